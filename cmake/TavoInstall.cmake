@@ -1,0 +1,27 @@
+# Installs the library, its headers, a CMake package (find_package(Tavo CONFIG)) and a
+# pkg-config file (tavo.pc).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+install(TARGETS toolkit EXPORT TavoTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
+install(FILES toolkit/include/Tavo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
+install(DIRECTORY toolkit/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "platform" EXCLUDE)
+install(EXPORT TavoTargets NAMESPACE Tavo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+
+configure_package_config_file(cmake/TavoConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/TavoConfig.cmake
+    INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TavoConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TavoConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/TavoConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+
+list(JOIN TAVO_PKGCONFIG_REQUIRES " " TAVO_PC_REQUIRES_PRIVATE)
+list(JOIN TAVO_PKGCONFIG_LIBS " " TAVO_PC_LIBS_PRIVATE)
+configure_file(cmake/tavo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tavo.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

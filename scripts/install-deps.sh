@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Tavo need, when they are
+# missing. Safe to run again: it does nothing (and prints nothing) when all is there.
+#
+#   scripts/install-deps.sh            packages for the linux build and its tests
+#   scripts/install-deps.sh windows    ... plus the mingw-w64 cross build and Wine
+#   scripts/install-deps.sh gnustep    ... plus the GNUstep build
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ clang pkg-config
+    # linux platform layer and text
+    libx11-dev libxext-dev libgl-dev libglu1-mesa-dev
+    libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
+    libasound2-dev libmpg123-dev
+    # tests
+    libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri x11-utils
+    python3
+    # benchmarks and test oracles
+    libbenchmark-dev libpng-dev libspng-dev libpixman-1-dev libexpat1-dev zlib1g-dev
+)
+
+for extra in "$@"; do
+    case "$extra" in
+        windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine) ;;
+        gnustep) packages+=(gobjc++ libgnustep-gui-dev gnustep-back0.29) ;;
+        *) echo "install-deps.sh: unknown package set '$extra'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+echo "install-deps.sh: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

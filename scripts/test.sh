@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds Tavo and runs every test: the linux build (unit, end-to-end and a short
+# benchmark smoke run), the same tests under address and undefined-behaviour
+# sanitizers, and brief fuzzing runs. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+for preset in linux asan; do
+    echo "== $preset: configure and build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "== $preset: test"
+    ctest --preset "$preset" -j "$jobs"
+done
+
+if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
+    echo "== fuzz: build and run each target briefly"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
+    scripts/run-fuzzers.sh build/fuzz "${TAVO_FUZZ_SECONDS:-20}"
+fi
+
+echo "== install and use from an outside project"
+scripts/check-install.sh build/linux

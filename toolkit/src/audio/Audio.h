@@ -1,0 +1,2 @@
+#pragma once
+// Audio: one-shot wave playback.

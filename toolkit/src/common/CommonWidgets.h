@@ -1,0 +1,2 @@
+#pragma once
+// The common widgets and their shared look.

@@ -1,0 +1,32 @@
+#pragma once
+// MemoryMappedFile: read-only access to a whole file as one block of memory.
+// The bytes are not zero-terminated; pass size() along with data().
+
+#include <cstdint>
+
+namespace Tavo {
+
+class MemoryMappedFile
+{
+public:
+    // Opens and maps `path`. On failure prints "Problem openning file <path>" (cannot
+    // open) or "Problem creating mapping to file <path>" (cannot map; an empty file is
+    // such a case) on standard error, and stays unopened.
+    explicit MemoryMappedFile(char const* path);
+    ~MemoryMappedFile();
+
+    MemoryMappedFile(MemoryMappedFile const&) = delete;
+    MemoryMappedFile& operator=(MemoryMappedFile const&) = delete;
+
+    // The mapped bytes, or null when the file is not open.
+    void const* data() const;
+    // The file size, or 0 when the file is not open.
+    std::uint64_t size() const;
+
+    struct Record; // the platform's handles, size and view
+
+private:
+    Record* m_record = nullptr;
+};
+
+} // namespace Tavo

@@ -1,0 +1,130 @@
+#include "foundation/Url.h"
+
+#include "test/UnitTest.h"
+
+#include <cstdlib>
+
+namespace Tavo {
+
+Protocol protocolFromName(String const&)
+{
+    return P_HTTP;
+}
+
+Url::Url() : Url(String(c_defaultUrl)) {}
+
+Url::Url(String const& text) : m_url(text)
+{
+    parse();
+}
+
+void Url::parse()
+{
+    // 1. Scheme, and where the authority and the path start.
+    std::size_t authorityStart = 0;
+    std::size_t pathStart;
+    std::size_t const scheme = m_url.find("://");
+    if (scheme != std::string::npos) {
+        authorityStart = scheme + 3;
+        pathStart = m_url.find('/', authorityStart);
+        m_protocol = protocolFromName(String(m_url.substr(0, authorityStart)));
+    } else {
+        pathStart = m_url.find('/');
+        m_protocol = P_HTTP;
+    }
+
+    // 2. Authority: up to the path, or to the end.
+    std::string const authority = pathStart == std::string::npos
+        ? m_url.substr(authorityStart)
+        : m_url.substr(authorityStart, pathStart - authorityStart);
+
+    // 3-4. User information before the first '@', split at its first ':'.
+    std::string hostPart = authority;
+    std::size_t const at = authority.find('@');
+    if (at != std::string::npos) {
+        std::string const userInfo = authority.substr(0, at);
+        hostPart = authority.substr(at + 1);
+        std::size_t const colon = userInfo.find(':');
+        m_userName = userInfo.substr(0, colon);
+        if (colon != std::string::npos)
+            m_password = userInfo.substr(colon + 1);
+    }
+
+    // 5. Host name and port, the port read as atoi reads it.
+    std::size_t const colon = hostPart.find(':');
+    m_hostName = hostPart.substr(0, colon);
+    m_port = colon == std::string::npos ? 80 : std::atoi(hostPart.c_str() + colon + 1);
+
+    // 6. Path.
+    m_path = pathStart == std::string::npos ? String("/") : String(m_url.substr(pathStart));
+}
+
+namespace {
+
+class UrlTests : public UnitTestBase
+{
+public:
+    UrlTests() : UnitTestBase("UrlTests", 0) {}
+
+    void runTest() override
+    {
+        {
+            Url url;
+            CHECK(url.protocol() == P_HTTP);
+            CHECK(url.userName() == "");
+            CHECK(url.password() == "");
+            CHECK(url.hostName() == "localhost");
+            CHECK(url.port() == 80);
+            CHECK(url.path() == "/");
+        }
+        {
+            Url url(String("http://user:secret@www.example.com:8080/docs/2012/index.html"));
+            CHECK(url.protocol() == P_HTTP);
+            CHECK(url.userName() == "user");
+            CHECK(url.password() == "secret");
+            CHECK(url.hostName() == "www.example.com");
+            CHECK(url.port() == 8080);
+            CHECK(url.path() == "/docs/2012/index.html");
+        }
+        {
+            Url url(String("http://user@www.example.com/docs/2012/index.html"));
+            CHECK(url.protocol() == P_HTTP);
+            CHECK(url.userName() == "user");
+            CHECK(url.password() == "");
+            CHECK(url.hostName() == "www.example.com");
+            CHECK(url.port() == 80);
+            CHECK(url.path() == "/docs/2012/index.html");
+        }
+        {
+            Url url(String("http://www.example.com:8080/docs/2012/index.html"));
+            CHECK(url.protocol() == P_HTTP);
+            CHECK(url.userName() == "");
+            CHECK(url.password() == "");
+            CHECK(url.hostName() == "www.example.com");
+            CHECK(url.port() == 8080);
+            CHECK(url.path() == "/docs/2012/index.html");
+        }
+        {
+            Url url(String("www.example.com/docs/2012/index.html"));
+            CHECK(url.protocol() == P_HTTP);
+            CHECK(url.userName() == "");
+            CHECK(url.password() == "");
+            CHECK(url.hostName() == "www.example.com");
+            CHECK(url.port() == 80);
+            CHECK(url.path() == "/docs/2012/index.html");
+        }
+        {
+            Url url(String("http://www.example.com/index.html"));
+            CHECK(url.protocol() == P_HTTP);
+            CHECK(url.userName() == "");
+            CHECK(url.password() == "");
+            CHECK(url.hostName() == "www.example.com");
+            CHECK(url.port() == 80);
+            CHECK(url.path() == "/index.html");
+        }
+    }
+} s_urlTests;
+
+} // namespace
+
+} // namespace Tavo

@@ -1,0 +1,2 @@
+#pragma once
+// Networking: TCP sockets and the HTTP client.

@@ -1,0 +1,2 @@
+#pragma once
+// Painting: pixel buffers, the painter, fonts and text, images and PNG decoding.

@@ -1,0 +1,2 @@
+#pragma once
+// Widget framework: the widget base, events and their dispatch, box layout.

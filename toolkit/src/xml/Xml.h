@@ -1,0 +1,2 @@
+#pragma once
+// XML: the scanner, the DOM echo and the UI builder.
