@@ -1,2 +1,7 @@
 #pragma once
 // Painting: pixel buffers, the painter, fonts and text, images and PNG decoding.
+#include "paint/Colour.h"
+#include "paint/Font.h"
+#include "paint/Gradient.h"
+#include "paint/Painter.h"
+#include "paint/TargetBuffer.h"
