@@ -227,14 +227,21 @@ TEST_F(SocketDeathTest, RefusedConnection)
         ::testing::ExitedWithCode(1), "^ERROR connecting socket to host: Connection refused\n$");
 }
 
+namespace {
+rlimit s_fileLimit;
+} // namespace
+
 TEST_F(SocketDeathTest, NoSocketAvailable)
 {
     EXPECT_EXIT(
         {
-            rlimit limit{};
-            ::getrlimit(RLIMIT_NOFILE, &limit);
-            limit.rlim_cur = 0;
-            ::setrlimit(RLIMIT_NOFILE, &limit);
+            // No descriptor can be made while the limit is 0. The exit handler puts the
+            // limit back before the run time's own handlers, which need descriptors.
+            ::getrlimit(RLIMIT_NOFILE, &s_fileLimit);
+            std::atexit([] { ::setrlimit(RLIMIT_NOFILE, &s_fileLimit); });
+            rlimit none = s_fileLimit;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_NOFILE, &none);
             Socket socket;
         },
         ::testing::ExitedWithCode(1), "^ERROR opening socket: Too many open files\n$");
