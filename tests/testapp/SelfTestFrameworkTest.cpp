@@ -105,6 +105,7 @@ TEST(ToolkitSuites, AllRegisteredAndPassing)
     std::map<std::string, int> const expected = {
         {"TestLeapYear", 4}, {"TestDateTime", 4}, {"VariantTests", 16},
         {"UrlTests", 36},    {"DictionaryTests", 6}, {"HashTests", 0},
+        {"SignalSlotTests", 24},
     };
     std::map<std::string, int> found;
     for (UnitTestBase* suite = Tavo::g_testListHead; suite; suite = suite->m_next) {
