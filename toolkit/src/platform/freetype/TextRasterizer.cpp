@@ -127,6 +127,9 @@ public:
         if (FT_Init_FreeType(&m_library) != 0)
             m_library = nullptr;
         m_buffer = hb_buffer_create();
+        // A configuration of our own, so the engine leaves fontconfig's global one
+        // alone and frees everything it loaded when it goes.
+        m_config = FcInitLoadConfigAndFonts();
     }
 
     ~TextEngine()
@@ -134,6 +137,8 @@ public:
         m_shaped = {};
         m_files.clear();
         hb_buffer_destroy(m_buffer);
+        if (m_config)
+            FcConfigDestroy(m_config);
         if (m_library)
             FT_Done_FreeType(m_library);
     }
@@ -151,6 +156,7 @@ private:
     void shapeLine(ShapedText& shaped, char const* text, std::size_t length, std::size_t start, std::size_t end);
 
     FT_Library m_library = nullptr;
+    FcConfig* m_config = nullptr;
     hb_buffer_t* m_buffer = nullptr;
     std::vector<std::unique_ptr<FamilyMatch>> m_matches;
     std::vector<std::unique_ptr<FontFile>> m_files;
@@ -185,12 +191,13 @@ FamilyMatch const& TextEngine::match(char const* family)
 
     auto entry = std::make_unique<FamilyMatch>();
     entry->family = family;
-    if (FcPattern* pattern = FcPatternCreate()) {
+    FcPattern* pattern = m_config ? FcPatternCreate() : nullptr;
+    if (pattern) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(m_config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* found = FcFontMatch(nullptr, pattern, &result)) {
+        if (FcPattern* found = FcFontMatch(m_config, pattern, &result)) {
             FcChar8* path = nullptr;
             int index = 0;
             FcChar8* faceFamily = nullptr;
