@@ -1,0 +1,124 @@
+#pragma once
+// Event records: one type code followed by exactly one payload record. Every payload
+// begins with `accepted`, which a handler sets to claim input.
+
+#include "widgets/Rectangle.h"
+
+namespace Tavo {
+
+enum EventType {
+    Mouse = 0,
+    Wheel = 1,
+    Key = 2,
+    Paint = 3,
+    Timer = 4,
+    Size = 5,
+};
+
+// Button bits of MouseEvent::oldButtons and MouseEvent::buttons.
+enum MouseButton {
+    LeftButton = 1,
+    MiddleButton = 2,
+    RightButton = 4,
+};
+
+struct MouseEvent
+{
+    bool accepted;
+    int oldX; // position and buttons at the previous mouse event
+    int oldY;
+    int oldButtons;
+    int x; // position and buttons now
+    int y;
+    int buttons;
+};
+
+struct WheelEvent
+{
+    bool accepted;
+    int delta; // 120 per notch, positive away from the user
+};
+
+struct KeyEvent
+{
+    bool accepted;
+    int key;      // the platform's key code (see widgets/KeyCodes.h)
+    int released; // 0 for a press, 1 for a release
+};
+
+struct PaintEvent
+{
+    bool accepted;
+    Rectangle rect; // the part of the window to repaint, top-level coordinates
+};
+
+struct TimerEvent
+{
+    bool accepted;
+    unsigned long id; // as returned by startTimer
+};
+
+struct SizeEvent
+{
+    bool accepted;
+    int oldWidth;
+    int oldHeight;
+    int newWidth;
+    int newHeight;
+};
+
+struct Event
+{
+    int type; // an EventType; other codes are offered to children and otherwise ignored
+    union {
+        MouseEvent mouse;
+        WheelEvent wheel;
+        KeyEvent key;
+        PaintEvent paint;
+        TimerEvent timer;
+        SizeEvent size;
+    };
+
+    // The payloads share their first member, so `accepted` can be read and written
+    // through any of them whatever the type code.
+    bool& accepted() { return mouse.accepted; }
+
+    static Event makeMouse(MouseEvent const& record)
+    {
+        Event e{Mouse, {}};
+        e.mouse = record;
+        return e;
+    }
+    static Event makeWheel(int delta)
+    {
+        Event e{Wheel, {}};
+        e.wheel = {false, delta};
+        return e;
+    }
+    static Event makeKey(int key, int released)
+    {
+        Event e{Key, {}};
+        e.key = {false, key, released};
+        return e;
+    }
+    static Event makePaint(Rectangle rect)
+    {
+        Event e{Paint, {}};
+        e.paint = {false, rect};
+        return e;
+    }
+    static Event makeTimer(unsigned long id)
+    {
+        Event e{Timer, {}};
+        e.timer = {false, id};
+        return e;
+    }
+    static Event makeSize(int oldWidth, int oldHeight, int newWidth, int newHeight)
+    {
+        Event e{Size, {}};
+        e.size = {false, oldWidth, oldHeight, newWidth, newHeight};
+        return e;
+    }
+};
+
+} // namespace Tavo

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Tavo {
+
+// No limit, in a maximum. An ordinary number in all arithmetic.
+constexpr int c_noSizeLimit = 65536;
+
+struct SizeOptions
+{
+    int minWidth;
+    int minHeight;
+    int preferredWidth;
+    int preferredHeight;
+    int maxWidth;
+    int maxHeight;
+
+    friend bool operator==(SizeOptions const&, SizeOptions const&) = default;
+};
+
+// How a widget arranges its children.
+enum LayoutPolicy {
+    LayoutHorizontal = 0, // side by side, left to right
+    LayoutVertical = 1,   // one above the other, top to bottom
+    LayoutPopup = 2,      // the holder of a drop-down list; arranged as horizontal
+};
+
+} // namespace Tavo

@@ -1,0 +1,142 @@
+#pragma once
+// Widget: the base of every visible element. A widget is an Object with a rectangle
+// in its parent, a view into the top-level window's back buffer, a layout policy and
+// the event handlers that Widget::event dispatches to.
+
+#include "foundation/WidgetFlags.h"
+#include "object/ObjectModel.h"
+#include "paint/Paint.h"
+#include "widgets/Event.h"
+#include "widgets/Rectangle.h"
+#include "widgets/SizeOptions.h"
+
+namespace Tavo {
+
+class WindowHost;
+
+class Widget : public Inherit<Object, Widget>, public PaintTargetInterface
+{
+public:
+    // `parent` may be null (a top-level widget), `name` may be null.
+    Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int y, int width, int height);
+    ~Widget() override;
+
+    Widget(Widget const&) = delete;
+    Widget& operator=(Widget const&) = delete;
+
+    // The virtual operations below are declared in the order of the widget's
+    // interface: requests, painting hooks, size options, handlers, the dispatcher.
+
+    // A child under this widget is complete: re-lay out (the parent's parent, or this
+    // widget at the top) and repaint.
+    void childAdded(Object* child) override;
+
+    // --- requests that travel to the top ----------------------------------------
+    // Asks for the whole view to be repainted.
+    virtual void repaint();
+    // Passes a repaint rectangle up, adding each widget's position on the way; at the
+    // top the window host invalidates it.
+    virtual void update(Rectangle& rect);
+    // Position in top-level coordinates (x and y; width and height are not set).
+    virtual Rectangle worldGeometry();
+    virtual void setWorldGeometry(Rectangle rect);
+    // At the top: resizes the window (showing it the first time, when the platform
+    // can), or just lays out when there is no window.
+    virtual void setNewSize(int width, int height);
+    // Interval in milliseconds; returns the timer id, or 0 when no window is there.
+    virtual unsigned long startTimer(int interval);
+    virtual void killTimer(unsigned long id);
+    // OpenGL drawing hook; nothing by default.
+    virtual void glPaint() {}
+
+    // --- painting target ---------------------------------------------------------
+    TargetBuffer* targetBuffer() override { return &m_target; }
+    float targetScale() override { return m_targetScale; }
+
+    // --- layout ------------------------------------------------------------------
+    // Minimum, preferred and maximum size; by default computed from the children.
+    virtual void sizeOptions(SizeOptions& options);
+
+    // --- event handlers ------------------------------------------------------------
+    virtual void sizeEvent(SizeEvent&) {}
+    virtual void paintEvent(PaintEvent&) { paintBackground(); }
+    virtual void timerEvent(TimerEvent&) {}
+    virtual void keyEvent(KeyEvent&) {}
+    virtual void mouseEvent(MouseEvent&) {}
+    virtual void mouseEnterEvent(MouseEvent&) {}
+    virtual void mouseLeaveEvent(MouseEvent&) {}
+    virtual void wheelEvent(WheelEvent&) {}
+    // Delivers an event to this widget and its descendants.
+    virtual void event(Event& e);
+
+    // --- non-virtual -------------------------------------------------------------
+    // Places the widget in its parent and lays out its children. No repaint.
+    void setGeometry(int x, int y, int width, int height);
+    // The visible size: that of the view, not the size asked for.
+    int width() { return targetBuffer()->width; }
+    int height() { return targetBuffer()->height; }
+    // Arranges the children inside the current size.
+    void updateLayout();
+    // Fills the view with the background colour.
+    void paintBackground();
+
+    // Destroys the widget once the event being handled is over - never inside one of
+    // its own handlers.
+    void delayDelete();
+
+    // A drop-down that lies outside its parent: its view is cut from the top-level
+    // buffer at its world position instead of from the parent's view, and it is
+    // painted after the rest of the tree so that later siblings do not cover it.
+    void setOverlay(bool overlay);
+    bool isOverlay() const { return m_overlay; }
+
+    // The parent as a widget, null at the top (no message).
+    Widget* parentWidget() const;
+
+    // --- platform side -----------------------------------------------------------
+    // Attaches a top-level widget to the window that owns its back buffer, or
+    // detaches it (null host). The view becomes `buffer`; the host lays out afterwards.
+    void attachHost(WindowHost* host, TargetBuffer const& buffer);
+    WindowHost* host() const { return m_host; }
+
+    int x() const { return m_x; }
+    int y() const { return m_y; }
+    int worldX() const { return m_worldX; }
+    int worldY() const { return m_worldY; }
+    bool isPressed() const { return m_pressed; }
+    bool isHovered() const { return m_hovered; }
+    LayoutPolicy layoutPolicy() const { return m_layoutPolicy; }
+
+    Property<WidgetFlags> m_flags;
+    Property<unsigned int> m_backgroundColour;
+    Property<int> m_spacing;
+    Property<int> m_margin;
+    Property<float> m_scale;
+
+protected:
+    TargetBuffer m_target;
+    int m_x;
+    int m_y;
+    int m_worldX;
+    int m_worldY;
+    int m_width;
+    int m_height;
+    bool m_pressed;
+    bool m_hovered;
+    LayoutPolicy m_layoutPolicy;
+    float m_targetScale;
+
+private:
+    void updateTarget();
+    void dispatchMouse(MouseEvent& e);
+    void paintOverlays(Event& e);
+
+    WindowHost* m_host = nullptr;
+    bool m_overlay = false;
+};
+
+// Runs the deletions that delayDelete() asked for. Event loops call it after every
+// event they deliver.
+void runDeferredDeletions();
+
+} // namespace Tavo
