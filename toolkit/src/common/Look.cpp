@@ -1,0 +1,43 @@
+#include "common/Look.h"
+
+#include "common/Placeholders.h"
+
+namespace Tavo {
+
+bool c_useRetina = false;
+
+namespace look {
+
+void setCaptionFont(Painter& painter)
+{
+    painter.setFontFamily(s_defaultFontFamily);
+    painter.setFontSize(c_captionFontSize);
+}
+
+VisualState controlState(bool disabled, bool inside, bool down, bool highlighted)
+{
+    if (disabled)
+        return StateDisabled;
+    if (inside)
+        return down ? StatePressed : StateHovered;
+    if (down)
+        return StateHovered;
+    return highlighted ? StateHighlighted : StateNormal;
+}
+
+Gradient faceGradient(unsigned upper, unsigned lower, int height)
+{
+    Gradient g;
+    g.type = GT_VERTICAL;
+    g.stops = {GradientStop{upper, 0.0f}, GradientStop{lower, 1.0f}};
+    g.originX = 0;
+    g.centerX = 1;
+    g.startY = 0;
+    g.radius = 1;
+    g.endY = height - 1;
+    return g;
+}
+
+} // namespace look
+
+} // namespace Tavo
