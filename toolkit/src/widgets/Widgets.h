@@ -5,6 +5,7 @@
 #include "widgets/Boxes.h"
 #include "widgets/Event.h"
 #include "widgets/HeadlessWindow.h"
+#include "widgets/KeyCodes.h"
 #include "widgets/Rectangle.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/Widget.h"

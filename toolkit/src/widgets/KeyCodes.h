@@ -1,0 +1,41 @@
+#pragma once
+// The key codes widgets act on. KeyEvent::key carries the platform's own code:
+// virtual-key codes on Windows, the characters Cocoa reports on macOS, X keysyms on
+// Linux (letters and digits arrive as their characters, with Shift applied). Widgets
+// compare against these names, never against bare numbers.
+
+namespace Tavo::KeyCode {
+
+#if defined(TAVO_PLATFORM_WIN32)
+inline constexpr int BackSpace = 0x08; // VK_BACK
+inline constexpr int Delete = 0x2E;    // VK_DELETE
+inline constexpr int Left = 0x25;      // VK_LEFT
+inline constexpr int Up = 0x26;        // VK_UP
+inline constexpr int Right = 0x27;     // VK_RIGHT
+inline constexpr int Down = 0x28;      // VK_DOWN
+inline constexpr int Escape = 0x1B;    // VK_ESCAPE
+#elif defined(TAVO_PLATFORM_COCOA)
+inline constexpr int BackSpace = 0x7F; // NSDeleteCharacter, the key above Return
+inline constexpr int Delete = 0x2E;
+inline constexpr int Left = 0xF702;    // NSLeftArrowFunctionKey
+inline constexpr int Up = 0xF700;      // NSUpArrowFunctionKey
+inline constexpr int Right = 0xF703;   // NSRightArrowFunctionKey
+inline constexpr int Down = 0xF701;    // NSDownArrowFunctionKey
+inline constexpr int Escape = 0x1B;
+#else // X11 keysyms
+inline constexpr int BackSpace = 0xFF08; // XK_BackSpace
+inline constexpr int Delete = 0xFFFF;    // XK_Delete
+inline constexpr int Left = 0xFF51;      // XK_Left
+inline constexpr int Up = 0xFF52;        // XK_Up
+inline constexpr int Right = 0xFF53;     // XK_Right
+inline constexpr int Down = 0xFF54;      // XK_Down
+inline constexpr int Escape = 0xFF1B;    // XK_Escape
+#endif
+
+// Letters and digits arrive as their ASCII characters on every platform.
+constexpr bool isLetterOrDigit(int key)
+{
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+}
+
+} // namespace Tavo::KeyCode
