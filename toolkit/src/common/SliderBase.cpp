@@ -1,0 +1,154 @@
+#include "common/SliderBase.h"
+
+#include "common/Look.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Tavo {
+
+namespace {
+
+constexpr long long c_fullScale = 65536; // a position of 1.0 in 16.16 fixed point
+
+// All position arithmetic is done in 64 bits, so that positions and ranges the
+// application sets, however large, cannot overflow; wherever 32 bits would not
+// have overflowed the results are the same.
+long long clampToInt(long long v)
+{
+    return std::clamp<long long>(v, INT_MIN, INT_MAX);
+}
+
+// The property's value as a 16.16 position; false when it has none.
+bool positionOf(int value, long long& p)
+{
+    p = value;
+    return true;
+}
+
+// Where value lies between minimum and maximum. A range whose maximum is not above
+// its minimum has no position: there is nothing to divide by.
+bool positionOf(Range const& range, long long& p)
+{
+    long long const span = static_cast<long long>(range.maximum) - range.minimum;
+    if (span <= 0)
+        return false;
+    p = clampToInt((static_cast<long long>(range.value) - range.minimum) * c_fullScale / span);
+    return true;
+}
+
+// The value for position n (0 ... 65536), keeping what else the current value holds.
+int valueAt(int, long long n)
+{
+    return static_cast<int>(n);
+}
+
+Range valueAt(Range const& range, long long n)
+{
+    long long const span = static_cast<long long>(range.maximum) - range.minimum;
+    return {static_cast<int>(range.minimum + n * span / c_fullScale), range.minimum, range.maximum};
+}
+
+} // namespace
+
+template <typename T>
+SliderBase<T>::SliderBase(Widget* parent, AbstractProperty<T>& property) : AbstractValueWidget<T>(parent, property)
+{
+}
+
+template <typename T>
+int SliderBase<T>::handleX()
+{
+    // A track of no length, or a value with no position: the handle sits at the start.
+    long long const track = this->width() - c_handleWidth;
+    long long p = 0;
+    if (track <= 0 || !positionOf(this->m_property->get(), p))
+        return 0;
+    // Far outside any buffer either way; kept small enough that hx + 10 is an int.
+    return static_cast<int>(std::clamp<long long>((track * p) >> 16, -(1 << 30), 1 << 30));
+}
+
+template <typename T>
+Rectangle SliderBase<T>::sliderHandleRectangle()
+{
+    return {handleX(), 0, c_handleWidth, this->height()};
+}
+
+template <typename T>
+void SliderBase<T>::sizeOptions(SizeOptions& options)
+{
+    options = {32, 21, 128, 21, c_noSizeLimit, 21};
+}
+
+template <typename T>
+void SliderBase<T>::paintEvent(PaintEvent&)
+{
+    // 1. The handle's state: pressed while dragging over it, hovered with one of the
+    //    two, highlighted once the slider has the focus.
+    VisualState const state = look::controlState(m_disabled.get(), m_overHandle, m_dragging, m_focus.get());
+
+    Painter painter(this);
+    int const w = this->width();
+    int const h = this->height();
+
+    // 2. The groove: a light line in a darker frame, centred vertically.
+    int const grooveY = (h - 4) / 2;
+    painter.setBrush(look::c_grooveDark);
+    painter.drawRectangle(0, grooveY, w, 4, false);
+    painter.setBrush(look::c_grooveLight);
+    painter.drawRectangle(1, grooveY + 1, w - 2, 2, false);
+
+    // 3. The handle: the edge colour, then the face gradient inside a one-pixel frame.
+    int const hx = handleX();
+    painter.setBrush(look::edgeCols[state]);
+    painter.drawRectangle(hx, 0, c_handleWidth, h, false);
+    painter.drawGradient(hx + 1, 1, look::faceGradient(look::bgA1Cols[state], look::bgB1Cols[state], h),
+        c_handleWidth - 2, h - 2);
+}
+
+template <typename T>
+void SliderBase<T>::mouseEvent(MouseEvent& e)
+{
+    // 1. Over the handle: strictly inside it.
+    int const hx = handleX();
+    m_overHandle = e.x > hx && e.x < hx + c_handleWidth && e.y > 0 && e.y < this->height();
+
+    // 2. Every button up ends a drag.
+    if (e.buttons == 0)
+        m_dragging = false;
+
+    // 3. A press anywhere focuses the slider; only a press on the handle drags it.
+    if (e.oldButtons == 0 && e.buttons != 0) {
+        m_dragging = m_overHandle;
+        m_focus.setValue(true);
+    }
+
+    // 4. A drag moves the position by the pointer's motion since the last event, in
+    //    track pixels, clamped to the ends. With no track, or a value that has no
+    //    position, there is nothing to move along and nothing is set.
+    if (e.oldButtons != 0 && e.buttons != 0 && m_dragging) {
+        T const current = this->m_property->get();
+        long long const track = this->width() - c_handleWidth;
+        long long p = 0;
+        if (track > 0 && positionOf(current, p)) {
+            long long const motion = static_cast<long long>(e.x) - e.oldX;
+            long long const n = std::clamp((motion * c_fullScale + track * p) / track, 0LL, c_fullScale);
+            this->m_property->setValue(valueAt(current, n));
+        }
+    }
+
+    // 5. Every mouse event repaints: the hover and drag flags may have changed.
+    this->repaint();
+}
+
+template <typename T>
+void SliderBase<T>::mouseLeaveEvent(MouseEvent&)
+{
+    m_overHandle = false;
+    this->repaint();
+}
+
+template class SliderBase<int>;
+template class SliderBase<Range>;
+
+} // namespace Tavo
