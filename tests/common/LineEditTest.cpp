@@ -1,0 +1,212 @@
+#include "BoundWidgetScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tavo;
+
+namespace {
+
+using EditScene = test::BoundWidgetScene<LineEdit, String>;
+
+constexpr int c_width = 100;
+constexpr int c_height = 28;
+
+// Records every value the property is set to.
+struct ValueLog
+{
+    void changed(String const& text) { values.push_back(text); }
+    std::vector<std::string> values;
+};
+
+} // namespace
+
+TEST(LineEdit, Construction)
+{
+    HBox top(nullptr);
+    HeadlessWindow window(top, 120, 40);
+    Property<String> text(String("x"));
+    LineEdit edit(&top, text);
+    EXPECT_EQ(edit.m_textProperty, &text);
+    EXPECT_EQ(edit.m_caret, 0u);
+    EXPECT_FALSE(edit.m_caretVisible);
+    EXPECT_FALSE(edit.m_inside);
+    EXPECT_FALSE(edit.m_focus.get());
+    EXPECT_FALSE(edit.m_disabled.get());
+    EXPECT_EQ(text.get(), "x"); // not written
+
+    // One 500 ms caret timer, never stopped.
+    ASSERT_EQ(window.timers().size(), 1u);
+    EXPECT_EQ(window.timers()[0].id, edit.m_timerId);
+    EXPECT_EQ(window.timers()[0].interval, 500);
+    EXPECT_TRUE(window.timers()[0].running);
+
+    // A second repaint delegate on the text, one each on the two flags.
+    window.clearInvalidated();
+    text.setValue(text.get());
+    EXPECT_EQ(window.invalidated().size(), 2u);
+    edit.m_disabled.setValue(false);
+    edit.m_focus.setValue(false);
+    EXPECT_EQ(window.invalidated().size(), 4u);
+}
+
+TEST(LineEdit, SizeOptionsFollowTheText)
+{
+    struct Case { char const* text; SizeOptions options; };
+    Case const cases[] = {
+        {"", {0, 24, 16, 28, 32, 32}},
+        {"0123456789", {80, 24, 136, 28, 152, 32}},
+    };
+    for (Case const& c : cases) {
+        EditScene s(c_width, c_height, String(c.text));
+        SizeOptions o{};
+        s.widget->sizeOptions(o);
+        EXPECT_EQ(o, c.options) << c.text;
+    }
+}
+
+TEST(LineEdit, TypingNotifiesEveryKeystroke)
+{
+    EditScene s(c_width, c_height);
+    ValueLog log;
+    s.property.connect(&log, &ValueLog::changed);
+    s.window.key('a');
+    s.window.key('a', true); // releases are ignored
+    s.window.key('b');
+    EXPECT_EQ(log.values, (std::vector<std::string>{"a", "ab"}));
+    EXPECT_EQ(s.widget->m_caret, 2u);
+    EXPECT_TRUE(s.widget->m_caretVisible);
+}
+
+TEST(LineEdit, Keys)
+{
+    struct Case
+    {
+        char const* what;
+        char const* text;
+        unsigned caret;
+        int key;
+        char const* result;
+        unsigned caretAfter;
+        int notifications;
+    };
+    Case const cases[] = {
+        {"delete before", "abc", 1, KeyCode::BackSpace, "bc", 0, 1},
+        {"delete at", "abc", 1, KeyCode::Delete, "ac", 1, 1},
+        {"delete before at the start", "abc", 0, KeyCode::BackSpace, "abc", 0, 0},
+        {"delete at the end", "abc", 3, KeyCode::Delete, "abc", 3, 0},
+        {"left", "abc", 2, KeyCode::Left, "abc", 1, 0},
+        {"left at the start", "abc", 0, KeyCode::Left, "abc", 0, 0},
+        {"right", "abc", 1, KeyCode::Right, "abc", 2, 0},
+        {"right at the end", "abc", 3, KeyCode::Right, "abc", 3, 0},
+        {"insert in the middle", "abc", 1, 'x', "axbc", 2, 1},
+        {"append a digit", "abc", 3, '7', "abc7", 4, 1},
+        {"an upper-case letter", "", 0, 'Z', "Z", 1, 1},
+        {"a space", "abc", 1, ' ', "abc", 1, 0},
+        {"punctuation", "abc", 1, '-', "abc", 1, 0},
+        {"another key", "abc", 1, KeyCode::Up, "abc", 1, 0},
+        // The application shortened the text under the caret: nothing is read or
+        // written past its end, and the clamp brings the caret back to it.
+        {"delete before past the end", "ab", 5, KeyCode::BackSpace, "ab", 2, 0},
+        {"delete at past the end", "ab", 5, KeyCode::Delete, "ab", 2, 0},
+        {"insert past the end appends", "ab", 5, 'x', "abx", 3, 1},
+        {"left past the end", "ab", 5, KeyCode::Left, "ab", 2, 0},
+    };
+    for (Case const& c : cases) {
+        EditScene s(c_width, c_height, String(c.text));
+        test::NotificationCounter counter;
+        s.property.connect(&counter, &test::NotificationCounter::notified);
+        s.widget->m_caret = c.caret;
+        s.window.key(c.key);
+        EXPECT_EQ(s.property.get(), c.result) << c.what;
+        EXPECT_EQ(s.widget->m_caret, c.caretAfter) << c.what;
+        EXPECT_EQ(counter.count, c.notifications) << c.what;
+        // Every press shows the caret and repaints, handled or not.
+        EXPECT_TRUE(s.widget->m_caretVisible) << c.what;
+        EXPECT_GE(s.repaints(), 1) << c.what;
+    }
+}
+
+TEST(LineEdit, ReleasedKeysAreIgnored)
+{
+    EditScene s(c_width, c_height, String("abc"));
+    s.widget->m_caret = 1;
+    s.window.key(KeyCode::BackSpace, true);
+    s.window.key('x', true);
+    EXPECT_EQ(s.property.get(), "abc");
+    EXPECT_EQ(s.widget->m_caret, 1u);
+    EXPECT_FALSE(s.widget->m_caretVisible);
+    EXPECT_EQ(s.repaints(), 0);
+}
+
+TEST(LineEdit, CaretBlinksOnItsOwnTimerOnly)
+{
+    EditScene s(c_width, c_height);
+    unsigned long const id = s.widget->m_timerId;
+    ASSERT_NE(id, 0u);
+    s.window.tick(id + 1); // another widget's timer
+    EXPECT_FALSE(s.widget->m_caretVisible);
+    EXPECT_EQ(s.repaints(), 0);
+    s.window.tick(id);
+    EXPECT_TRUE(s.widget->m_caretVisible);
+    s.window.tick(id);
+    EXPECT_FALSE(s.widget->m_caretVisible);
+    EXPECT_EQ(s.repaints(), 2);
+}
+
+TEST(LineEdit, CaretIsAVerticalLineAtTheInsertionPoint)
+{
+    EditScene s(c_width, c_height);
+    s.window.tick(s.widget->m_timerId);
+    s.window.paint();
+    // At caret 0 the line stands at x = 6 from row 4 down to, not including, h - 4.
+    for (int y = 0; y < c_height; ++y) {
+        std::uint32_t const expected = y >= 4 && y < c_height - 4 ? look::textCols[StateNormal] : 0xFFFFFFu;
+        if (y == 0 || y == c_height - 1)
+            continue; // the frame
+        EXPECT_EQ(s.pixel(6, y), expected) << y;
+    }
+    EXPECT_EQ(s.pixel(7, 10), 0xFFFFFFu);
+    EXPECT_EQ(s.pixel(0, 10), look::edgeCols[StateNormal]);
+}
+
+TEST(LineEdit, FrameFollowsHoverAndFocus)
+{
+    struct Case { char const* what; bool press; bool staysOver; bool disabled; unsigned edge; };
+    Case const cases[] = {
+        {"untouched", false, false, false, look::edgeCols[StateNormal]},
+        {"hovered", false, true, false, look::edgeCols[StateHighlighted]},
+        {"hovered, then left", false, false, false, look::edgeCols[StateNormal]},
+        {"pressed: focused for good", true, false, false, look::edgeCols[StateHighlighted]},
+        {"disabled and focused", true, true, true, look::edgeCols[StateDisabled]},
+    };
+    for (Case const& c : cases) {
+        EditScene s(c_width, c_height, String("abc"));
+        s.widget->m_caret = 2;
+        s.widget->m_disabled.setValue(c.disabled);
+        if (c.press || c.staysOver || std::string(c.what).find("left") != std::string::npos)
+            s.moveTo(50, 10);
+        if (c.press)
+            s.window.click(55, 15);
+        if (!c.staysOver)
+            s.window.mouseMove(300, 300);
+        EXPECT_EQ(s.widget->m_focus.get(), c.press) << c.what;
+        EXPECT_EQ(s.widget->m_caret, 2u) << c.what; // a click does not move the caret
+        s.window.paint();
+        EXPECT_EQ(s.pixel(0, 10), c.edge) << c.what;
+        EXPECT_EQ(s.pixel(50, 0), c.edge) << c.what;
+    }
+}
+
+TEST(LineEdit, EnterAndLeaveRepaint)
+{
+    EditScene s(c_width, c_height);
+    s.moveTo(50, 10);
+    EXPECT_TRUE(s.widget->m_inside);
+    EXPECT_EQ(s.repaints(), 1);
+    s.window.mouseMove(300, 300);
+    EXPECT_FALSE(s.widget->m_inside);
+    EXPECT_EQ(s.repaints(), 2);
+}
