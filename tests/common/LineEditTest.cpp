@@ -174,23 +174,23 @@ TEST(LineEdit, CaretIsAVerticalLineAtTheInsertionPoint)
 
 TEST(LineEdit, FrameFollowsHoverAndFocus)
 {
-    struct Case { char const* what; bool press; bool staysOver; bool disabled; unsigned edge; };
+    struct Case { char const* what; bool enter; bool press; bool leave; bool disabled; unsigned edge; };
     Case const cases[] = {
-        {"untouched", false, false, false, look::edgeCols[StateNormal]},
-        {"hovered", false, true, false, look::edgeCols[StateHighlighted]},
-        {"hovered, then left", false, false, false, look::edgeCols[StateNormal]},
-        {"pressed: focused for good", true, false, false, look::edgeCols[StateHighlighted]},
-        {"disabled and focused", true, true, true, look::edgeCols[StateDisabled]},
+        {"untouched", false, false, false, false, look::edgeCols[StateNormal]},
+        {"hovered", true, false, false, false, look::edgeCols[StateHighlighted]},
+        {"hovered, then left", true, false, true, false, look::edgeCols[StateNormal]},
+        {"pressed, then left: focused for good", true, true, true, false, look::edgeCols[StateHighlighted]},
+        {"disabled, hovered and focused", true, true, false, true, look::edgeCols[StateDisabled]},
     };
     for (Case const& c : cases) {
         EditScene s(c_width, c_height, String("abc"));
         s.widget->m_caret = 2;
         s.widget->m_disabled.setValue(c.disabled);
-        if (c.press || c.staysOver || std::string(c.what).find("left") != std::string::npos)
+        if (c.enter)
             s.moveTo(50, 10);
         if (c.press)
             s.window.click(55, 15);
-        if (!c.staysOver)
+        if (c.leave)
             s.window.mouseMove(300, 300);
         EXPECT_EQ(s.widget->m_focus.get(), c.press) << c.what;
         EXPECT_EQ(s.widget->m_caret, 2u) << c.what; // a click does not move the caret
