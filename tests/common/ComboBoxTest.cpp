@@ -2,6 +2,8 @@
 
 #include "widgets/WidgetTestSupport.h"
 
+#include "support/Golden.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -255,4 +257,66 @@ TEST(ComboBox, ReleaseOutsideOpensNothing)
     s.window.mouseRelease(LeftButton);
     EXPECT_EQ(s.combo->m_popup, nullptr);
     EXPECT_EQ(s.openedCount, 0);
+}
+
+// --- golden images ---------------------------------------------------------------------
+
+TEST(ComboBoxGolden, States)
+{
+    if (!golden::fontsArePinned())
+        GTEST_SKIP() << "captions do not resolve to the face the golden images were made with";
+    enum class Pointer { Away, Over, Pressed };
+    struct Case
+    {
+        char const* name;
+        Pointer pointer;
+        bool focus;
+        bool isDefault;
+        bool disabled;
+        bool retina;
+    };
+    Case const cases[] = {
+        {"combobox-normal", Pointer::Away, false, false, false, false},
+        {"combobox-hovered", Pointer::Over, false, false, false, false},
+        {"combobox-pressed", Pointer::Pressed, false, false, false, false},
+        {"combobox-focused", Pointer::Away, true, false, false, false},
+        {"combobox-default", Pointer::Away, false, true, false, false},
+        {"combobox-disabled", Pointer::Away, false, false, true, false},
+        {"combobox-disabled-focused", Pointer::Away, true, false, true, false},
+        {"combobox-retina", Pointer::Away, false, false, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboScene s;
+        s.addThree();
+        s.combo->m_focus.setValue(c.focus);
+        s.combo->m_default.setValue(c.isDefault);
+        s.combo->m_disabled.setValue(c.disabled);
+        if (c.pointer != Pointer::Away)
+            s.window.mouseMove(s.combo->worldX() + 20, s.combo->worldY() + 10);
+        if (c.pointer == Pointer::Pressed)
+            s.window.mousePress(LeftButton);
+        c_useRetina = c.retina;
+        s.window.paint();
+        c_useRetina = false;
+        Rectangle const region{s.combo->worldX(), s.combo->worldY(), s.combo->width(), s.combo->height()};
+        EXPECT_TRUE(golden::matches(s.window.buffer(), region, c.name));
+    }
+}
+
+TEST(ComboBoxGolden, OpenWithItsPopup)
+{
+    if (!golden::fontsArePinned())
+        GTEST_SKIP() << "captions do not resolve to the face the golden images were made with";
+    ComboScene s;
+    s.addThree();
+    s.clickCombo();
+    ASSERT_NE(s.combo->m_popup, nullptr);
+    Widget* const popup = s.combo->m_popup;
+    // The pointer over the second row highlights it.
+    s.window.mouseMove(popup->worldX() + 10, popup->worldY() + 30);
+    s.window.paint();
+    Rectangle const region{s.combo->worldX(), s.combo->worldY(), popup->width(),
+        s.combo->height() + popup->height()};
+    EXPECT_TRUE(golden::matches(s.window.buffer(), region, "combobox-open"));
 }

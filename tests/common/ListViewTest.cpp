@@ -1,5 +1,7 @@
 #include <Tavo.h>
 
+#include "support/Golden.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,4 +151,30 @@ TEST(ListView, HighlightFollowsThePointerAndStaysAfterItLeaves)
     s.window.mousePress(LeftButton);
     s.window.mouseRelease(LeftButton);
     EXPECT_TRUE(s.chosenValues.empty());
+}
+
+// --- golden images ---------------------------------------------------------------------
+
+TEST(ListViewGolden, States)
+{
+    if (!golden::fontsArePinned())
+        GTEST_SKIP() << "captions do not resolve to the face the golden images were made with";
+    struct Case
+    {
+        char const* name;
+        int pointerY; // 0: the pointer never came in
+    };
+    Case const cases[] = {
+        {"listview-normal", 0},
+        {"listview-first-row-highlighted", 10},
+        {"listview-last-row-highlighted", 50},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListScene s;
+        if (c.pointerY)
+            s.window.mouseMove(10, c.pointerY);
+        s.window.paint();
+        EXPECT_TRUE(golden::matches(s.window.buffer(), {0, 0, s.list->width(), s.list->height()}, c.name));
+    }
 }

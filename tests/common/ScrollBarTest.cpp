@@ -1,5 +1,7 @@
 #include <Tavo.h>
 
+#include "support/Golden.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -237,4 +239,37 @@ TEST(ScrollBar, ArrowsAtBothResolutions)
     EXPECT_EQ(s.window.pixel(13, 7), 0xFF000000u);
     EXPECT_EQ(s.window.pixel(3 + 4, 124 + 9), 0xFF000000u);
     EXPECT_EQ(s.window.pixel(3 + 10, 124 + 9), 0xE8E8E8u);
+}
+
+// --- golden images ---------------------------------------------------------------------
+
+TEST(ScrollBarGolden, States)
+{
+    struct Case
+    {
+        char const* name;
+        int position;
+        int pageStep;
+        int maximum;
+        bool retina;
+    };
+    Case const cases[] = {
+        {"scrollbar-middle", 50, 20, 100, false},
+        {"scrollbar-start", 0, 20, 100, false},
+        {"scrollbar-end", 100, 20, 100, false},
+        {"scrollbar-long-page", 30, 100, 100, false},
+        {"scrollbar-empty-range", 0, 20, 0, false},
+        {"scrollbar-retina", 50, 20, 100, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollScene s(134);
+        s.position.set(c.position);
+        s.bar->m_pageStep.set(c.pageStep);
+        s.bar->m_maximum.set(c.maximum);
+        c_useRetina = c.retina;
+        s.window.paint();
+        c_useRetina = false;
+        EXPECT_TRUE(golden::matches(s.window.buffer(), {0, 0, 17, 134}, c.name));
+    }
 }
