@@ -200,6 +200,24 @@ TEST(ComboBox, ClickOpensAPopupBelowAndASecondClickDeletesIt)
     EXPECT_EQ(s.openedCount, 2);
 }
 
+TEST(ComboBox, APopupStaysBelowThroughLaterLayoutPasses)
+{
+    ComboScene s;
+    s.addThree();
+    s.clickCombo();
+    ASSERT_NE(s.combo->m_popup, nullptr);
+    Widget* const popup = s.combo->m_popup;
+    s.window.resize(320, 220);
+    s.combo->addItem("Huge");
+    s.top.updateLayout();
+    EXPECT_EQ(popup->x(), 0);
+    EXPECT_EQ(popup->y(), s.combo->height());
+    EXPECT_EQ(popup->worldY(), s.combo->worldY() + s.combo->height());
+    EXPECT_EQ(popup->height(), 63);
+    ASSERT_EQ(popup->children().size(), 1u);
+    EXPECT_EQ(s.popupList()->height(), 62);
+}
+
 TEST(ComboBox, ChoosingTheSecondItemSetsTheIndexAndTextAndClosesThePopup)
 {
     ComboScene s;

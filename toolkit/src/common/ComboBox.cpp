@@ -159,8 +159,9 @@ void ComboBox::togglePopup()
     m_popupOpened.emit();
 }
 
-// A holder below the combo box, 40 pixels wider, with one list view filling it: 20
-// pixels per item, plus the list's frame and one row that its parent's view keeps.
+// A holder below the combo box, 40 pixels wider, with one list view filling it. It is
+// 20 pixels per item plus 3: the list's frame row above and below, and the row by
+// which the list view's own view falls short of the holder's far edge.
 void ComboBox::openPopup()
 {
     int const w = width() + c_popupExtraWidth;

@@ -43,6 +43,15 @@ Widget* asWidget(Object* object)
     return object && object->isCheck(Widget::staticTypeId()) ? static_cast<Widget*>(object) : nullptr;
 }
 
+// The child as a widget its parent's layout measures and places. An overlay keeps the
+// geometry it was given (a drop-down lies outside its parent, where no layout would
+// put it) and counts like a child that is no widget.
+Widget* arrangedWidget(Object* object)
+{
+    Widget* const widget = asWidget(object);
+    return widget && !widget->isOverlay() ? widget : nullptr;
+}
+
 } // namespace
 
 void WindowHost::setFactory(Factory factory)
@@ -287,7 +296,7 @@ void Widget::sizeOptions(SizeOptions& options)
     int mainMin = 0, mainPreferred = 0, mainMax = 0;
     int crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
     for (Object* object : children()) {
-        Widget* const child = asWidget(object);
+        Widget* const child = arrangedWidget(object);
         if (!child)
             continue;
         SizeOptions o;
@@ -351,7 +360,7 @@ void Widget::updateLayout()
     int sumMin = 0, sumPreferred = 0, sumMax = 0;
     for (int i = 0; i < n; ++i) {
         LayoutSlot& s = slot(i);
-        if (Widget* child = asWidget(children()[std::size_t(i)]))
+        if (Widget* child = arrangedWidget(children()[std::size_t(i)]))
             child->sizeOptions(s.options);
         else
             s.options = {0, 0, 0, 0, 0, 0};
@@ -408,7 +417,7 @@ void Widget::updateLayout()
     int position = margin;
     for (int i = 0; i < n; ++i) {
         int const size = slot(i).size;
-        if (Widget* child = asWidget(children()[std::size_t(i)])) {
+        if (Widget* child = arrangedWidget(children()[std::size_t(i)])) {
             if (vertical)
                 child->setGeometry(margin, position, cross, size);
             else

@@ -86,7 +86,9 @@ public:
 
     // A drop-down that lies outside its parent: its view is cut from the top-level
     // buffer at its world position instead of from the parent's view, and it is
-    // painted after the rest of the tree so that later siblings do not cover it.
+    // painted after the rest of the tree so that later siblings do not cover it. Its
+    // parent's layout leaves it where it was put (it counts as a child that is no
+    // widget), so a later layout pass does not pull it back inside.
     void setOverlay(bool overlay);
     bool isOverlay() const { return m_overlay; }
 
