@@ -22,9 +22,6 @@ public:
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
 
-    // The row under the last pointer position seen while inside, or -1.
-    int rowAtPointer();
-
     ItemList* m_itemList; // not owned
     bool m_inside = false;
     int m_mouseX = 0; // the pointer at the last mouse event while inside; kept after it leaves
@@ -32,6 +29,8 @@ public:
 
 private:
     bool isRowHighlighted(int row);
+    // The first row under the last pointer position seen while inside, or -1.
+    int rowAtPointer();
 };
 
 } // namespace Tavo
