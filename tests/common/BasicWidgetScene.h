@@ -45,6 +45,23 @@ public:
         window.mousePress(Tavo::LeftButton);
         window.mouseRelease(Tavo::LeftButton);
     }
+    // Mouse input spelt as letters: 'i' pointer to (insideX, insideY) of the widget,
+    // 'o' away from it, 'p' press the left button, 'P' the right one as well, 'r'
+    // release both.
+    void play(char const* steps, int insideX, int insideY)
+    {
+        for (char const* step = steps; *step; ++step) {
+            switch (*step) {
+            case 'i': moveTo(insideX, insideY); break;
+            case 'o': moveAway(); break;
+            case 'p': window.mousePress(Tavo::LeftButton); break;
+            case 'P': window.mousePress(Tavo::RightButton); break;
+            case 'r': window.mouseRelease(Tavo::LeftButton | Tavo::RightButton); break;
+            default: ADD_FAILURE() << "unknown step " << *step; break;
+            }
+        }
+    }
+
     std::uint32_t pixel(int x, int y) const { return window.pixel(widget->worldX() + x, widget->worldY() + y); }
     std::size_t repaints() const { return window.invalidated().size(); }
 

@@ -92,8 +92,7 @@ TEST(Button, SizeOptionsFollowTheCaption)
 }
 
 // Press, release and hover: what the listeners receive and how often the button
-// repaints. Steps: 'i' pointer to the button's middle, 'o' out of it, 'p' press the
-// left button, 'P' press the right one as well, 'r' release all.
+// repaints (steps as Scene::play spells them).
 TEST(Button, PressAndRelease)
 {
     struct Case
@@ -116,15 +115,7 @@ TEST(Button, PressAndRelease)
     for (Case const& c : cases) {
         ButtonScene s;
         s.widget->m_disabled.set(c.disabled);
-        for (char const* step = c.steps; *step; ++step) {
-            switch (*step) {
-            case 'i': s.moveTo(s.widget->width() / 2, s.widget->height() / 2); break;
-            case 'o': s.moveAway(); break;
-            case 'p': s.window.mousePress(LeftButton); break;
-            case 'P': s.window.mousePress(RightButton); break;
-            case 'r': s.window.mouseRelease(LeftButton | RightButton); break;
-            }
-        }
+        s.play(c.steps, s.widget->width() / 2, s.widget->height() / 2);
         EXPECT_EQ(int(s.log.values.size()), c.clicks) << c.what;
         EXPECT_EQ(s.repaints(), c.repaints) << c.what;
         EXPECT_EQ(s.widget->m_down, c.downAfter) << c.what;

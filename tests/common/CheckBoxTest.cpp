@@ -89,7 +89,7 @@ TEST(CheckBox, BoundPropertyRepaintsEvenWhenUnchanged)
     EXPECT_NE(s.pixel(4 + 8, 4 + 2), look::checkBgA1Cols[StateNormal]);
 }
 
-// Steps: 'i' pointer over the box, 'o' away, 'p' press, 'P' a second button, 'r' release all.
+// Steps as Scene::play spells them, 'i' being the middle of the square.
 TEST(CheckBox, Clicks)
 {
     struct Case
@@ -112,15 +112,7 @@ TEST(CheckBox, Clicks)
         CheckBoxScene s;
         s.widget->m_disabled.setValue(c.disabled);
         testing::internal::CaptureStdout();
-        for (char const* step = c.steps; *step; ++step) {
-            switch (*step) {
-            case 'i': s.moveTo(9, 9); break;
-            case 'o': s.moveAway(); break;
-            case 'p': s.window.mousePress(LeftButton); break;
-            case 'P': s.window.mousePress(RightButton); break;
-            case 'r': s.window.mouseRelease(LeftButton | RightButton); break;
-            }
-        }
+        s.play(c.steps, 9, 9);
         std::string const out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, repeated("check box toggled\n", c.toggles)) << c.what;
         EXPECT_EQ(s.property.get(), c.checkedAfter) << c.what;

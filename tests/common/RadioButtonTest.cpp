@@ -43,7 +43,7 @@ TEST(RadioButton, ConstructionResetsThePropertyAndNotifiesOnce)
     EXPECT_FALSE(radio->m_default.get());
 }
 
-// Steps: 'i' pointer over the button, 'o' away, 'p' press, 'P' a second button, 'r' release all.
+// Steps as Scene::play spells them, 'i' being the middle of the circle.
 TEST(RadioButton, Clicks)
 {
     struct Case
@@ -68,15 +68,7 @@ TEST(RadioButton, Clicks)
         s.property.connect(&log, &test::ValueLog::onBool);
         s.widget->m_disabled.setValue(c.disabled);
         testing::internal::CaptureStdout();
-        for (char const* step = c.steps; *step; ++step) {
-            switch (*step) {
-            case 'i': s.moveTo(c_centre, c_centre); break;
-            case 'o': s.moveAway(); break;
-            case 'p': s.window.mousePress(LeftButton); break;
-            case 'P': s.window.mousePress(RightButton); break;
-            case 'r': s.window.mouseRelease(LeftButton | RightButton); break;
-            }
-        }
+        s.play(c.steps, c_centre, c_centre);
         std::string expected;
         for (int i = 0; i < c.toggles; ++i)
             expected += "radio button toggled\n";
