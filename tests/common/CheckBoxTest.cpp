@@ -132,24 +132,32 @@ TEST(CheckBox, ToggleCanBeCalledDirectly)
     EXPECT_EQ(log.values, (std::vector<bool>{true, false}));
 }
 
-TEST(CheckBox, SizeOptionsFromTheCaption)
+// A check box asks for twice its caption's width as its minimum, a radio button for
+// once; the rest is the same.
+TEST(CheckBoxAndRadioButton, SizeOptionsFromTheCaption)
 {
     std::string const forty = test::captionOfWidth(40);
     ASSERT_FALSE(forty.empty()) << "no caption of 40 pixels in this font";
     struct Case
     {
+        bool radio;
         std::string caption;
         SizeOptions options;
     };
     Case const cases[] = {
-        {"", {32, 20, 32, 21, 32, 24}},
-        {forty, {112, 20, 112, 21, 152, 24}}, // twice the caption for the minimum too
+        {false, "", {32, 20, 32, 21, 32, 24}},
+        {false, forty, {112, 20, 112, 21, 152, 24}},
+        {true, "", {32, 20, 32, 21, 32, 24}},
+        {true, forty, {72, 20, 112, 21, 152, 24}},
     };
     for (Case const& c : cases) {
-        CheckBoxScene s(c.caption.c_str());
+        Property<bool> property;
+        HBox top(nullptr);
+        Widget* widget = c.radio ? static_cast<Widget*>(new RadioButton(&top, property, c.caption.c_str()))
+                                 : new CheckBox(&top, property, c.caption.c_str());
         SizeOptions o;
-        s.widget->sizeOptions(o);
-        EXPECT_EQ(o, c.options) << '"' << c.caption << '"';
+        widget->sizeOptions(o);
+        EXPECT_EQ(o, c.options) << (c.radio ? "radio button" : "check box") << " \"" << c.caption << '"';
     }
 }
 

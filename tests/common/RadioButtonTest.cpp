@@ -78,27 +78,6 @@ TEST(RadioButton, Clicks)
     }
 }
 
-TEST(RadioButton, SizeOptionsFromTheCaption)
-{
-    std::string const forty = test::captionOfWidth(40);
-    ASSERT_FALSE(forty.empty()) << "no caption of 40 pixels in this font";
-    struct Case
-    {
-        std::string caption;
-        SizeOptions options;
-    };
-    Case const cases[] = {
-        {"", {32, 20, 32, 21, 32, 24}},
-        {forty, {72, 20, 112, 21, 152, 24}}, // once the caption for the minimum
-    };
-    for (Case const& c : cases) {
-        RadioScene s(c.caption.c_str());
-        SizeOptions o;
-        s.widget->sizeOptions(o);
-        EXPECT_EQ(o, c.options) << '"' << c.caption << '"';
-    }
-}
-
 // The field's middle in the state's check colour, made opaque; the dot in the text
 // colour, made opaque; the focus mark's first dot at (18, 2).
 TEST(RadioButton, VisualStates)
