@@ -1,0 +1,23 @@
+#pragma once
+// Label: one line of text from a bound String property, on the widget's own
+// background. Setting the property repaints the label; m_disabled only greys the
+// text and shows at the next repaint.
+
+#include "common/AbstractValueWidget.h"
+
+namespace Tavo {
+
+class Label : public AbstractValueWidget<String>
+{
+public:
+    Label(Widget* parent, AbstractProperty<String>& property);
+
+    // From the caption width a: a + 4 by 20, preferred 2a + 4 by 32, at most 3a + 4 by 48.
+    void sizeOptions(SizeOptions& options) override;
+    void paintEvent(PaintEvent& e) override;
+
+    Property<bool> m_disabled;
+    AbstractProperty<String>* m_textProperty; // the same property as m_property
+};
+
+} // namespace Tavo
