@@ -57,6 +57,22 @@ TEST(Binding, SetValueRepaintsEvenWithTheSameValueAndSetDoesNot)
     EXPECT_EQ(s.widget->repaints, 2);
 }
 
+TEST(Binding, APropertyOutlivingItsWidgetsCallsNothing)
+{
+    Property<bool> property;
+    HBox top(nullptr);
+    HeadlessWindow window(top, 100, 50);
+    auto* first = new Clickable(&top, property);
+    auto* second = new Clickable(&top, property);
+    second->repaints = 0;
+    delete first;
+    property.setValue(true); // the first widget's binding is disarmed: no call to freed memory
+    EXPECT_EQ(second->repaints, 1);
+    delete second;
+    property.setValue(false);
+    EXPECT_EQ(property.voidDelegateCount(), 2u); // delegates are never removed, only disarmed
+}
+
 TEST(Binding, UnboundCheckableWidgetsShareOneState)
 {
     HBox top(nullptr);

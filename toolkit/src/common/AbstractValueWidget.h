@@ -1,13 +1,47 @@
 #pragma once
 // AbstractValueWidget<T>: a widget bound to an application property. Every setValue
 // on the property, by anybody, repaints the widget; widgets write their property
-// only with setValue, so their own changes repaint them too. The binding is never
-// removed: the widget must not be destroyed while its property can still be set.
+// only with setValue, so their own changes repaint them too.
+//
+// Properties never drop a delegate. The delegates a widget hangs on a property it
+// does not own (the binding, and any connectBound() adds) therefore outlive the
+// widget; its destructor disarms them, so a property set after its widget has gone -
+// the shared placeholder property of unbound check boxes, for one - calls nothing.
 
 #include "object/Property.h"
 #include "widgets/Widget.h"
 
+#include <vector>
+
 namespace Tavo {
+
+namespace details {
+
+class DisarmableDelegate : public Delegate<void>
+{
+public:
+    virtual void disarm() = 0;
+};
+
+// Calls a method of a widget until disarmed.
+template <typename W>
+class BoundWidgetCall final : public DisarmableDelegate
+{
+public:
+    BoundWidgetCall(W* widget, void (W::*method)()) : m_widget(widget), m_method(method) {}
+    void operator()() override
+    {
+        if (m_widget)
+            (m_widget->*m_method)();
+    }
+    void disarm() override { m_widget = nullptr; }
+
+private:
+    W* m_widget;
+    void (W::*m_method)();
+};
+
+} // namespace details
 
 template <typename T>
 class AbstractValueWidget : public Widget
@@ -16,12 +50,32 @@ public:
     AbstractValueWidget(Widget* parent, AbstractProperty<T>& property)
         : Widget(parent, nullptr, LayoutVertical, 0, 0, 10, 10), m_property(&property)
     {
-        property.connect(this, &AbstractValueWidget::refresh);
+        connectBound(this, &AbstractValueWidget::refresh);
+    }
+
+    ~AbstractValueWidget() override
+    {
+        for (auto& delegate : m_boundDelegates)
+            delegate->disarm();
     }
 
     void refresh() { repaint(); }
 
     AbstractProperty<T>* m_property; // not owned
+
+protected:
+    // Appends a no-argument delegate calling `method` on `widget` (this widget) to the
+    // bound property's list; it is disarmed when the widget is destroyed.
+    template <typename W>
+    void connectBound(W* widget, void (W::*method)())
+    {
+        SharedPtr<details::DisarmableDelegate> const delegate(new details::BoundWidgetCall<W>(widget, method));
+        m_boundDelegates.push_back(delegate);
+        m_property->addVoidDelegate(SharedPtr<Delegate<void>>(delegate));
+    }
+
+private:
+    std::vector<SharedPtr<details::DisarmableDelegate>> m_boundDelegates;
 };
 
 } // namespace Tavo

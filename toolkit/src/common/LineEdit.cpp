@@ -16,7 +16,7 @@ constexpr unsigned c_field = 0xFFFFFF;
 LineEdit::LineEdit(Widget* parent, AbstractProperty<String>& property)
     : AbstractValueWidget<String>(parent, property), m_textProperty(&property)
 {
-    property.connect(this, &LineEdit::refresh2);
+    connectBound(this, &LineEdit::refresh2);
     m_disabled.connect(this, &LineEdit::refresh2);
     m_focus.connect(this, &LineEdit::refresh2);
     m_timerId = startTimer(c_caretInterval);

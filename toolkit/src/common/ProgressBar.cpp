@@ -16,7 +16,7 @@ ProgressBar::ProgressBar(Widget* parent, AbstractProperty<int>& property)
     // 1. Bound above, so this first value already repaints; 2. the starting value;
     // 3. a second repaint delegate: every setValue asks twice.
     property.setValue(30);
-    property.connect(this, &ProgressBar::refresh2);
+    connectBound(this, &ProgressBar::refresh2);
 }
 
 void ProgressBar::sizeOptions(SizeOptions& options)
