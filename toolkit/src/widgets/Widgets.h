@@ -1,6 +1,7 @@
 #pragma once
-// Widget framework: the widget base, events and their dispatch, box layout, and the
-// windows a widget tree lives in.
+// Widget framework: the widget base, events and their dispatch, box layout, the
+// windows a widget tree lives in and the application that runs their event loop.
+#include "widgets/Application.h"
 #include "widgets/BackBuffer.h"
 #include "widgets/Boxes.h"
 #include "widgets/Event.h"

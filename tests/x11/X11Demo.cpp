@@ -1,0 +1,152 @@
+// A small program the X11 end-to-end tests drive: a parentless box with plain
+// coloured children and a recording widget, shown in a window of 400 x 300. It prints
+// one line per thing worth checking, flushed at once:
+//
+//   size OLDW OLDH NEWW NEWH       the box's size events
+//   geometry NAME X Y W H          each child's place after every size event
+//   paint X Y W H                  the box's paint events
+//   mouse OX OY OB X Y B           the recorder's mouse events, in its coordinates
+//   wheel DELTA | key KEY RELEASED | timer ID | killed ID | burst X Y W H
+//   exec returned STATUS           then what became of the widget after its window
+//
+// Typing "b" over the recorder makes a burst of update() requests; two timers run,
+// the first is killed after three ticks. With --first-frame the box deletes itself
+// once its first frame is painted (the window closes and exec() returns): for timing
+// the start-up.
+#include <Tavo.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+using namespace Tavo;
+
+namespace {
+
+__attribute__((format(printf, 1, 2))) void say(char const* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+Widget* makeColour(Widget* parent, char const* name, unsigned colour)
+{
+    auto* widget = new Widget(parent, name, LayoutHorizontal, 0, 0, 10, 10);
+    widget->m_backgroundColour.setValue(colour);
+    widget->m_flags.setValue(FillBackground);
+    return widget;
+}
+
+class Recorder : public Widget
+{
+public:
+    explicit Recorder(Widget* parent) : Widget(parent, "recorder", LayoutHorizontal, 0, 0, 10, 10)
+    {
+        m_backgroundColour.setValue(0x808080);
+        m_flags.setValue(FillBackground);
+    }
+
+    void mouseEvent(MouseEvent& e) override
+    {
+        say("mouse %d %d %d %d %d %d", e.oldX, e.oldY, e.oldButtons, e.x, e.y, e.buttons);
+        e.accepted = true;
+    }
+    void wheelEvent(WheelEvent& e) override { say("wheel %d", e.delta); }
+    void keyEvent(KeyEvent& e) override
+    {
+        say("key %d %d", e.key, e.released);
+        if (e.key == 'b' && !e.released)
+            burst();
+    }
+    void timerEvent(TimerEvent& e) override
+    {
+        say("timer %lu", e.id);
+        if (e.id == m_firstTimer && ++m_firstTicks == 3) {
+            killTimer(m_firstTimer);
+            say("killed %lu", m_firstTimer);
+        }
+    }
+
+    unsigned long m_firstTimer = 0;
+
+private:
+    // Many small requests inside the recorder; their union is its whole view.
+    void burst()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            Rectangle rect{(i * 7) % (width() - 4), (i * 13) % (height() - 4), 4, 4};
+            update(rect);
+        }
+        Rectangle whole{0, 0, width(), height()};
+        update(whole);
+        say("burst %d %d %d %d", worldX(), worldY(), width(), height());
+    }
+
+    int m_firstTicks = 0;
+};
+
+class DemoBox : public Widget
+{
+public:
+    explicit DemoBox(bool firstFrameOnly)
+        : Widget(nullptr, "Tavo X11 test \xE2\x80\x93 \xC3\xBCn\xC3\xAF" "code", LayoutHorizontal, 0, 0, 0, 0)
+        , m_firstFrameOnly(firstFrameOnly)
+    {
+        m_flags.setValue(FillBackground);
+    }
+
+    void sizeEvent(SizeEvent& e) override
+    {
+        say("size %d %d %d %d", e.oldWidth, e.oldHeight, e.newWidth, e.newHeight);
+        for (Object* object : children()) {
+            auto* child = static_cast<Widget*>(object);
+            say("geometry %s %d %d %d %d", child->name().c_str(), child->worldX(), child->worldY(), child->width(),
+                child->height());
+        }
+    }
+    void paintEvent(PaintEvent& e) override
+    {
+        say("paint %d %d %d %d", e.rect.x, e.rect.y, e.rect.width, e.rect.height);
+        if (m_firstFrameOnly)
+            delayDelete();
+    }
+
+private:
+    bool m_firstFrameOnly;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool const firstFrameOnly = argc > 1 && std::strcmp(argv[1], "--first-frame") == 0;
+    Application app;
+    app.start();
+
+    auto* box = new DemoBox(firstFrameOnly);
+    makeColour(box, "red", 0xFF0000);
+    makeColour(box, "green", 0x00C000);
+    makeColour(box, "blue", 0x0000FF);
+    auto* recorder = new Recorder(box);
+    box->setNewSize(400, 300);
+
+    if (!firstFrameOnly) {
+        recorder->m_firstTimer = recorder->startTimer(30);
+        unsigned long const second = box->startTimer(250);
+        say("timers %lu %lu", recorder->m_firstTimer, second);
+    }
+
+    int const status = app.exec();
+    say("exec returned %d", status);
+    if (!firstFrameOnly) {
+        // Closing the window detached the box; it is still here, without a view.
+        say("after close: host %s, size %dx%d, children %zu", box->host() ? "attached" : "none", box->width(),
+            box->height(), box->children().size());
+        delete box;
+    }
+    return status;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What every window of a process shares: the display connection, the visual the back
+// buffers are made for, the atoms, the arrow cursor and whether the server offers
+// MIT-SHM. The Application opens it and outlives every window that uses it.
+
+#include <X11/Xlib.h>
+
+namespace Tavo::x11 {
+
+struct Atoms
+{
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom netWmName;
+    Atom netWmPid;
+    Atom utf8String;
+};
+
+struct Connection
+{
+    Display* display = nullptr;
+    int screen = 0;
+    ::Window root = 0;
+    // A TrueColor visual of depth 24 with red in 0xff0000, green in 0xff00 and blue in
+    // 0xff: the toolkit's 0xAARRGGBB pixels go to the server unchanged.
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0;
+    bool ownColormap = false;
+    Atoms atoms{};
+    Cursor arrow = 0;
+    // MIT-SHM: offered by the server and usable (cleared when attaching fails, as it
+    // does for a server on another machine).
+    bool shm = false;
+    int shmCompletionEvent = -1;
+    // Set when Escape is pressed in any window; the game loop reads and clears it.
+    bool escapePressed = false;
+};
+
+} // namespace Tavo::x11

@@ -1,0 +1,110 @@
+#pragma once
+// NativeWindow: the X window a parentless widget is shown in. It owns the back buffer
+// the whole tree paints into and turns the window's X events into the toolkit's
+// event records; it is the WindowHost at the end of the tree's requests (repaints
+// become a dirty rectangle, timers entries of its timer queue, size requests a
+// resized window and buffer, size options the window manager's size hints).
+//
+// Supported: title in UTF-8 (_NET_WM_NAME), MIT-SHM or plain back buffers, resize,
+// Expose, buttons 1-3, the wheel (buttons 4 and 5), motion (consecutive motions
+// merged), keys as keysyms with Shift applied (auto-repeat without the fake
+// releases), timers, minimum and maximum size hints, the arrow cursor, and
+// WM_DELETE_WINDOW. Not supported: horizontal scrolling (buttons 6 and 7), input
+// methods (text arrives as keysyms only), OpenGL.
+
+#include "platform/x11/Connection.h"
+#include "platform/x11/DirtyRegion.h"
+#include "platform/x11/FrameBuffer.h"
+#include "platform/x11/InputTranslation.h"
+#include "platform/x11/TimerQueue.h"
+#include "widgets/WindowHost.h"
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <optional>
+
+namespace Tavo {
+class Widget;
+struct Event;
+} // namespace Tavo
+
+namespace Tavo::x11 {
+
+class NativeWindow final : public WindowHost
+{
+public:
+    // Creates and maps a window with a client area of width x height for `widget`,
+    // attaches the widget to its buffer, lays the tree out and sends the first size
+    // event.
+    NativeWindow(Connection& connection, Widget& widget, int width, int height);
+    ~NativeWindow() override;
+
+    NativeWindow(NativeWindow const&) = delete;
+    NativeWindow& operator=(NativeWindow const&) = delete;
+
+    ::Window id() const { return m_window; }
+    // Closed windows are gone natively and detached; the application frees them at
+    // the next point where no event of theirs is being delivered.
+    bool isClosed() const { return m_closed; }
+    // The widget shown; null once the window has closed.
+    Widget* widget() const { return m_widget; }
+    // The widget the window was made for, kept as an identity only (it may be gone).
+    Widget const* shownWidget() const { return m_shownWidget; }
+
+    // --- the event loop's side ----------------------------------------------------
+    // One X event for this window. Deferred deletions run after each delivered event.
+    void handleEvent(XEvent& event);
+    // Something to paint, a window to see it, and the previous frame read.
+    bool canPaint() const;
+    bool isDirty() const { return !m_dirty.isEmpty(); }
+    bool isPresentPending() const { return m_presentPending; }
+    // One paint event for the dirty rectangle, then that rectangle presented.
+    void paint();
+    std::optional<TimerQueue::Clock::time_point> nextTimerDeadline() const;
+    // Delivers a timer event for every timer due at `now`.
+    void fireTimers(TimerQueue::Clock::time_point now);
+    // Destroys the window natively and detaches the widget (which lives on).
+    void close();
+
+    bool isSharedMemory() const { return m_buffer.isShared(); }
+    TargetBuffer const& buffer() const { return m_buffer.target(); }
+
+    // --- WindowHost ---------------------------------------------------------------
+    void invalidate(Rectangle const& rect) override;
+    unsigned long startTimer(int interval) override;
+    void killTimer(unsigned long id) override;
+    void resize(int width, int height) override;
+    void widgetDestroyed() override;
+
+private:
+    void setTitle();
+    void setSizeHints();
+    // 1. old size, 2. new buffer, 3. every view recomputed, 4. the size event.
+    void resizeBuffer(int width, int height);
+    // Delivers an event; with `deferred`, runs the deferred deletions afterwards.
+    void deliver(Event& e, bool runDeletions = true);
+    void deliverMouse(MouseEvent const& record);
+    void handleKey(XKeyEvent& event);
+    void handleButton(XButtonEvent& event);
+    void destroyNatively();
+
+    Connection& m_connection;
+    Widget* m_widget;
+    Widget const* m_shownWidget;
+    ::Window m_window = 0;
+    GC m_gc = nullptr;
+    FrameBuffer m_buffer;
+    DirtyRegion m_dirty;
+    TimerQueue m_timers;
+    MouseRecord m_mouse;
+    // The key each held X key code reported when it went down.
+    std::array<int, 256> m_pressedKeys{};
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    bool m_mapped = false;
+    bool m_presentPending = false;
+    bool m_closed = false;
+};
+
+} // namespace Tavo::x11

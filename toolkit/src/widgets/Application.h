@@ -1,0 +1,54 @@
+#pragma once
+// Application: the one object a program creates before its first window and keeps
+// until the end. It connects to the platform's window system, lets parentless
+// widgets be shown in native windows while it exists, and runs the event loop that
+// feeds every window. Each platform layer implements this class in its own folder.
+
+#include "object/Object.h"
+
+#include <memory>
+
+namespace Tavo {
+
+class Widget;
+
+class Application : public Object
+{
+public:
+    // Connects to the window system. When that is impossible the program cannot do
+    // anything useful: one line on standard error says why, and the process ends with
+    // a non-zero status.
+    Application();
+    // Closes whatever windows are still open (their widgets are detached, not
+    // destroyed) and disconnects. Destroy the windows' widgets first.
+    ~Application() override;
+
+    Application(Application const&) = delete;
+    Application& operator=(Application const&) = delete;
+
+    // Runs normalLoop() until the last window has closed; returns 0.
+    int exec();
+    // The blocking loop: delivers events, timer ticks and paints, and sleeps while
+    // there is nothing to do. Returns when no window is open.
+    void normalLoop();
+    // For programs that redraw continuously: delivers what is pending, then repaints
+    // the main window, over and over, never sleeping. Returns when Escape is pressed
+    // in one of the windows, or when no window is open.
+    void gameLoop();
+    // Marks the platform's launch as finished.
+    void start();
+    bool isLaunched() const;
+
+    // The window gameLoop() repaints: by default the first widget shown in a window;
+    // not owned. Cleared when its window closes.
+    void setMainWindow(Widget* widget);
+    Widget* mainWindow() const;
+
+    // The platform layer's own record.
+    struct Platform;
+
+private:
+    std::unique_ptr<Platform> m_platform;
+};
+
+} // namespace Tavo
