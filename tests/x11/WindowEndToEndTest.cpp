@@ -232,6 +232,8 @@ TEST(X11WindowWithoutSharedMemory, ShowsTheSameLayoutWithPlainImages)
     Demo demo(plain);
     ASSERT_TRUE(demo.open());
     EXPECT_TRUE(demo.showsLayout());
+    // Without a word about the missing extension.
+    EXPECT_EQ(demo.process().standardError(), "");
 }
 
 TEST_F(X11Window, PointerButtonsWheelAndKeysArriveAsRecords)
@@ -409,6 +411,24 @@ TEST_F(X11Window, DeletingTheWidgetClosesItsWindow)
     Demo demo(display(), {"--first-frame"});
     ASSERT_TRUE(demo.process().readLineStartingWith("paint "));
     EXPECT_TRUE(demo.process().readLineStartingWith("exec returned 0"));
+    EXPECT_EQ(demo.process().wait(5s), 0);
+    EXPECT_EQ(demo.process().standardError(), "");
+}
+
+TEST_F(X11Window, TheGameLoopRepaintsUntilEscape)
+{
+    Demo demo(display(), {"--game-loop"});
+    ASSERT_TRUE(demo.open());
+    Box const recorder = demo.children["recorder"];
+    demo.pointTo(recorder.centreX(), recorder.centreY());
+    // No input meanwhile: every frame is the loop's own repaint of the main window.
+    std::this_thread::sleep_for(300ms);
+    demo.xdotool({"key", "Escape"});
+    EXPECT_EQ(demo.process().readLineStartingWith("game loop returned"),
+        "game loop returned, launched 1, main window box");
+    auto const frames = demo.process().readLineStartingWith("frames ");
+    ASSERT_TRUE(frames);
+    EXPECT_GT(numbersIn(*frames).at(0), 20) << *frames;
     EXPECT_EQ(demo.process().wait(5s), 0);
     EXPECT_EQ(demo.process().standardError(), "");
 }

@@ -12,7 +12,9 @@
 // Typing "b" over the recorder makes a burst of update() requests; two timers run,
 // the first is killed after three ticks. With --first-frame the box deletes itself
 // once its first frame is painted (the window closes and exec() returns): for timing
-// the start-up.
+// the start-up. With --game-loop the program runs gameLoop() instead of exec(): the
+// box is repainted continuously (only the first paints are printed) until Escape is
+// pressed; then "game loop returned" and the number of frames painted.
 #include <Tavo.h>
 
 #include <cstdarg>
@@ -92,9 +94,11 @@ private:
 class DemoBox : public Widget
 {
 public:
-    explicit DemoBox(bool firstFrameOnly)
+    enum Mode { Normal, FirstFrame, GameLoop };
+
+    explicit DemoBox(Mode mode)
         : Widget(nullptr, "Tavo X11 test \xE2\x80\x93 \xC3\xBCn\xC3\xAF" "code", LayoutHorizontal, 0, 0, 0, 0)
-        , m_firstFrameOnly(firstFrameOnly)
+        , m_mode(mode)
     {
         m_flags.setValue(FillBackground);
     }
@@ -110,43 +114,64 @@ public:
     }
     void paintEvent(PaintEvent& e) override
     {
-        say("paint %d %d %d %d", e.rect.x, e.rect.y, e.rect.width, e.rect.height);
-        if (m_firstFrameOnly)
+        if (++m_frames <= 5 || m_mode != GameLoop)
+            say("paint %d %d %d %d", e.rect.x, e.rect.y, e.rect.width, e.rect.height);
+        if (m_mode == FirstFrame)
             delayDelete();
     }
 
+    long frames() const { return m_frames; }
+
 private:
-    bool m_firstFrameOnly;
+    Mode m_mode;
+    long m_frames = 0;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool const firstFrameOnly = argc > 1 && std::strcmp(argv[1], "--first-frame") == 0;
+    DemoBox::Mode mode = DemoBox::Normal;
+    if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0)
+        mode = DemoBox::FirstFrame;
+    else if (argc > 1 && std::strcmp(argv[1], "--game-loop") == 0)
+        mode = DemoBox::GameLoop;
     Application app;
     app.start();
 
-    auto* box = new DemoBox(firstFrameOnly);
+    auto* box = new DemoBox(mode);
     makeColour(box, "red", 0xFF0000);
     makeColour(box, "green", 0x00C000);
     makeColour(box, "blue", 0x0000FF);
     auto* recorder = new Recorder(box);
     box->setNewSize(400, 300);
 
-    if (!firstFrameOnly) {
-        recorder->m_firstTimer = recorder->startTimer(30);
-        unsigned long const second = box->startTimer(250);
-        say("timers %lu %lu", recorder->m_firstTimer, second);
+    if (mode == DemoBox::FirstFrame) {
+        // The box deletes itself after its first paint, which closes the window.
+        int const status = app.exec();
+        say("exec returned %d", status);
+        return status;
+    }
+
+    recorder->m_firstTimer = recorder->startTimer(30);
+    unsigned long const second = box->startTimer(250);
+    say("timers %lu %lu", recorder->m_firstTimer, second);
+
+    if (mode == DemoBox::GameLoop) {
+        app.setMainWindow(box);
+        app.gameLoop();
+        say("game loop returned, launched %d, main window %s", app.isLaunched() ? 1 : 0,
+            app.mainWindow() == box ? "box" : "other");
+        say("frames %ld", box->frames());
+        delete box;
+        return 0;
     }
 
     int const status = app.exec();
     say("exec returned %d", status);
-    if (!firstFrameOnly) {
-        // Closing the window detached the box; it is still here, without a view.
-        say("after close: host %s, size %dx%d, children %zu", box->host() ? "attached" : "none", box->width(),
-            box->height(), box->children().size());
-        delete box;
-    }
+    // Closing the window detached the box; it is still here, without a view.
+    say("after close: host %s, size %dx%d, children %zu", box->host() ? "attached" : "none", box->width(),
+        box->height(), box->children().size());
+    delete box;
     return status;
 }

@@ -158,10 +158,13 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     XInternAtoms(c.display, atomNames, 5, False, atoms);
     c.atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4]};
 
-    // 3. Shared-memory images, when the server offers them.
+    // 3. Shared-memory images, when the server offers them (asked by name first:
+    //    Xlib complains on standard error when an extension call finds none).
+    int opcode = 0, firstEvent = 0, firstError = 0;
     int major = 0, minor = 0;
     Bool pixmaps = False;
-    if (XShmQueryVersion(c.display, &major, &minor, &pixmaps)) {
+    if (XQueryExtension(c.display, "MIT-SHM", &opcode, &firstEvent, &firstError)
+        && XShmQueryVersion(c.display, &major, &minor, &pixmaps)) {
         c.shm = true;
         c.shmCompletionEvent = XShmGetEventBase(c.display) + ShmCompletion;
     }

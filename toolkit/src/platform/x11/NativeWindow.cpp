@@ -287,11 +287,17 @@ void NativeWindow::paint()
     deliver(e, false);
     // Presented before the deferred deletions run: a widget that deleted itself while
     // painting still leaves its last frame on the screen.
-    if (!m_closed) {
-        m_buffer.present(m_window, m_gc, rect);
-        m_presentPending = m_buffer.isShared();
-    }
+    if (!m_closed)
+        present(rect);
     runDeferredDeletions();
+}
+
+void NativeWindow::present(Rectangle const& rect)
+{
+    if (m_closed || rect.width <= 0 || rect.height <= 0)
+        return;
+    m_buffer.present(m_window, m_gc, rect);
+    m_presentPending = m_buffer.isShared();
 }
 
 void NativeWindow::invalidate(Rectangle const& rect)

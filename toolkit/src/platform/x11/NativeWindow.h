@@ -67,6 +67,12 @@ public:
     // Destroys the window natively and detaches the widget (which lives on).
     void close();
 
+    // Copies a rectangle of the back buffer to the window now (the loop does this
+    // after each paint). With shared memory the buffer must not be drawn into until
+    // isPresentPending() is false again.
+    void present(Rectangle const& rect);
+
+    Display* display() const { return m_connection.display; }
     bool isSharedMemory() const { return m_buffer.isShared(); }
     TargetBuffer const& buffer() const { return m_buffer.target(); }
 
