@@ -4,8 +4,10 @@
 //                                XSync; the peer copies the frame's bytes once
 //   start/first_frame            spawn of the demo program to its first paint event
 //                                (counter first_paint_ms) and to its end after that
-//                                frame was presented and the window closed; the peer
-//                                is the same program ending at once without a display
+//                                frame was presented and the window closed; the peers
+//                                are the same program ending at once without a
+//                                display, and xdpyinfo (a connection and a few dozen
+//                                round trips) on the same server
 #include <Tavo.h>
 
 #include "platform/x11/NativeWindow.h"
@@ -99,18 +101,27 @@ void copyFrame(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 800 * 600 * 4);
 }
 
-void startToFirstFrame(benchmark::State& state)
+// A server of its own for a start-up benchmark (the present benchmarks' one goes first).
+std::unique_ptr<test::XvfbDisplay> startupDisplay(benchmark::State& state)
 {
     s_scene.reset();
-    test::XvfbDisplay display;
-    if (!display.isRunning()) {
+    auto display = std::make_unique<test::XvfbDisplay>();
+    if (!display->isRunning()) {
         state.SkipWithError("no Xvfb");
-        return;
+        return nullptr;
     }
+    return display;
+}
+
+void startToFirstFrame(benchmark::State& state)
+{
+    std::unique_ptr<test::XvfbDisplay> const display = startupDisplay(state);
+    if (!display)
+        return;
     double firstPaint = 0;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
-        auto demo = display.start({TAVO_X11_DEMO, "--first-frame"});
+        auto demo = display->start({TAVO_X11_DEMO, "--first-frame"});
         bool const painted = demo->readLineStartingWith("paint ").has_value();
         auto const paintedAt = std::chrono::steady_clock::now();
         if (!painted || demo->wait(5s) != 0) {
@@ -133,6 +144,19 @@ void startWithoutDisplay(benchmark::State& state)
     }
 }
 
+void startXdpyinfo(benchmark::State& state)
+{
+    std::unique_ptr<test::XvfbDisplay> const display = startupDisplay(state);
+    if (!display)
+        return;
+    for (auto _ : state) {
+        if (display->run({"xdpyinfo"}).status != 0) {
+            state.SkipWithError("xdpyinfo failed");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(presentShared)->Name("present/shm")->Unit(benchmark::kMicrosecond);
@@ -140,6 +164,7 @@ BENCHMARK(presentPlain)->Name("present/plain")->Unit(benchmark::kMicrosecond);
 BENCHMARK(copyFrame)->Name("present/peer_copy_frame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(startToFirstFrame)->Name("start/first_frame")->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(startWithoutDisplay)->Name("start/peer_no_display")->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(startXdpyinfo)->Name("start/peer_xdpyinfo")->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
 {

@@ -88,7 +88,7 @@ private:
     void setSizeHints();
     // 1. old size, 2. new buffer, 3. every view recomputed, 4. the size event.
     void resizeBuffer(int width, int height);
-    // Delivers an event; with `deferred`, runs the deferred deletions afterwards.
+    // Delivers an event, then (unless told not to) runs the deferred deletions.
     void deliver(Event& e, bool runDeletions = true);
     void deliverMouse(MouseEvent const& record);
     void handleKey(XKeyEvent& event);
