@@ -1,5 +1,6 @@
 #include "TestWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Tavo;
@@ -85,8 +86,8 @@ void TestWindow::toggleRetina(bool on)
     Widget* top = this;
     while (Widget* up = top->parentWidget())
         top = up;
-    int const width = top->width() - 1;
-    int const height = top->height() - 1;
+    int const width = std::max(0, top->width() - 1);
+    int const height = std::max(0, top->height() - 1);
     c_useRetina = on;
     updateLayout();
     setNewSize(width + 1, height);
