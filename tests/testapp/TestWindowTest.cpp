@@ -61,7 +61,7 @@ TEST(TestWindow, EchoesTheDescriptionAndBindsItsProperties)
 {
     Scene s;
     // The echo writes the root element's children, indented.
-    EXPECT_NE(s.echo.find("\n<GroupBox name=\"choices\" property=\"m_groupBoxTitle\">\n  <HBox>\n"), std::string::npos)
+    EXPECT_NE(s.echo.find("\n<GroupBox name=\"options\" property=\"m_groupBoxTitle\">\n  <HBox>\n"), std::string::npos)
         << s.echo;
     EXPECT_EQ(s.window->m_vbox->m_scale.get(), 1.0f);
 
