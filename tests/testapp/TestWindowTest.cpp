@@ -1,0 +1,156 @@
+#include "TestWindow.h"
+
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace Tavo;
+
+namespace {
+
+// The test window inside a top-level box with a headless window, as the test
+// application holds it (without the scroll bar).
+struct Scene
+{
+    explicit Scene(char const* path = TAVO_TESTUI_PATH)
+    {
+        ::testing::internal::CaptureStdout();
+        window = new TestWindow(&box, "Test Window", path);
+        echo = ::testing::internal::GetCapturedStdout();
+        host = std::make_unique<HeadlessWindow>(box, 800, 600);
+    }
+    template <typename W>
+    W* find(char const* name)
+    {
+        // The builder is gone after construction; the widgets are found by walking the tree.
+        return static_cast<W*>(findIn(window, name));
+    }
+    static Widget* findIn(Widget* widget, char const* name)
+    {
+        for (Object* child : widget->children()) {
+            auto* w = static_cast<Widget*>(child);
+            if (w->name() == name)
+                return w;
+            if (Widget* found = findIn(w, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    HBox box{nullptr};
+    TestWindow* window;
+    std::string echo;
+    std::unique_ptr<HeadlessWindow> host;
+};
+
+std::string writeDescription(std::string const& body)
+{
+    std::string const path = ::testing::TempDir() + "tavo_testui_" + std::to_string(::getpid()) + ".xml";
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n" << body;
+    return path;
+}
+
+} // namespace
+
+TEST(TestWindow, EchoesTheDescriptionAndBindsItsProperties)
+{
+    Scene s;
+    // The echo writes the root element's children, indented.
+    EXPECT_NE(s.echo.find("\n<GroupBox name=\"options\" property=\"m_groupBoxTitle\">\n  <HBox>\n"), std::string::npos)
+        << s.echo;
+    EXPECT_EQ(s.window->m_vbox->m_scale.get(), 1.0f);
+
+    // Setting the slider's property: the line on standard error, the box's scale.
+    ::testing::internal::CaptureStderr();
+    s.window->m_sliderValue.setValue(50);
+    s.window->m_sliderValue.setValue(65536);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "slider val: 50\nslider val: 65536\n");
+    EXPECT_FLOAT_EQ(s.window->m_vbox->m_scale.get(), 1310.72f);
+    ::testing::internal::CaptureStderr();
+    s.window->m_sliderValue.set(7); // no notification, no handler
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(TestWindow, RadioButtonsAreExclusive)
+{
+    Scene s;
+    Property<bool>* radios[4] = {&s.window->m_radioButtonChecked1, &s.window->m_radioButtonChecked2,
+                                 &s.window->m_radioButtonChecked3, &s.window->m_radioButtonChecked4};
+    radios[1]->setValue(true);
+    radios[2]->setValue(true);
+    EXPECT_FALSE(radios[0]->get());
+    EXPECT_FALSE(radios[1]->get());
+    EXPECT_TRUE(radios[2]->get());
+    EXPECT_FALSE(radios[3]->get());
+}
+
+TEST(TestWindow, WithoutOneRadioButtonNoSetIsMade)
+{
+    std::string const path = writeDescription(
+        "<VBox name=\"vbox1\">"
+        "<RadioButton name=\"rb1\" property=\"m_radioButtonChecked1\"/>"
+        "<RadioButton name=\"rb2\" property=\"m_radioButtonChecked2\"/>"
+        "<RadioButton name=\"rb4\" property=\"m_radioButtonChecked4\"/></VBox>");
+    Scene s(path.c_str());
+    s.window->m_radioButtonChecked1.setValue(true);
+    s.window->m_radioButtonChecked2.setValue(true);
+    s.window->m_radioButtonChecked4.setValue(true);
+    EXPECT_TRUE(s.window->m_radioButtonChecked1.get() && s.window->m_radioButtonChecked2.get()
+                && s.window->m_radioButtonChecked4.get());
+    std::remove(path.c_str());
+}
+
+TEST(TestWindow, ButtonAndRetinaHandlers)
+{
+    Scene s;
+    ::testing::internal::CaptureStdout();
+    s.window->buttonPressed(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "button pressed\n");
+
+    // The first check box's property drives the double-resolution switch and nudges
+    // the window one pixel wider each time.
+    s.window->m_checkBoxChecked1.setValue(true);
+    EXPECT_TRUE(c_useRetina);
+    EXPECT_EQ(s.host->clientWidth(), 801);
+    EXPECT_EQ(s.host->clientHeight(), 600);
+    s.window->m_checkBoxChecked1.setValue(false);
+    EXPECT_FALSE(c_useRetina);
+    EXPECT_EQ(s.host->clientWidth(), 802);
+}
+
+TEST(TestWindow, AMissingDescriptionLeavesTheWindowEmpty)
+{
+    ::testing::internal::CaptureStderr();
+    Scene s("/nonexistent/TestUI.xml");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Problem openning file /nonexistent/TestUI.xml"),
+              std::string::npos);
+    EXPECT_TRUE(s.window->children().empty());
+    EXPECT_EQ(s.window->m_vbox, nullptr);
+    ::testing::internal::CaptureStderr();
+    s.window->m_sliderValue.setValue(3); // the handler is registered all the same
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "slider val: 3\n");
+}
+
+// The whole window as the test application shows it at 800 x 600, with some state set.
+TEST(TestWindow, LooksAsDesigned)
+{
+    if (!golden::fontsArePinned())
+        GTEST_SKIP() << "the golden image was made with other fonts";
+    Scene s;
+    Property<int> scroll;
+    auto* scrollBar = new ScrollBar(&s.box, scroll);
+    (void)scrollBar;
+    s.window->m_groupBoxTitle.setValue("Options");
+    s.window->m_labelText.setValue("Hello");
+    s.window->m_checkBoxChecked2.setValue(true);
+    s.window->m_radioButtonChecked3.setValue(true);
+    s.window->m_comboValue.setValue(1);
+    s.box.setNewSize(800, 600);
+    s.host->paint();
+    EXPECT_TRUE(golden::matches(s.host->buffer(), {0, 0, 800, 600}, "testapp-window"));
+}

@@ -1,0 +1,253 @@
+#include "xml/UiBuilder.h"
+
+#include "common/CommonWidgets.h"
+#include "widgets/Boxes.h"
+
+#include <cstdio>
+
+namespace Tavo {
+
+namespace {
+
+char const* const c_elementNames[] = {
+    "VBox", "HBox", "Label", "RadioButton", "CheckBox", "Button", "Slider",
+    "ComboBox", "GroupBox", "LineEdit", "VSpace", "HSpace", "ProgressBar", "Item",
+};
+
+// The widget's own bool property of a boolean attribute's meaning, or null when the
+// element has none.
+template <typename W>
+Property<bool>* focusOf(Widget* w) { return &static_cast<W*>(w)->m_focus; }
+template <typename W>
+Property<bool>* disabledOf(Widget* w) { return &static_cast<W*>(w)->m_disabled; }
+template <typename W>
+Property<bool>* defaultOf(Widget* w) { return &static_cast<W*>(w)->m_default; }
+
+Property<bool>* focusProperty(int type, Widget* w)
+{
+    switch (type) {
+    case UiBuilder::ET_RadioButton: return focusOf<RadioButton>(w);
+    case UiBuilder::ET_CheckBox: return focusOf<CheckBox>(w);
+    case UiBuilder::ET_Button: return focusOf<Button>(w);
+    case UiBuilder::ET_Slider: return focusOf<Slider>(w);
+    case UiBuilder::ET_ComboBox: return focusOf<ComboBox>(w);
+    case UiBuilder::ET_LineEdit: return focusOf<LineEdit>(w);
+    default: return nullptr;
+    }
+}
+
+Property<bool>* disabledProperty(int type, Widget* w)
+{
+    switch (type) {
+    case UiBuilder::ET_Label: return disabledOf<Label>(w);
+    case UiBuilder::ET_RadioButton: return disabledOf<RadioButton>(w);
+    case UiBuilder::ET_CheckBox: return disabledOf<CheckBox>(w);
+    case UiBuilder::ET_Button: return disabledOf<Button>(w);
+    case UiBuilder::ET_Slider: return disabledOf<Slider>(w);
+    case UiBuilder::ET_ComboBox: return disabledOf<ComboBox>(w);
+    case UiBuilder::ET_GroupBox: return disabledOf<GroupBox>(w);
+    case UiBuilder::ET_LineEdit: return disabledOf<LineEdit>(w);
+    case UiBuilder::ET_ProgressBar: return disabledOf<ProgressBar>(w);
+    default: return nullptr;
+    }
+}
+
+Property<bool>* defaultProperty(int type, Widget* w)
+{
+    switch (type) {
+    case UiBuilder::ET_RadioButton: return defaultOf<RadioButton>(w);
+    case UiBuilder::ET_CheckBox: return defaultOf<CheckBox>(w);
+    case UiBuilder::ET_Button: return defaultOf<Button>(w);
+    case UiBuilder::ET_ComboBox: return defaultOf<ComboBox>(w);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+UiBuilder::UiBuilder(Widget* root)
+{
+    for (int code = 0; code < int(std::size(c_elementNames)); ++code)
+        m_elementTypes.emplace(c_elementNames[code], code);
+    m_stack.push_back({ET_Unknown, root});
+}
+
+void UiBuilder::addGenericProperty(char const* name, VariantType type, AbstractProperty<int>* property)
+{
+    m_properties.try_emplace(String(name), Binding{type, property}); // the first registration wins
+}
+
+UiBuilder::Entry UiBuilder::findWidget(char const* name) const
+{
+    auto const it = m_widgetsByName.find(String(name));
+    return it == m_widgetsByName.end() ? Entry{0, nullptr} : it->second;
+}
+
+void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
+{
+    if (!acceptToken(type, token))
+        return;
+    String const text(std::string(token.m_data, std::size_t(token.m_length)));
+    switch (type) {
+    case TT_TEXT:
+        break;
+    case TT_ELEMENT_NAME: {
+        auto const it = m_elementTypes.find(text);
+        m_currentType = it == m_elementTypes.end() ? ET_Unknown : it->second;
+        m_attributes.clear();
+        break;
+    }
+    case TT_ATTRIBUTE_NAME:
+        m_attributeName = text;
+        break;
+    case TT_ATTRIBUTE_VALUE: {
+        String value = text;
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = String(value.substr(1, value.size() - 2));
+        m_attributes[m_attributeName] = value;
+        break;
+    }
+    case TT_START_TAG_END:
+        if (m_currentType != ET_Unknown)
+            createElement();
+        break;
+    case TT_ELEMENT_END:
+        // The current type is that of the start tag read last, not necessarily the
+        // element that ends; the root entry is never removed.
+        if (m_currentType != ET_Unknown && m_stack.size() > 1)
+            m_stack.pop_back();
+        break;
+    }
+}
+
+UiBuilder::Binding UiBuilder::binding() const
+{
+    auto const value = m_attributes.find(String("property"));
+    if (value == m_attributes.end())
+        return {};
+    auto const registered = m_properties.find(value->second);
+    return registered == m_properties.end() ? Binding{} : registered->second;
+}
+
+String UiBuilder::attribute(char const* name) const
+{
+    auto const it = m_attributes.find(String(name));
+    return it == m_attributes.end() ? String() : it->second;
+}
+
+void UiBuilder::createElement()
+{
+    // 1. The parent is the top of the stack; 2. the binding from `property`.
+    Widget* const parent = m_stack.back().second;
+    int const parentType = m_stack.back().first;
+    Binding const bound = binding();
+    auto boundAs = [&](VariantType type) { return bound.type == type && bound.property != nullptr; };
+    auto asBool = [&] { return reinterpret_cast<AbstractProperty<bool>*>(bound.property); };
+    auto asString = [&] { return reinterpret_cast<AbstractProperty<String>*>(bound.property); };
+    auto missing = [](char const* element) { std::printf("%s with missing property\n", element); };
+
+    // 3. The widget of the element.
+    Widget* widget = nullptr;
+    String const text = attribute("text");
+    switch (m_currentType) {
+    case ET_VBox: widget = new VBox(parent); break;
+    case ET_HBox: widget = new HBox(parent); break;
+    case ET_VSpace: widget = new VSpace(parent); break;
+    case ET_HSpace: widget = new HSpace(parent); break;
+    case ET_Label:
+        if (boundAs(VariantType::String))
+            widget = new Label(parent, *asString());
+        else
+            missing("Label");
+        break;
+    case ET_GroupBox:
+        if (boundAs(VariantType::String))
+            widget = new GroupBox(parent, *asString());
+        else
+            missing("GroupBox");
+        break;
+    case ET_LineEdit:
+        if (boundAs(VariantType::String))
+            widget = new LineEdit(parent, *asString());
+        else
+            missing("LineEdit");
+        break;
+    case ET_RadioButton:
+        if (boundAs(VariantType::boolean_t))
+            widget = new RadioButton(parent, *asBool(), text.c_str());
+        else
+            missing("RadioButton");
+        break;
+    case ET_CheckBox:
+        if (boundAs(VariantType::boolean_t))
+            widget = new CheckBox(parent, *asBool(), text.c_str());
+        else
+            missing("CheckBox");
+        break;
+    case ET_Button: widget = new Button(parent, text.c_str()); break;
+    case ET_Slider:
+        if (boundAs(VariantType::int32_t))
+            widget = new Slider(parent, *bound.property);
+        else
+            missing("Slider");
+        break;
+    case ET_ComboBox:
+        if (boundAs(VariantType::int32_t))
+            widget = new ComboBox(parent, *bound.property);
+        else
+            missing("ComboBox");
+        break;
+    case ET_ProgressBar:
+        if (boundAs(VariantType::int32_t))
+            widget = new ProgressBar(parent, *bound.property);
+        else
+            missing("ProgressBar");
+        break;
+    case ET_Item:
+        if (parentType == ET_ComboBox && parent)
+            static_cast<ComboBox*>(parent)->addItem(text);
+        else
+            std::printf("item not found as child of combobox node\n");
+        break;
+    default:
+        break;
+    }
+
+    // 4. Boolean attributes, for elements that made a widget.
+    if (widget) {
+        applyBooleanAttributes(widget);
+        if (!parent)
+            m_parentless.push_back(widget);
+    }
+
+    // 5-6. Recorded under its name (the empty name when it has none) and pushed, so
+    //      that its children get its widget - null if it made none - as parent.
+    Entry const entry{m_currentType, widget};
+    m_widgetsByName[attribute("name")] = entry;
+    m_stack.push_back(entry);
+}
+
+void UiBuilder::applyBooleanAttributes(Widget* widget)
+{
+    struct Attribute
+    {
+        char const* name;
+        Property<bool>* (*property)(int, Widget*);
+    };
+    static Attribute const c_attributes[] = {
+        {"focus", focusProperty},
+        {"disabled", disabledProperty},
+        {"default", defaultProperty},
+    };
+    for (Attribute const& a : c_attributes) {
+        auto const value = m_attributes.find(String(a.name));
+        if (value == m_attributes.end())
+            continue;
+        if (Property<bool>* property = a.property(m_currentType, widget))
+            property->setValue(value->second != "false");
+        else
+            std::printf("invalid attribute for current widget type\n");
+    }
+}
+
+} // namespace Tavo
