@@ -285,10 +285,14 @@ void NativeWindow::paint()
     Rectangle const rect = m_dirty.take();
     Event e = Event::makePaint(rect);
     deliver(e, false);
-    // Presented before the deferred deletions run: a widget that deleted itself while
-    // painting still leaves its last frame on the screen.
+    // A paint event repaints the whole tree, and not every change asks for a repaint
+    // of its own (the other buttons of a one-of-many set are cleared silently; a
+    // drop-down appears outside the widget that asked): the whole frame is presented,
+    // so the screen never keeps pixels the buffer no longer has. Presented before the
+    // deferred deletions run: a widget that deleted itself while painting still leaves
+    // its last frame on the screen.
     if (!m_closed)
-        present(rect);
+        present({0, 0, m_buffer.target().width, m_buffer.target().height});
     runDeferredDeletions();
 }
 

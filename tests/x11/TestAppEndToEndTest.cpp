@@ -1,0 +1,400 @@
+// The test application end to end: testapp on an Xvfb server of the test's own,
+// driven with xdotool as a user would, and compared with the same widget tree laid
+// out and painted in memory (the test window is built here too, from the same
+// description, and must look exactly like what the screen shows).
+#include "TestWindow.h"
+
+#include "support/Golden.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace test;
+using namespace std::chrono_literals;
+using Tavo::Widget;
+
+namespace {
+
+// The widgets of the description, found by class in document order.
+template <typename T>
+std::vector<T*> widgetsOf(Widget* root)
+{
+    std::vector<T*> found;
+    std::function<void(Widget*)> walk = [&](Widget* w) {
+        if (auto* t = dynamic_cast<T*>(w))
+            found.push_back(t);
+        for (Tavo::Object* child : w->children())
+            walk(static_cast<Widget*>(child));
+    };
+    walk(root);
+    return found;
+}
+
+struct Point
+{
+    int x, y;
+};
+
+Point centreOf(Widget* w)
+{
+    return {w->worldX() + w->width() / 2, w->worldY() + w->height() / 2};
+}
+
+// testapp's window as it is built in memory: the same tree at 800 x 600.
+struct Reference
+{
+    Reference()
+    {
+        ::testing::internal::CaptureStdout();
+        window = new TestWindow(&box, "Test Window", TAVO_TESTUI_PATH);
+        scrollBar = new Tavo::ScrollBar(&box, scroll);
+        ::testing::internal::GetCapturedStdout();
+        host = std::make_unique<Tavo::HeadlessWindow>(box, 800, 600);
+        box.updateLayout();
+        host->paint();
+    }
+    ~Reference() { host.reset(); }
+
+    Tavo::HBox box{nullptr};
+    TestWindow* window;
+    Tavo::Property<int> scroll;
+    Tavo::ScrollBar* scrollBar;
+    std::unique_ptr<Tavo::HeadlessWindow> host;
+};
+
+std::map<std::string, std::string> shellValues(std::string const& text)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t const equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// One run of testapp with its window found.
+class TestApp
+{
+public:
+    explicit TestApp(XvfbDisplay const& display) : m_display(display)
+    {
+        m_process = display.start({TESTAPP});
+    }
+    ~TestApp()
+    {
+        if (m_process->started() && !m_process->wait(0ms))
+            m_process->kill();
+    }
+
+    ::testing::AssertionResult open()
+    {
+        if (!m_process->started())
+            return ::testing::AssertionFailure() << "testapp did not start";
+        // The start-up output ends with the DOM echo; the window follows.
+        if (!m_process->readLineStartingWith("null object in ObjectPtrCast", 10s, &startup))
+            return ::testing::AssertionFailure() << "no start-up output; stderr: " << m_process->standardError();
+        CommandResult const found = xdotool(
+            {"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_process->pid())});
+        if (found.status != 0 || found.out.empty())
+            return ::testing::AssertionFailure() << "window not found: " << found.err;
+        window = found.out.substr(0, found.out.find('\n'));
+        return locate();
+    }
+
+    ::testing::AssertionResult locate()
+    {
+        CommandResult const geometry = xdotool({"getwindowgeometry", "--shell", window});
+        if (geometry.status != 0)
+            return ::testing::AssertionFailure() << "no geometry: " << geometry.err;
+        auto values = shellValues(geometry.out);
+        left = std::stoi(values["X"]);
+        top = std::stoi(values["Y"]);
+        clientWidth = std::stoi(values["WIDTH"]);
+        clientHeight = std::stoi(values["HEIGHT"]);
+        return ::testing::AssertionSuccess();
+    }
+
+    CommandResult xdotool(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        return m_display.run(arguments);
+    }
+    void pointTo(Point p) const { xdotool({"mousemove", std::to_string(left + p.x), std::to_string(top + p.y)}); }
+    void click(Point p) const
+    {
+        pointTo(p);
+        xdotool({"click", "1"});
+    }
+    // Somewhere over the empty space at the bottom of the window, hovering nothing.
+    void pointAway() const { pointTo({400, 560}); }
+
+    // Waits until the screen shows the region of `expected` exactly (RGB), for up to
+    // two seconds while the program catches up.
+    ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
+    {
+        std::string problem;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Screenshot const shot = m_display.screenshot();
+            int differing = 0;
+            problem.clear();
+            for (int y = region.y; y < region.y + region.height; ++y) {
+                for (int x = region.x; x < region.x + region.width; ++x) {
+                    std::uint32_t const want = expected.pixel(x, y) & 0xFFFFFF;
+                    std::uint32_t const seen = shot.pixel(left + x, top + y);
+                    if (want != seen && differing++ < 3) {
+                        char text[80];
+                        std::snprintf(text, sizeof text, " (%d,%d) shows %06X, expected %06X", x, y, seen, want);
+                        problem += text;
+                    }
+                }
+            }
+            if (!differing)
+                return ::testing::AssertionSuccess();
+            problem = std::to_string(differing) + " pixels differ:" + problem;
+            std::this_thread::sleep_for(100ms);
+        }
+        return ::testing::AssertionFailure() << problem;
+    }
+
+    ::testing::AssertionResult close() const
+    {
+        CommandResult const sent = m_display.run({TAVO_CLOSE_WINDOW, window});
+        if (sent.status != 0)
+            return ::testing::AssertionFailure() << "close request failed: " << sent.err;
+        return ::testing::AssertionSuccess();
+    }
+
+    ChildProcess& process() { return *m_process; }
+
+    std::vector<std::string> startup;
+    std::string window;
+    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
+
+private:
+    XvfbDisplay const& m_display;
+    std::unique_ptr<ChildProcess> m_process;
+};
+
+class TestAppOnX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
+        display = std::make_unique<XvfbDisplay>();
+        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
+        app = std::make_unique<TestApp>(*display);
+        ASSERT_TRUE(app->open());
+        app->pointAway();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        display.reset();
+    }
+
+    Reference reference;
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<TestApp> app;
+};
+
+Tavo::Rectangle areaOf(Widget* w)
+{
+    return {w->worldX(), w->worldY(), w->width(), w->height()};
+}
+
+} // namespace
+
+TEST_F(TestAppOnX11, ShowsEveryWidgetOfTheDescription)
+{
+    EXPECT_EQ(app->clientWidth, 800);
+    EXPECT_EQ(app->clientHeight, 600);
+    // Every pixel of the window, as the same tree paints it in memory.
+    EXPECT_TRUE(app->shows(*reference.host, {0, 0, 800, 600}));
+    EXPECT_EQ(widgetsOf<Tavo::CheckBox>(reference.window).size(), 4u);
+    EXPECT_EQ(widgetsOf<Tavo::RadioButton>(reference.window).size(), 4u);
+}
+
+TEST_F(TestAppOnX11, CheckBoxToggleGrowsTheWindowByOnePixel)
+{
+    app->click(centreOf(widgetsOf<Tavo::CheckBox>(reference.window)[0]));
+    EXPECT_TRUE(app->process().readLineStartingWith("check box toggled"));
+    for (int attempt = 0; attempt < 20 && app->clientWidth != 801; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        app->locate();
+    }
+    EXPECT_EQ(app->clientWidth, 801);
+    EXPECT_EQ(app->clientHeight, 600);
+}
+
+TEST_F(TestAppOnX11, ButtonPrintsItsLine)
+{
+    app->click(centreOf(widgetsOf<Tavo::Button>(reference.window)[0]));
+    EXPECT_TRUE(app->process().readLineStartingWith("button pressed"));
+}
+
+TEST_F(TestAppOnX11, DraggingTheSliderReportsRisingValues)
+{
+    Tavo::Slider* slider = widgetsOf<Tavo::Slider>(reference.window)[0];
+    // The handle sits at the start (the progress bar set the value to 30 of 65536).
+    Point const start{slider->worldX() + 4, slider->worldY() + slider->height() / 2};
+    app->pointTo(start);
+    app->xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 5; ++step)
+        app->pointTo({start.x + step * 40, start.y});
+    app->xdotool({"mouseup", "1"});
+    app->process().readLinesFor(500ms);
+
+    std::vector<int> values;
+    std::istringstream err(app->process().standardError());
+    std::string line;
+    while (std::getline(err, line)) {
+        if (line.rfind("slider val: ", 0) == 0)
+            values.push_back(std::stoi(line.substr(12)));
+    }
+    ASSERT_GE(values.size(), 3u) << app->process().standardError();
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GT(values[i], values[i - 1]);
+}
+
+TEST_F(TestAppOnX11, RadioButtonsAreOneOfMany)
+{
+    auto radios = widgetsOf<Tavo::RadioButton>(reference.window);
+    app->click(centreOf(radios[1]));
+    EXPECT_TRUE(app->process().readLineStartingWith("radio button toggled"));
+    app->click(centreOf(radios[2]));
+    EXPECT_TRUE(app->process().readLineStartingWith("radio button toggled"));
+    app->pointAway();
+
+    reference.window->m_radioButtonChecked2.setValue(true);
+    reference.window->m_radioButtonChecked3.setValue(true);
+    reference.host->paint();
+    for (auto* radio : radios)
+        EXPECT_TRUE(app->shows(*reference.host, areaOf(radio)));
+}
+
+TEST_F(TestAppOnX11, TypingShowsTheText)
+{
+    Tavo::LineEdit* edit = widgetsOf<Tavo::LineEdit>(reference.window)[0];
+    app->pointTo(centreOf(edit)); // keys go to the window under the pointer
+    app->xdotool({"type", "--delay", "50", "ab"});
+    reference.host->mouseMove(centreOf(edit).x, centreOf(edit).y);
+    reference.host->key('a');
+    reference.host->key('b');
+    reference.host->paint();
+    EXPECT_EQ(reference.window->m_labelText.get(), "ab");
+    EXPECT_TRUE(app->shows(*reference.host, areaOf(edit)));
+}
+
+TEST_F(TestAppOnX11, ComboBoxOpensItsPopupAndTakesAChoice)
+{
+    Tavo::ComboBox* combo = widgetsOf<Tavo::ComboBox>(reference.window)[0];
+    Point const at = centreOf(combo);
+    app->click(at);
+    reference.host->click(at.x, at.y);
+    reference.host->paint();
+    ASSERT_NE(combo->m_popup, nullptr);
+    Tavo::Rectangle const popup = areaOf(combo->m_popup);
+    EXPECT_TRUE(app->shows(*reference.host, popup));
+
+    // The second item, in the middle of its row.
+    Point const second{popup.x + popup.width / 2, popup.y + 20 + 10};
+    app->click(second);
+    reference.host->click(second.x, second.y);
+    app->pointAway();
+    reference.host->mouseMove(400, 560);
+    reference.host->paint();
+    EXPECT_EQ(reference.window->m_comboValue.get(), 1);
+    EXPECT_TRUE(app->shows(*reference.host, areaOf(combo)));
+}
+
+TEST_F(TestAppOnX11, ScrollBarArrowsStep)
+{
+    Tavo::ScrollBar* bar = reference.scrollBar;
+    app->click({bar->worldX() + bar->width() / 2, bar->worldY() + 5});
+    EXPECT_TRUE(app->process().readLineStartingWith("line up"));
+    app->click({bar->worldX() + bar->width() / 2, bar->worldY() + bar->height() - 5});
+    EXPECT_TRUE(app->process().readLineStartingWith("line down"));
+}
+
+TEST_F(TestAppOnX11, CloseRequestEndsTheProgramCleanly)
+{
+    ASSERT_TRUE(app->close());
+    std::optional<int> const status = app->process().wait(10s);
+    ASSERT_TRUE(status.has_value()) << "testapp did not end";
+    EXPECT_EQ(*status, 0);
+    // Standard error holds the self-test report's total line and nothing else.
+    std::string const err = app->process().standardError();
+    EXPECT_NE(err.find("Total test results, Pass/Fail: "), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+// What testapp prints before its window appears, line by line, in order: the
+// callable demonstration, the hash pairs, the reflection registry, the type ids, the
+// relation table three times, the sizes, the description echoed, and the message of
+// the parentless box. On standard error: only the self-test total, every check passed.
+TEST(TestAppStartUp, PrintsItsDemonstrationInOrder)
+{
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    TestApp app(display);
+    ASSERT_TRUE(app.open());
+    std::vector<std::string> const& lines = app.startup;
+    std::size_t at = 0;
+    auto expectNext = [&](std::string const& pattern) {
+        std::regex const re(pattern);
+        while (at < lines.size() && !std::regex_match(lines[at], re))
+            ++at;
+        EXPECT_LT(at, lines.size()) << "no line matching " << pattern << " in order";
+        return at < lines.size() ? lines[at++] : std::string();
+    };
+    expectNext("f1 args: 1 2");
+    expectNext("f2 args: 3 4");
+    expectNext("f3 args: 5 6");
+    expectNext("f4 args: 7 8");
+    expectNext("10:20");
+    expectNext("20:30");
+    expectNext("30:40");
+    expectNext("Tavo::Object type id: \\d+");
+    expectNext("Object type id: \\d+");
+    expectNext("Widget type id: \\d+");
+    expectNext("VBox   type id: \\d+");
+    expectNext("HBox   type id: \\d+");
+    std::string tables[3];
+    for (std::string& table : tables) {
+        EXPECT_EQ(expectNext("-{26}"), std::string(26, '-'));
+        // One statement each: the lines must be taken in this order.
+        table = expectNext("Object inherits Object: 0, Widget: 0, HBox: 0 VBox: 0");
+        table += "|" + expectNext("VBox inherits Object: 1, Widget: 1, HBox: 0 VBox: 0");
+        table += "|" + expectNext("Object is Object: 1, Widget: 0, HBox: 0 VBox: 0");
+        table += "|" + expectNext("VBox is Object: 1, Widget: 1, HBox: 0 VBox: 1");
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+    EXPECT_EQ(tables[1], tables[2]);
+    expectNext("-{26}");
+    expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+    expectNext("<\\?xml version=\"1.0\" encoding=\"utf-8\"\\?>");
+    expectNext("<GroupBox name=\"options\" property=\"m_groupBoxTitle\">");
+
+    ASSERT_TRUE(app.close());
+    ASSERT_EQ(app.process().wait(10s), std::optional<int>(0));
+    std::string const err = app.process().standardError();
+    std::smatch total;
+    ASSERT_TRUE(std::regex_match(err, total, std::regex(".*UnitTest\\.cpp\\(\\d+\\): Total test results, "
+                                                        "Pass/Fail: (\\d+)/(\\d+)\n")))
+        << err;
+    EXPECT_EQ(std::stoi(total[1]), TAVO_EXPECTED_SELF_TEST_CHECKS);
+    EXPECT_EQ(total[2], "0");
+}
