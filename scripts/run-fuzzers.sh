@@ -2,7 +2,7 @@
 # Runs every fuzz_* program of a fuzz build for a few seconds each, starting from its
 # checked-in corpus (fuzz/<name>/corpus) when there is one. Fails on the first crash.
 set -euo pipefail
-build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}
+build=$(cd "${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
 found=0
@@ -13,8 +13,8 @@ while IFS= read -r target; do
     corpus=()
     [ -d "$root/fuzz/${name#fuzz_}/corpus" ] && corpus=("$root/fuzz/${name#fuzz_}/corpus")
     echo "fuzzing $name for ${seconds}s"
+    # A crash makes the target exit non-zero, which ends this script (pipefail).
     (cd "$work" && "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${corpus[@]}" 2>&1 | tail -n 4)
-    status=${PIPESTATUS[0]}
     rm -rf "$work"
 done < <(find "$build" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort)
 [ "$found" -eq 1 ] || echo "run-fuzzers: no fuzz targets in $build"
