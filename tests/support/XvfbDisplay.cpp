@@ -1,5 +1,7 @@
 #include "support/XvfbDisplay.h"
 
+#include <sstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +18,20 @@
 extern char** environ;
 
 namespace test {
+
+std::map<std::string, std::string> shellValues(std::string const& text)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t const equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
 
 namespace {
 

@@ -6,11 +6,15 @@
 #include "support/ChildProcess.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace test {
+
+// NAME=value lines, as `xdotool getwindowgeometry --shell` prints them.
+std::map<std::string, std::string> shellValues(std::string const& text);
 
 class Screenshot
 {

@@ -71,19 +71,6 @@ struct Reference
     std::unique_ptr<Tavo::HeadlessWindow> host;
 };
 
-std::map<std::string, std::string> shellValues(std::string const& text)
-{
-    std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::size_t const equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
-}
-
 // One run of testapp with its window found.
 class TestApp
 {

@@ -38,19 +38,6 @@ std::vector<long> numbersIn(std::string const& line)
     return numbers;
 }
 
-std::map<std::string, std::string> shellValues(std::string const& text)
-{
-    std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::size_t const equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
-}
-
 std::uint32_t const c_boxColour = 0xF0F0F0;
 std::map<std::string, std::uint32_t> const c_childColours = {
     {"red", 0xFF0000}, {"green", 0x00C000}, {"blue", 0x0000FF}, {"recorder", 0x808080}};
