@@ -94,6 +94,51 @@ Bytes BitWriter::zlib() const
     return out;
 }
 
+unsigned const c_codeLengthCodeLengths[19] = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5};
+
+std::vector<unsigned> canonicalCodes(std::vector<unsigned> const& lengths)
+{
+    std::vector<unsigned> codes(lengths.size(), 0);
+    unsigned code = 0;
+    for (unsigned length = 1; length <= 15; ++length) {
+        for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol)
+            if (lengths[symbol] == length)
+                codes[symbol] = code++;
+        code <<= 1;
+    }
+    return codes;
+}
+
+void dynamicHeader(BitWriter& out, bool final, std::vector<unsigned> const& literalLengths,
+                   std::vector<unsigned> const& distanceLengths)
+{
+    static unsigned const order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    out.bits(final, 1).bits(2, 2);
+    out.bits(unsigned(literalLengths.size() - 257), 5).bits(unsigned(distanceLengths.size() - 1), 5).bits(19 - 4, 4);
+    for (unsigned symbol : order)
+        out.bits(c_codeLengthCodeLengths[symbol], 3);
+    std::vector<unsigned> const lengthLengths(std::begin(c_codeLengthCodeLengths), std::end(c_codeLengthCodeLengths));
+    std::vector<unsigned> const lengthCodes = canonicalCodes(lengthLengths);
+    for (unsigned length : literalLengths)
+        out.code(lengthCodes[length], lengthLengths[length]);
+    for (unsigned length : distanceLengths)
+        out.code(lengthCodes[length], lengthLengths[length]);
+}
+
+Bytes idatStream(Bytes const& file)
+{
+    Bytes stream;
+    std::size_t position = 8;
+    while (position + 12 <= file.size()) {
+        std::size_t const length = std::size_t(file[position]) << 24 | std::size_t(file[position + 1]) << 16
+            | std::size_t(file[position + 2]) << 8 | file[position + 3];
+        if (std::memcmp(file.data() + position + 4, "IDAT", 4) == 0)
+            stream.insert(stream.end(), file.begin() + long(position) + 8, file.begin() + long(position + 8 + length));
+        position += 12 + length;
+    }
+    return stream;
+}
+
 namespace {
 
 struct Reader

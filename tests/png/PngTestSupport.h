@@ -42,6 +42,8 @@ public:
     BitWriter& fixedSymbol(unsigned symbol);
     BitWriter& alignToByte();
     BitWriter& byte(std::uint8_t value) { return alignToByte().bits(value, 8); }
+    // Bits written so far.
+    std::size_t bitCount() const { return m_bytes.size() * 8 - (m_bit ? 8 - m_bit : 0); }
     // The bytes so far, the last one padded with zero bits.
     Bytes bytes() const;
     // The stream with a zlib header in front (78 01).
@@ -51,6 +53,21 @@ private:
     Bytes m_bytes;
     unsigned m_bit = 0;
 };
+
+// Canonical Huffman codes for the given code lengths (RFC 1951, 3.2.2); 0 for length 0.
+std::vector<unsigned> canonicalCodes(std::vector<unsigned> const& lengths);
+
+// Writes a dynamic block's header: BFINAL, BTYPE 2, the counts, a complete code-length
+// code over all 19 symbols, and each literal/length and distance length sent as its own
+// symbol (no repeats).
+void dynamicHeader(BitWriter& out, bool final, std::vector<unsigned> const& literalLengths,
+                   std::vector<unsigned> const& distanceLengths);
+
+// The code lengths of the dynamic header's code-length code, by symbol.
+extern unsigned const c_codeLengthCodeLengths[19];
+
+// The concatenated IDAT data of a PNG file.
+Bytes idatStream(Bytes const& file);
 
 struct Decoded
 {
