@@ -2,7 +2,7 @@
 # Runs every fuzz_* program of a fuzz build for a few seconds each, starting from its
 # checked-in corpus (fuzz/<name>/corpus) when there is one. Fails on the first crash.
 set -euo pipefail
-build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}
+build=$(cd "${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
 found=0

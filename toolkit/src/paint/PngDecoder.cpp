@@ -201,7 +201,8 @@ int PngReader::readHeader(std::uint32_t& width, std::uint32_t& height)
         return PngError::BadColourType;
     if (!depthAllowed(m_colourType, m_depth))
         return PngError::BadBitDepth;
-    if (std::uint64_t(m_width) * m_height > maxPngPixels)
+    // A side of 0 counts as 1: such an image has no pixels but may still have rows.
+    if (std::uint64_t(std::max(m_width, 1u)) * std::max(m_height, 1u) > maxPngPixels)
         return PngError::ImageTooLarge;
     m_bitsPerPixel = channelsOf(m_colourType) * m_depth;
     return PngError::None;
@@ -293,6 +294,8 @@ int PngReader::readTransparency(std::uint8_t const* body, std::uint32_t length)
 // Unfilters the rows of one (sub-)image stored back to back, each with its filter byte.
 int PngReader::unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::uint32_t height)
 {
+    if (height == 0)
+        return PngError::None;
     std::size_t const rowBytes = rowBytesOf(width, m_bitsPerPixel);
     UnfilterFunction const unfilter = unfilterFor(m_bitsPerPixel);
     std::vector<std::uint8_t> const zeros(rowBytes, 0);
@@ -383,6 +386,8 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 
     // 4. Convert or pack.
     out.resize(outSize);
+    if (outSize == 0) // zero width or height
+        return PngError::None;
     if (!rgba) {
         packRows(rows, rowStride, out.data());
         return PngError::None;
