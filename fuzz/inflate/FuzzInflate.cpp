@@ -8,11 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    Tavo::InflatedData fast;
-    int const code = Tavo::inflateZlib(data, size, 0, fast);
+    std::vector<unsigned char> bytes;
+    Tavo::InflateOutput fast{bytes};
+    int const code = Tavo::inflateZlib(data, size, fast);
     std::vector<std::uint8_t> walked;
-    if (code != ReferenceInflate::zlibDecompress(data, size, walked) || fast.size != walked.size()
-        || (fast.size && std::memcmp(fast.bytes.get(), walked.data(), fast.size) != 0))
+    if (code != ReferenceInflate::zlibDecompress(data, size, walked) || fast.end != walked.size()
+        || (fast.end && std::memcmp(bytes.data(), walked.data(), fast.end) != 0))
         std::abort();
     return 0;
 }

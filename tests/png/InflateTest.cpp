@@ -25,11 +25,16 @@ struct Result
     Bytes bytes;
 };
 
-Result inflate(Bytes const& stream, std::size_t hint = 0)
+// Decompresses after `start` bytes the decoder must leave alone.
+Result inflate(Bytes const& stream, std::size_t hint = 0, std::size_t start = 0)
 {
-    Tavo::InflatedData out;
-    int const code = Tavo::inflateZlib(stream.data(), stream.size(), hint, out);
-    return {code, Bytes(out.bytes.get(), out.bytes.get() + out.size)};
+    std::vector<unsigned char> bytes(start + hint, 0xEE);
+    Tavo::InflateOutput out{bytes, start};
+    int const code = Tavo::inflateZlib(stream.data(), stream.size(), out);
+    for (std::size_t i = 0; i < start; ++i)
+        if (bytes[i] != 0xEE)
+            return {-1, {}};
+    return {code, Bytes(bytes.begin() + long(start), bytes.begin() + long(out.end))};
 }
 
 Bytes deflateWith(Bytes const& data, int level, int strategy, int windowBits = 15)
@@ -97,6 +102,9 @@ TEST(Inflate, GrowsFromAnyHint)
         Result const result = inflate(stream, hint);
         ASSERT_EQ(result.code, 0);
         EXPECT_EQ(result.bytes, data) << "hint " << hint;
+        Result const after = inflate(stream, hint, 777);
+        ASSERT_EQ(after.code, 0);
+        EXPECT_EQ(after.bytes, data) << "after 777 bytes, hint " << hint;
     }
 }
 
@@ -132,11 +140,12 @@ TEST(Inflate, LengthSymbols286And287ArePassedOver)
 
 TEST(Inflate, BackReferenceReachesExactlyTheFirstByte)
 {
+    // Also with bytes before the output: they are not the stream's to reach.
     // "ab", then length 3 at distance 2 (the start of the output) is fine; distance 3 is not.
     for (unsigned distance : {2u, 3u}) {
         BitWriter bits;
         bits.bits(1, 1).bits(1, 2).fixedSymbol('a').fixedSymbol('b').fixedSymbol(257).code(distance - 1, 5).fixedSymbol(256);
-        Result const result = inflate(bits.zlib());
+        Result const result = inflate(bits.zlib(), 0, distance == 2 ? 0 : 10);
         if (distance == 2) {
             EXPECT_EQ(result.code, 0);
             EXPECT_EQ(result.bytes, (Bytes{'a', 'b', 'a', 'b', 'a'}));

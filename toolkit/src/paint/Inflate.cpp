@@ -8,6 +8,13 @@
 #include <new>
 #include <vector>
 
+// The decoding loop's helpers must be inlined into it; -O2 does not always do so.
+#if defined(_MSC_VER)
+#define TAVO_INFLATE_INLINE __forceinline
+#else
+#define TAVO_INFLATE_INLINE [[gnu::always_inline]] inline
+#endif
+
 namespace Tavo {
 
 namespace {
@@ -37,10 +44,13 @@ constexpr unsigned subBitsOf(std::uint32_t entry) { return (entry >> 12) & 15; }
 constexpr unsigned valueOf(std::uint32_t entry) { return entry >> 16; }
 
 constexpr unsigned c_maxCodeBits = 15;
+constexpr unsigned c_literalRootBits = 10;
+constexpr unsigned c_distanceRootBits = 8;
+constexpr unsigned c_codeLengthRootBits = 7; // the longest code-length code: no sub-tables
 constexpr unsigned c_maxMatch = 258;
-// Room kept free at the end of the output before each symbol: the longest match plus
-// the 7 bytes a word-wise copy may write past its end.
-constexpr std::size_t c_outputSlack = c_maxMatch + 8;
+// Room kept free at the end of the output before each round of the decoding loop: two
+// literals, the longest match and the 7 bytes a word-wise copy may write past its end.
+constexpr std::size_t c_outputSlack = 2 + c_maxMatch + 8;
 
 // RFC 1951, 3.2.5: base lengths and distances and their extra bits.
 constexpr std::uint16_t c_lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -97,20 +107,23 @@ public:
     // Returns 0, or OverSubscribedCode when the lengths claim more than the code space.
     int build(std::uint8_t const* lengths, unsigned count, unsigned rootBits, std::uint32_t (*describe)(unsigned));
 
-    // The entry for the next bits of the stream (unused high bits may hold anything).
-    std::uint32_t lookup(std::uint64_t bits) const
-    {
-        std::uint32_t entry = m_entries[bits & m_rootMask];
-        if (kindOf(entry) == SubTable)
-            entry = m_entries[valueOf(entry) + ((bits >> m_rootBits) & ((1u << subBitsOf(entry)) - 1))];
-        return entry;
-    }
+    std::uint32_t const* entries() const { return m_entries.data(); }
 
 private:
     std::vector<std::uint32_t> m_entries;
-    unsigned m_rootBits = 0;
-    std::uint32_t m_rootMask = 0;
 };
+
+// The entry for the next bits of the stream in a table built with RootBits (unused
+// high bits may hold anything). A free function on the bare entries, so that the
+// decoding loop keeps the table in a register: its byte stores could alias a member.
+template <unsigned RootBits>
+TAVO_INFLATE_INLINE std::uint32_t lookup(std::uint32_t const* entries, std::uint64_t bits)
+{
+    std::uint32_t entry = entries[bits & ((1u << RootBits) - 1)];
+    if (kindOf(entry) == SubTable)
+        entry = entries[valueOf(entry) + ((bits >> RootBits) & ((1u << subBitsOf(entry)) - 1))];
+    return entry;
+}
 
 int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned rootBits,
                         std::uint32_t (*describe)(unsigned))
@@ -187,8 +200,6 @@ int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned ro
         }
     }
     m_entries.resize(size);
-    m_rootBits = rootBits;
-    m_rootMask = rootSize - 1;
 
     // 5. Fill: a code of n bits occupies every slot whose low n bits are its reversed
     //    value (the stream sends codes most significant bit first).
@@ -227,7 +238,7 @@ class BitReader
 public:
     BitReader(std::uint8_t const* begin, std::uint8_t const* end) : m_next(begin), m_end(end) {}
 
-    void refill()
+    TAVO_INFLATE_INLINE void refill()
     {
         if (m_end - m_next >= 8) {
             std::uint64_t word;
@@ -248,12 +259,12 @@ public:
 
     std::uint64_t peek() const { return m_bits; }
     unsigned available() const { return m_count; }
-    void consume(unsigned count)
+    TAVO_INFLATE_INLINE void consume(unsigned count)
     {
         m_bits >>= count;
         m_count -= count;
     }
-    unsigned take(unsigned count)
+    TAVO_INFLATE_INLINE unsigned take(unsigned count)
     {
         unsigned const value = unsigned(m_bits & ((std::uint64_t(1) << count) - 1));
         consume(count);
@@ -290,19 +301,18 @@ private:
 
 // --- Output -----------------------------------------------------------------------------
 
-// Makes room for `more` bytes after out.size, doubling the block. False when memory runs out.
-bool reserve(InflatedData& out, std::size_t more)
+// Makes room for `more` bytes after out.end, doubling the vector. False when memory
+// runs out.
+bool reserve(InflateOutput& out, std::size_t more)
 {
-    if (out.capacity - out.size >= more)
+    std::vector<unsigned char>& bytes = out.bytes;
+    if (bytes.size() >= out.end && bytes.size() - out.end >= more)
         return true;
-    std::size_t const capacity = std::max({out.capacity * 2, out.size + more, std::size_t(1) << 12});
-    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[capacity]);
-    if (!bytes)
+    try {
+        bytes.resize(std::max({bytes.size() * 2, out.end + more, std::size_t(1) << 12}));
+    } catch (std::bad_alloc const&) {
         return false;
-    if (out.size)
-        std::memcpy(bytes.get(), out.bytes.get(), out.size);
-    out.bytes = std::move(bytes);
-    out.capacity = capacity;
+    }
     return true;
 }
 
@@ -321,9 +331,9 @@ struct FixedTables
         std::fill(lengths + 144, lengths + 256, 9);
         std::fill(lengths + 256, lengths + 280, 7);
         std::fill(lengths + 280, lengths + 288, 8);
-        (void)literals.build(lengths, 288, 10, describeLiteral);
+        (void)literals.build(lengths, 288, c_literalRootBits, describeLiteral);
         std::fill(lengths, lengths + 32, 5);
-        (void)distances.build(lengths, 32, 8, describeDistance);
+        (void)distances.build(lengths, 32, c_distanceRootBits, describeDistance);
     }
 };
 
@@ -336,7 +346,7 @@ FixedTables const& fixedTables()
 class Inflater
 {
 public:
-    Inflater(std::uint8_t const* begin, std::uint8_t const* end, InflatedData& out) : m_in(begin, end), m_out(out) {}
+    Inflater(std::uint8_t const* begin, std::uint8_t const* end, InflateOutput& out) : m_in(begin, end), m_out(out) {}
 
     int run();
 
@@ -346,7 +356,7 @@ private:
     int huffmanBlock(HuffmanTable const& literals, HuffmanTable const& distances);
 
     BitReader m_in;
-    InflatedData& m_out;
+    InflateOutput& m_out;
     HuffmanTable m_codeLengths;
     HuffmanTable m_literals;
     HuffmanTable m_distances;
@@ -396,8 +406,8 @@ int Inflater::storedBlock()
         return PngError::StoredDataPastInput;
     if (!reserve(m_out, length + c_outputSlack))
         return PngError::OutOfMemory;
-    std::memcpy(m_out.bytes.get() + m_out.size, m_in.bytes(), length);
-    m_out.size += length;
+    std::memcpy(m_out.bytes.data() + m_out.end, m_in.bytes(), length);
+    m_out.end += length;
     m_in.skipBytes(length);
     return PngError::None;
 }
@@ -423,7 +433,7 @@ int Inflater::readDynamicTables()
         }
         codeLengthLengths[c_codeLengthOrder[i]] = std::uint8_t(m_in.take(3));
     }
-    if (int const result = m_codeLengths.build(codeLengthLengths, 19, 7, describeCodeLength))
+    if (int const result = m_codeLengths.build(codeLengthLengths, 19, c_codeLengthRootBits, describeCodeLength))
         return result;
 
     // 3. The literal/length and distance code lengths, one sequence, with repeats.
@@ -432,7 +442,7 @@ int Inflater::readDynamicTables()
     unsigned i = 0;
     while (i < total) {
         m_in.refill();
-        std::uint32_t const entry = m_codeLengths.lookup(m_in.peek());
+        std::uint32_t const entry = lookup<c_codeLengthRootBits>(m_codeLengths.entries(), m_in.peek());
         if (bitsOf(entry) > m_in.available())
             return PngError::HuffmanInputEnded;
         if (kindOf(entry) == NotACode)
@@ -469,33 +479,47 @@ int Inflater::readDynamicTables()
     // 4. The two tables.
     if (lengths[256] == 0)
         return PngError::NoEndOfBlockCode;
-    if (int const result = m_literals.build(lengths, literalCount, 10, describeLiteral))
+    if (int const result = m_literals.build(lengths, literalCount, c_literalRootBits, describeLiteral))
         return result;
-    return m_distances.build(lengths + literalCount, distanceCount, 8, describeDistance);
+    return m_distances.build(lengths + literalCount, distanceCount, c_distanceRootBits, describeDistance);
 }
 
-int Inflater::huffmanBlock(HuffmanTable const& literals, HuffmanTable const& distances)
+int Inflater::huffmanBlock(HuffmanTable const& literalTable, HuffmanTable const& distanceTable)
 {
-    // The reader and the output position live in locals for the loop's sake.
+    // The reader, the tables and the output position live in locals for the loop's sake.
     BitReader in = m_in;
-    std::uint8_t* output = m_out.bytes.get();
-    std::size_t position = m_out.size;
-    std::size_t capacity = m_out.capacity;
+    std::uint32_t const* const literals = literalTable.entries();
+    std::uint32_t const* const distances = distanceTable.entries();
+    std::uint8_t* output = m_out.bytes.data();
+    std::size_t const start = m_out.start;
+    std::size_t position = m_out.end;
+    std::size_t capacity = m_out.bytes.size();
     int result = PngError::None;
     for (;;) {
         if (capacity - position < c_outputSlack) {
-            m_out.size = position;
+            m_out.end = position;
             if (!reserve(m_out, c_outputSlack)) {
                 result = PngError::OutOfMemory;
                 break;
             }
-            output = m_out.bytes.get();
-            capacity = m_out.capacity;
+            output = m_out.bytes.data();
+            capacity = m_out.bytes.size();
         }
-        // One refill covers a literal/length code, its extra bits, a distance code and
-        // its extra bits: at most 15 + 5 + 15 + 13 bits.
+        // A refill covers two literal codes, or a literal/length code, its extra bits, a
+        // distance code and its extra bits: at most 15 + 5 + 15 + 13 bits.
         in.refill();
-        std::uint32_t entry = literals.lookup(in.peek());
+        std::uint32_t entry = lookup<c_literalRootBits>(literals, in.peek());
+        if (kindOf(entry) == Literal && bitsOf(entry) <= in.available()) {
+            in.consume(bitsOf(entry));
+            output[position++] = std::uint8_t(valueOf(entry));
+            entry = lookup<c_literalRootBits>(literals, in.peek());
+            if (kindOf(entry) == Literal && bitsOf(entry) <= in.available()) {
+                in.consume(bitsOf(entry));
+                output[position++] = std::uint8_t(valueOf(entry));
+                continue;
+            }
+            in.refill(); // the bits already looked at stay where they are
+        }
         if (bitsOf(entry) > in.available()) {
             result = PngError::HuffmanInputEnded;
             break;
@@ -525,7 +549,7 @@ int Inflater::huffmanBlock(HuffmanTable const& literals, HuffmanTable const& dis
         }
         unsigned const length = valueOf(entry) + in.take(extraOf(entry));
 
-        entry = distances.lookup(in.peek());
+        entry = lookup<c_distanceRootBits>(distances, in.peek());
         if (bitsOf(entry) > in.available()) {
             result = PngError::HuffmanInputEnded;
             break;
@@ -544,7 +568,7 @@ int Inflater::huffmanBlock(HuffmanTable const& literals, HuffmanTable const& dis
             break;
         }
         std::size_t const distance = valueOf(entry) + in.take(extraOf(entry));
-        if (distance > position) {
+        if (distance > position - start) {
             result = PngError::DistanceTooFar;
             break;
         }
@@ -568,15 +592,15 @@ int Inflater::huffmanBlock(HuffmanTable const& literals, HuffmanTable const& dis
         }
     }
     m_in = in;
-    m_out.size = position;
+    m_out.end = position;
     return result;
 }
 
 } // namespace
 
-int inflateZlib(std::uint8_t const* data, std::size_t size, std::size_t sizeHint, InflatedData& out)
+int inflateZlib(std::uint8_t const* data, std::size_t size, InflateOutput& out)
 {
-    out.size = 0;
+    out.end = out.start;
     // RFC 1950, 2.2: CMF and FLG.
     if (size < 2)
         return PngError::StreamTooShort;
@@ -586,7 +610,7 @@ int inflateZlib(std::uint8_t const* data, std::size_t size, std::size_t sizeHint
         return PngError::StreamMethod;
     if (data[1] & 0x20)
         return PngError::StreamPresetDictionary;
-    if (!reserve(out, sizeHint + c_outputSlack))
+    if (!reserve(out, c_outputSlack))
         return PngError::OutOfMemory;
     return Inflater(data + 2, data + size, out).run();
 }

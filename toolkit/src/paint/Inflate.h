@@ -34,22 +34,25 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace Tavo {
 
-// The bytes a zlib stream decompresses to: `size` bytes at `bytes`. The block is grown
-// by doubling while decoding; its contents past `size` are unspecified.
-struct InflatedData
+// Where inflateZlib writes: the decompressed bytes go into `bytes` from offset `start`
+// on and end at offset `end`. The bytes before `start` are the caller's, and
+// back-references cannot reach them. The vector keeps the size the caller gave it while
+// that is enough (size it to what you expect) and is grown by doubling otherwise, so
+// it may end up longer than `end`.
+struct InflateOutput
 {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
+    std::vector<unsigned char>& bytes;
+    std::size_t start = 0;
+    std::size_t end = 0;
 };
 
-// Decompresses the zlib stream of `size` bytes at `data` into `out`, starting with room
-// for `sizeHint` bytes (the size the caller expects; 0 when unknown). Returns 0 or the
-// first problem's code; on failure `out` holds what was decoded before it.
-[[nodiscard]] int inflateZlib(std::uint8_t const* data, std::size_t size, std::size_t sizeHint, InflatedData& out);
+// Decompresses the zlib stream of `size` bytes at `data` into `out`. Returns 0 or the
+// first problem's code; on failure the bytes up to `out.end` are what was decoded
+// before it.
+[[nodiscard]] int inflateZlib(std::uint8_t const* data, std::size_t size, InflateOutput& out);
 
 } // namespace Tavo

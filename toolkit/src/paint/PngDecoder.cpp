@@ -146,6 +146,9 @@ private:
     int readChunks();
     int readTransparency(std::uint8_t const* body, std::uint32_t length);
     int decodeImage(std::vector<unsigned char>& out, bool convertToRgba);
+    int decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::size_t expected, std::size_t outSize,
+                      std::size_t hint);
+    int paletteResult() const;
     int unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::uint32_t height);
 
     void convertRow(std::uint8_t const* row, std::uint8_t* rgba);
@@ -237,8 +240,11 @@ int PngReader::readChunks()
                 m_stream = body;
                 m_streamSize = length;
             } else {
-                if (m_joinedStream.empty())
+                if (m_joinedStream.empty()) {
+                    // The rest of the file bounds what further chunks can add.
+                    m_joinedStream.reserve(m_streamSize + (m_size - position));
                     m_joinedStream.assign(m_stream, m_stream + m_streamSize);
+                }
                 m_joinedStream.insert(m_joinedStream.end(), body, body + length);
                 m_stream = m_joinedStream.data();
                 m_streamSize = m_joinedStream.size();
@@ -312,7 +318,7 @@ int PngReader::unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::ui
 
 int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 {
-    // 1. The scanlines' size, pass by pass when interlaced.
+    // 1. The scanlines' size, pass by pass when interlaced, and the output's.
     std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
     std::size_t expected = 0;
     if (m_interlace == 0) {
@@ -325,23 +331,30 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
                 expected += std::size_t(h) * (rowBytesOf(w, m_bitsPerPixel) + 1);
         }
     }
-
-    // 2. Decompress.
-    if (!m_stream) // no IDAT at all: an empty stream
-        m_stream = reinterpret_cast<std::uint8_t const*>("");
-    InflatedData inflated;
-    std::size_t const hint = std::min(expected, m_streamSize * c_maxInflateRatio);
-    if (int const result = inflateZlib(m_stream, m_streamSize, hint, inflated))
-        return result;
-    if (inflated.size < expected)
-        return PngError::ImageDataTooShort;
-    std::uint8_t* const scanlines = inflated.bytes.get();
-
     bool const rgba = convertToRgba && !(m_colourType == Rgba && m_depth == 8);
     std::size_t const outSize = rgba ? std::size_t(m_width) * m_height * 4
                                      : (std::size_t(m_width) * m_height * m_bitsPerPixel + 7) / 8;
+    if (!m_stream) // no IDAT at all: an empty stream
+        m_stream = reinterpret_cast<std::uint8_t const*>("");
+    // A stream cannot expand beyond the deflate ratio: never size the buffer past that.
+    std::size_t const hint = std::min(expected, m_streamSize * c_maxInflateRatio);
 
-    // 3. Unfilter; de-interlace into whole rows (each padded to a byte).
+    // 2. Whole rows that are converted, or copied as they are, go the short way: the
+    //    stream is decompressed into `out` itself and each row is unfiltered and
+    //    converted where it lies.
+    if (m_interlace == 0 && (rgba || (std::size_t(m_width) * m_bitsPerPixel) % 8 == 0))
+        return decodeInPlace(out, rgba, expected, outSize, hint);
+
+    // 3. Otherwise: decompress and unfilter into a buffer of their own, de-interlace into
+    //    whole rows (each padded to a byte), then convert or pack.
+    std::vector<unsigned char> scanlineBuffer(hint);
+    InflateOutput inflated{scanlineBuffer};
+    if (int const result = inflateZlib(m_stream, m_streamSize, inflated))
+        return result;
+    if (inflated.end < expected)
+        return PngError::ImageDataTooShort;
+    std::uint8_t* const scanlines = scanlineBuffer.data();
+
     std::uint8_t const* rows = scanlines + 1;
     std::size_t rowStride = rowBytes + 1;
     std::vector<std::uint8_t> image;
@@ -384,7 +397,6 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
         rowStride = rowBytes;
     }
 
-    // 4. Convert or pack.
     out.resize(outSize);
     if (outSize == 0) // zero width or height
         return PngError::None;
@@ -394,9 +406,61 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
     }
     for (std::uint32_t y = 0; y < m_height; ++y)
         convertRow(rows + y * rowStride, out.data() + std::size_t(y) * m_width * 4);
-    if (m_paletteIndexBad)
-        return m_depth == 8 ? PngError::PaletteIndexTooLarge8 : PngError::PaletteIndexTooLargeSmall;
-    return PngError::None;
+    return paletteResult();
+}
+
+// Decompresses into `out` and converts row by row in place. When the output is larger
+// than the scanlines they are placed at its end: then no output row reaches the
+// scanline it is made from before that is read, and within a row each pixel is read
+// before a write reaches it (every conversion reads a pixel whole before writing it,
+// and writes at most as far ahead as it has read). Row y is converted only after row
+// y + 1 is unfiltered, which needs row y as it was.
+int PngReader::decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::size_t expected, std::size_t outSize,
+                             std::size_t hint)
+{
+    std::size_t const start = outSize > expected ? outSize - expected : 0;
+    out.assign(start + hint, 0);
+    InflateOutput inflated{out, start};
+    if (int const result = inflateZlib(m_stream, m_streamSize, inflated))
+        return result;
+    if (inflated.end - start < expected)
+        return PngError::ImageDataTooShort;
+    if (m_height == 0 || outSize == 0) {
+        out.resize(outSize);
+        return PngError::None;
+    }
+
+    std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
+    std::size_t const outRowBytes = rgba ? std::size_t(m_width) * 4 : rowBytes;
+    UnfilterFunction const unfilter = unfilterFor(m_bitsPerPixel);
+    std::vector<std::uint8_t> const zeros(rowBytes, 0);
+    std::uint8_t* const scanlines = out.data() + start;
+    auto emit = [&](std::uint32_t y) {
+        std::uint8_t const* row = scanlines + y * (rowBytes + 1) + 1;
+        std::uint8_t* target = out.data() + y * outRowBytes;
+        if (rgba)
+            convertRow(row, target);
+        else
+            std::memmove(target, row, rowBytes);
+    };
+    for (std::uint32_t y = 0; y < m_height; ++y) {
+        std::uint8_t* const line = scanlines + y * (rowBytes + 1);
+        if (line[0] > 4)
+            return PngError::BadFilterType;
+        unfilter(line + 1, y == 0 ? zeros.data() : line - rowBytes, rowBytes, line[0]);
+        if (y > 0)
+            emit(y - 1);
+    }
+    emit(m_height - 1);
+    out.resize(outSize);
+    return paletteResult();
+}
+
+int PngReader::paletteResult() const
+{
+    if (!m_paletteIndexBad)
+        return PngError::None;
+    return m_depth == 8 ? PngError::PaletteIndexTooLarge8 : PngError::PaletteIndexTooLargeSmall;
 }
 
 // Rows of whole bytes are copied; rows that end inside a byte are packed bit by bit
@@ -427,20 +491,23 @@ void PngReader::packRows(std::uint8_t const* rows, std::size_t rowStride, std::u
     }
 }
 
+// Converts one row to RGBA. The row may lie inside the output ahead of `rgba` (see
+// decodeInPlace): every pixel is read whole before it is written.
 void PngReader::convertRow(std::uint8_t const* row, std::uint8_t* rgba)
 {
     std::uint32_t const width = m_width;
+    auto put = [](std::uint8_t* target, unsigned red, unsigned green, unsigned blue, unsigned alpha) {
+        target[0] = std::uint8_t(red);
+        target[1] = std::uint8_t(green);
+        target[2] = std::uint8_t(blue);
+        target[3] = std::uint8_t(alpha);
+    };
     switch (m_colourType) {
     case Grey:
         if (m_depth == 16) {
             for (std::uint32_t x = 0; x < width; ++x, row += 2, rgba += 4) {
-                rgba[0] = rgba[1] = rgba[2] = row[0];
-                rgba[3] = m_hasKey && readBig16(row) == m_key[0] ? 0 : 255;
-            }
-        } else if (m_depth == 8) {
-            for (std::uint32_t x = 0; x < width; ++x, rgba += 4) {
-                rgba[0] = rgba[1] = rgba[2] = row[x];
-                rgba[3] = m_hasKey && row[x] == m_key[0] ? 0 : 255;
+                unsigned const value = readBig16(row);
+                put(rgba, value >> 8, value >> 8, value >> 8, m_hasKey && value == m_key[0] ? 0 : 255);
             }
         } else {
             unsigned const bits = m_depth;
@@ -449,35 +516,28 @@ void PngReader::convertRow(std::uint8_t const* row, std::uint8_t* rgba)
             for (std::uint32_t x = 0; x < width; ++x, rgba += 4) {
                 std::size_t const at = std::size_t(x) * bits;
                 unsigned const value = (row[at / 8] >> (8 - bits - at % 8)) & maximum;
-                rgba[0] = rgba[1] = rgba[2] = std::uint8_t(value * scale);
-                rgba[3] = m_hasKey && value == m_key[0] ? 0 : 255;
+                unsigned const grey = value * scale;
+                put(rgba, grey, grey, grey, m_hasKey && value == m_key[0] ? 0 : 255);
             }
         }
         break;
     case Rgb:
         if (m_depth == 16) {
             for (std::uint32_t x = 0; x < width; ++x, row += 6, rgba += 4) {
-                rgba[0] = row[0];
-                rgba[1] = row[2];
-                rgba[2] = row[4];
-                rgba[3] = m_hasKey && readBig16(row) == m_key[0] && readBig16(row + 2) == m_key[1]
-                                  && readBig16(row + 4) == m_key[2]
-                              ? 0
-                              : 255;
+                unsigned const red = readBig16(row), green = readBig16(row + 2), blue = readBig16(row + 4);
+                bool const keyed = m_hasKey && red == m_key[0] && green == m_key[1] && blue == m_key[2];
+                put(rgba, red >> 8, green >> 8, blue >> 8, keyed ? 0 : 255);
             }
         } else if (m_hasKey) {
             for (std::uint32_t x = 0; x < width; ++x, row += 3, rgba += 4) {
-                rgba[0] = row[0];
-                rgba[1] = row[1];
-                rgba[2] = row[2];
-                rgba[3] = row[0] == m_key[0] && row[1] == m_key[1] && row[2] == m_key[2] ? 0 : 255;
+                unsigned const red = row[0], green = row[1], blue = row[2];
+                bool const keyed = red == m_key[0] && green == m_key[1] && blue == m_key[2];
+                put(rgba, red, green, blue, keyed ? 0 : 255);
             }
         } else {
             for (std::uint32_t x = 0; x < width; ++x, row += 3, rgba += 4) {
-                rgba[0] = row[0];
-                rgba[1] = row[1];
-                rgba[2] = row[2];
-                rgba[3] = 255;
+                unsigned const red = row[0], green = row[1], blue = row[2];
+                put(rgba, red, green, blue, 255);
             }
         }
         break;
@@ -496,19 +556,17 @@ void PngReader::convertRow(std::uint8_t const* row, std::uint8_t* rgba)
         break;
     }
     case GreyAlpha: {
-        unsigned const step = m_depth / 4; // bytes per pixel
+        unsigned const step = m_depth / 4; // bytes per pixel; the high bytes are at 0 and step / 2
         for (std::uint32_t x = 0; x < width; ++x, row += step, rgba += 4) {
-            rgba[0] = rgba[1] = rgba[2] = row[0];
-            rgba[3] = row[step / 2];
+            unsigned const grey = row[0], alpha = row[step / 2];
+            put(rgba, grey, grey, grey, alpha);
         }
         break;
     }
     default: { // Rgba, 16-bit (8-bit needs no conversion)
         for (std::uint32_t x = 0; x < width; ++x, row += 8, rgba += 4) {
-            rgba[0] = row[0];
-            rgba[1] = row[2];
-            rgba[2] = row[4];
-            rgba[3] = row[6];
+            unsigned const red = row[0], green = row[2], blue = row[4], alpha = row[6];
+            put(rgba, red, green, blue, alpha);
         }
         break;
     }
