@@ -337,7 +337,7 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
     if (!m_stream) // no IDAT at all: an empty stream
         m_stream = reinterpret_cast<std::uint8_t const*>("");
     // A stream cannot expand beyond the deflate ratio: never size the buffer past that.
-    std::size_t const hint = std::min(expected, m_streamSize * c_maxInflateRatio);
+    std::size_t const hint = m_streamSize > expected / c_maxInflateRatio ? expected : m_streamSize * c_maxInflateRatio;
 
     // 2. Whole rows that are converted, or copied as they are, go the short way: the
     //    stream is decompressed into `out` itself and each row is unfiltered and
