@@ -418,13 +418,20 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 int PngReader::decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::size_t expected, std::size_t outSize,
                              std::size_t hint)
 {
-    std::size_t const start = outSize > expected ? outSize - expected : 0;
+    // Room for the whole output only when the stream could hold all the scanlines
+    // (hint == expected): a small stream never gets a large block.
+    std::size_t start = outSize > expected && hint == expected ? outSize - expected : 0;
     out.assign(start + hint, 0);
     InflateOutput inflated{out, start};
     if (int const result = inflateZlib(m_stream, m_streamSize, inflated))
         return result;
     if (inflated.end - start < expected)
         return PngError::ImageDataTooShort;
+    if (start == 0 && outSize > expected) { // not expected to happen: move the scanlines to the end
+        start = outSize - expected;
+        out.resize(std::max(out.size(), outSize));
+        std::memmove(out.data() + start, out.data(), expected);
+    }
     if (m_height == 0 || outSize == 0) {
         out.resize(outSize);
         return PngError::None;
