@@ -123,7 +123,7 @@ TEST(Inflate, StreamHeader)
         {{0x88, 0x98}, E::StreamMethod},           // a 64 KiB window
         {{0x78, 0xBB}, E::StreamPresetDictionary}, // FDICT
         {{0x78, 0x01}, E::BlockHeaderPastInput},   // no block at all
-        {{0x08, 0x1D, 0x03, 0x00}, E::None},       // a 256-byte window, one empty fixed block
+        {{0x08, 0x1D, 0x03, 0x00}, E::NoError},       // a 256-byte window, one empty fixed block
     };
     for (Case const& c : cases)
         EXPECT_EQ(inflate(c.stream).code, c.code) << testing::PrintToString(c.stream);

@@ -85,7 +85,7 @@ public:
             }
             code <<= 1;
         }
-        return E::None;
+        return E::NoError;
     }
 
     int decode(Bits& in, unsigned& symbol) const
@@ -100,7 +100,7 @@ public:
                 return E::NotAHuffmanCode;
             if (child <= -2) {
                 symbol = unsigned(-2 - child);
-                return E::None;
+                return E::NoError;
             }
             node = child;
         }
@@ -193,7 +193,7 @@ int codes(Bits& in, Tree const& literals, Tree const& distances, std::vector<std
         if (symbol < 256) {
             out.push_back(std::uint8_t(symbol));
         } else if (symbol == 256) {
-            return E::None;
+            return E::NoError;
         } else if (symbol <= 285) {
             unsigned extra;
             if (!in.read(c_lengthExtra[symbol - 257], extra))
@@ -259,18 +259,18 @@ int zlibDecompress(std::uint8_t const* data, std::size_t size, std::vector<std::
             for (unsigned i = 0; i < length; ++i)
                 out.push_back(in.byteAt(at + 4 + i));
             in.skipBytes(4 + length);
-            result = E::None;
+            result = E::NoError;
         } else if (type == 1) {
             result = codes(in, fixedLiterals, fixedDistances, out);
         } else if (type == 2) {
             Tree literals, distances;
             result = dynamicTrees(in, literals, distances);
-            if (result == E::None)
+            if (result == E::NoError)
                 result = codes(in, literals, distances, out);
         } else {
             return E::BadBlockType;
         }
-        if (result != E::None || final)
+        if (result != E::NoError || final)
             return result;
     }
 }

@@ -46,7 +46,7 @@ Picture loadPng(char const* fileName)
     }
     picture.width = int(width);
     picture.height = int(height);
-    if (result != PngError::None)
+    if (result != PngError::NoError)
         return picture;
     picture.pixels.resize(std::size_t(width) * height);
     unsigned char const* p = rgba.data();

@@ -225,7 +225,7 @@ int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned ro
                 entries[slot] = std::uint32_t(SubTable) << 5 | unsigned(subBits[slot]) << 12 | unsigned(subOffset[slot]) << 16;
         }
     }
-    return PngError::None;
+    return PngError::NoError;
 }
 
 // --- Bit reader ---------------------------------------------------------------------------
@@ -379,13 +379,13 @@ int Inflater::run()
             break;
         case 2:
             result = readDynamicTables();
-            if (result == PngError::None)
+            if (result == PngError::NoError)
                 result = huffmanBlock(m_literals, m_distances);
             break;
         default:
             return PngError::BadBlockType;
         }
-        if (result != PngError::None || final)
+        if (result != PngError::NoError || final)
             return result;
     }
 }
@@ -409,7 +409,7 @@ int Inflater::storedBlock()
     std::memcpy(m_out.bytes.data() + m_out.end, m_in.bytes(), length);
     m_out.end += length;
     m_in.skipBytes(length);
-    return PngError::None;
+    return PngError::NoError;
 }
 
 int Inflater::readDynamicTables()
@@ -494,7 +494,7 @@ int Inflater::huffmanBlock(HuffmanTable const& literalTable, HuffmanTable const&
     std::size_t const start = m_out.start;
     std::size_t position = m_out.end;
     std::size_t capacity = m_out.bytes.size();
-    int result = PngError::None;
+    int result = PngError::NoError;
     for (;;) {
         if (capacity - position < c_outputSlack) {
             m_out.end = position;

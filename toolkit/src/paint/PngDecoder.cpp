@@ -208,7 +208,7 @@ int PngReader::readHeader(std::uint32_t& width, std::uint32_t& height)
     if (std::uint64_t(std::max(m_width, 1u)) * std::max(m_height, 1u) > maxPngPixels)
         return PngError::ImageTooLarge;
     m_bitsPerPixel = channelsOf(m_colourType) * m_depth;
-    return PngError::None;
+    return PngError::NoError;
 }
 
 int PngReader::decode(std::vector<unsigned char>& out, bool convertToRgba)
@@ -250,7 +250,7 @@ int PngReader::readChunks()
                 m_streamSize = m_joinedStream.size();
             }
         } else if (isChunk(type, "IEND")) {
-            return PngError::None;
+            return PngError::NoError;
         } else if (isChunk(type, "PLTE")) {
             unsigned const count = length / 3;
             if (count > 256)
@@ -278,20 +278,20 @@ int PngReader::readTransparency(std::uint8_t const* body, std::uint32_t length)
             return PngError::PaletteAlphaTooLong;
         for (std::uint32_t i = 0; i < length; ++i)
             m_palette[4 * i + 3] = body[i];
-        return PngError::None;
+        return PngError::NoError;
     case Grey:
         if (length != 2)
             return PngError::GreyKeyBadLength;
         m_hasKey = true;
         m_key[0] = readBig16(body);
-        return PngError::None;
+        return PngError::NoError;
     case Rgb:
         if (length != 6)
             return PngError::RgbKeyBadLength;
         m_hasKey = true;
         for (int i = 0; i < 3; ++i)
             m_key[i] = readBig16(body + 2 * i);
-        return PngError::None;
+        return PngError::NoError;
     default:
         return PngError::KeyOnAlphaImage;
     }
@@ -301,7 +301,7 @@ int PngReader::readTransparency(std::uint8_t const* body, std::uint32_t length)
 int PngReader::unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::uint32_t height)
 {
     if (height == 0)
-        return PngError::None;
+        return PngError::NoError;
     std::size_t const rowBytes = rowBytesOf(width, m_bitsPerPixel);
     UnfilterFunction const unfilter = unfilterFor(m_bitsPerPixel);
     std::vector<std::uint8_t> const zeros(rowBytes, 0);
@@ -313,7 +313,7 @@ int PngReader::unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::ui
         unfilter(line + 1, previous, rowBytes, line[0]);
         previous = line + 1;
     }
-    return PngError::None;
+    return PngError::NoError;
 }
 
 int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
@@ -399,10 +399,10 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 
     out.resize(outSize);
     if (outSize == 0) // zero width or height
-        return PngError::None;
+        return PngError::NoError;
     if (!rgba) {
         packRows(rows, rowStride, out.data());
-        return PngError::None;
+        return PngError::NoError;
     }
     for (std::uint32_t y = 0; y < m_height; ++y)
         convertRow(rows + y * rowStride, out.data() + std::size_t(y) * m_width * 4);
@@ -434,7 +434,7 @@ int PngReader::decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::si
     }
     if (m_height == 0 || outSize == 0) {
         out.resize(outSize);
-        return PngError::None;
+        return PngError::NoError;
     }
 
     std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
@@ -466,7 +466,7 @@ int PngReader::decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::si
 int PngReader::paletteResult() const
 {
     if (!m_paletteIndexBad)
-        return PngError::None;
+        return PngError::NoError;
     return m_depth == 8 ? PngError::PaletteIndexTooLarge8 : PngError::PaletteIndexTooLargeSmall;
 }
 
@@ -592,12 +592,12 @@ int decodePng(std::vector<unsigned char>& out, std::uint32_t& width, std::uint32
     try {
         PngReader reader(data, size);
         result = reader.readHeader(width, height);
-        if (result == PngError::None)
+        if (result == PngError::NoError)
             result = reader.decode(out, convertToRgba);
     } catch (std::bad_alloc const&) {
         result = PngError::OutOfMemory;
     }
-    if (result != PngError::None)
+    if (result != PngError::NoError)
         out.clear();
     return result;
 }

@@ -10,7 +10,7 @@ namespace Tavo {
 namespace PngError {
 
 enum : int {
-    None = 0,
+    NoError = 0,
 
     // --- file layout ----------------------------------------------------------------
     NoInput = 48,                   // size 0 or no data
