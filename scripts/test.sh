@@ -20,7 +20,7 @@ if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
     echo "== fuzz: build and run each target briefly"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
-    scripts/run-fuzzers.sh build/fuzz "${TAVO_FUZZ_SECONDS:-20}"
+    scripts/run-fuzzers.sh build/fuzz "${TAVO_FUZZ_SECONDS:-45}"
 fi
 
 echo "== install and use from an outside project"
