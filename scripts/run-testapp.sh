@@ -1,39 +1,57 @@
 #!/usr/bin/env bash
 # Builds the linux preset and runs testapp. Without a display it starts its own
-# virtual display (Xvfb on a free display number) and stops it afterwards; when the
-# program shows a window, a screenshot is saved as build/testapp.png.
+# virtual display (Xvfb on a free display number), waits until the window has
+# painted, saves a screenshot as build/testapp.png, closes the window as a window
+# manager would (WM_DELETE_WINDOW) and stops the display. With a display, testapp
+# runs until you close its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --preset linux >/dev/null
-cmake --build --preset linux -j "$(nproc)" --target testapp
+cmake --build --preset linux -j "$(nproc)" --target testapp tavo-close-window
 
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r -t 10 -u "$fd" number
-    export DISPLAY=":$number"
-    echo "run-testapp: started Xvfb on $DISPLAY"
+if [ -n "${DISPLAY:-}" ]; then
+    exec build/linux/testapp/testapp
 fi
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+read -r -t 10 -u "$fd" number
+export DISPLAY=":$number"
+echo "run-testapp: started Xvfb on $DISPLAY"
 
 build/linux/testapp/testapp &
 app=$!
-# Give the program time to show its window, then take a picture of it.
-for _ in $(seq 1 50); do
+window=""
+for _ in $(seq 1 100); do
     kill -0 "$app" 2>/dev/null || break
-    if window=$(xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) && [ -n "$window" ]; then
-        sleep 0.5
-        import -window root build/testapp.png && echo "run-testapp: screenshot saved as build/testapp.png"
-        if [ -x build/linux/scripts/tavo-close-window ]; then
-            build/linux/scripts/tavo-close-window "$window"
-        fi
-        break
-    fi
+    window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
     sleep 0.1
 done
-wait "$app"
+if [ -z "$window" ]; then
+    echo "run-testapp: testapp showed no window" >&2
+    exit 1
+fi
+sleep 0.5 # the first frames
+mkdir -p build
+import -window "$window" build/testapp.png
+echo "run-testapp: screenshot saved as build/testapp.png"
+build/linux/scripts/tavo-close-window "$window"
+for _ in $(seq 1 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+status=0
+wait "$app" || status=$?
+app=""
+echo "run-testapp: testapp exited with status $status"
+exit "$status"
