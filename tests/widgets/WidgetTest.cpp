@@ -236,3 +236,16 @@ TEST(Widget, TypeIdentity)
     EXPECT_EQ(label.virtualTypeId(), widgetId);
     EXPECT_EQ(ObjectPtrCast<VBox>(&vbox), &vbox);
 }
+
+TEST(Widget, AWindowGoneLeavesNoViewIntoItsBuffer)
+{
+    HBox top(nullptr);
+    Widget child(&top, "child", LayoutHorizontal, 0, 0, 10, 10);
+    {
+        HeadlessWindow window(top, 100, 100);
+        EXPECT_GT(child.width(), 0);
+    }
+    EXPECT_EQ(top.host(), nullptr);
+    EXPECT_EQ(child.width(), 0);
+    EXPECT_EQ(child.targetBuffer()->pixels, nullptr);
+}

@@ -11,8 +11,12 @@ HeadlessWindow::HeadlessWindow(Widget& widget, int clientWidth, int clientHeight
 
 HeadlessWindow::~HeadlessWindow()
 {
-    if (m_widget)
-        m_widget->attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 0});
+    if (!m_widget)
+        return;
+    // Detached, and its views (which point into the buffer about to go) cut from the
+    // empty buffer, as a closed native window leaves them.
+    m_widget->attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 0});
+    m_widget->updateLayout();
 }
 
 void HeadlessWindow::resize(int clientWidth, int clientHeight)
