@@ -239,8 +239,11 @@ TEST_F(TestAppOnX11, DraggingTheSliderReportsRisingValues)
     Point const start{slider->worldX() + 4, slider->worldY() + slider->height() / 2};
     app->pointTo(start);
     app->xdotool({"mousedown", "1"});
-    for (int step = 1; step <= 5; ++step)
+    // A pause after each move: motion that queues up is merged into one record.
+    for (int step = 1; step <= 5; ++step) {
         app->pointTo({start.x + step * 40, start.y});
+        std::this_thread::sleep_for(60ms);
+    }
     app->xdotool({"mouseup", "1"});
     app->process().readLinesFor(500ms);
 
