@@ -1,4 +1,5 @@
 #include "common/CheckBox.h"
+#include "foundation/Diagnostics.h"
 
 #include "common/Caption.h"
 #include "common/Images.h"
@@ -71,7 +72,7 @@ void CheckBox::mouseLeaveEvent(MouseEvent&)
 
 void CheckBox::toggle()
 {
-    std::printf("check box toggled\n");
+    diagOut("check box toggled\n");
     m_checked->setValue(!m_checked->get());
 }
 

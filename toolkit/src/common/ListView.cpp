@@ -1,4 +1,5 @@
 #include "common/ListView.h"
+#include "foundation/Diagnostics.h"
 
 #include "common/Look.h"
 
@@ -98,14 +99,14 @@ void ListView::mouseEvent(MouseEvent& e)
         return;
 
     // A release over the list: choose the row there, if any, and tell the owner.
-    std::printf("list view mouse event\n");
+    diagOut("list view mouse event\n");
     int const row = rowAtPointer();
     if (row >= 0) {
         m_itemList->m_index->setValue(row);
         m_itemList->m_selectedText.setValue(m_itemList->m_items[std::size_t(row)]);
     }
     m_itemList->m_chosen.emit(m_itemList->m_index->get());
-    std::printf("end list view mouse event\n");
+    diagOut("end list view mouse event\n");
 }
 
 } // namespace Tavo

@@ -1,4 +1,5 @@
 #include "common/RadioButton.h"
+#include "foundation/Diagnostics.h"
 
 #include "common/Caption.h"
 #include "common/Look.h"
@@ -72,7 +73,7 @@ void RadioButton::mouseLeaveEvent(MouseEvent&)
 
 void RadioButton::toggle()
 {
-    std::printf("radio button toggled\n");
+    diagOut("radio button toggled\n");
     if (!m_checked->get())
         m_checked->setValue(true);
 }

@@ -1,4 +1,5 @@
 #include "common/ScrollBar.h"
+#include "foundation/Diagnostics.h"
 
 #include "common/Images.h"
 #include "common/Look.h"
@@ -146,20 +147,20 @@ void ScrollBar::mouseEvent(MouseEvent& e)
     if (e.oldButtons == 0) {
         Rectangle const handle = getScrollHandleRectangle();
         if (across && 1 <= y && y <= 16) {
-            std::printf("line up\n");
+            diagOut("line up\n");
             setPosition(position - m_lineStep.get());
         } else if (across && h - c_buttonLength < y && y < h) {
-            std::printf("line down\n");
+            diagOut("line down\n");
             setPosition(position + m_lineStep.get());
         } else if (handle.x < x && x < handle.x + handle.width && handle.y < y && y < handle.y + handle.height) {
             // Keeps the grab point: position = (range * y + offset) / track.
             m_dragOffset = trackLength() * position - range * y;
             m_dragging = true;
         } else if (across && 19 <= y && y < handle.y) {
-            std::printf("page up\n");
+            diagOut("page up\n");
             setPosition(position - m_pageStep.get());
         } else if (across && handle.y + handle.height + 1 < y && y < h - 18) {
-            std::printf("page down\n");
+            diagOut("page down\n");
             setPosition(position + m_pageStep.get());
         }
     }

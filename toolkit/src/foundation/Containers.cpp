@@ -1,4 +1,5 @@
 #include "foundation/Containers.h"
+#include "foundation/Diagnostics.h"
 
 #include "test/UnitTest.h"
 
@@ -56,7 +57,7 @@ public:
         hash[20] = 30;
         hash[30] = 40;
         for (int key : {10, 20, 30})
-            std::printf("%d:%d\n", key, hash[key]);
+            diagOut("%d:%d\n", key, hash[key]);
     }
 } s_hashTests;
 

@@ -3,6 +3,7 @@
 // threads.
 #include "foundation/Containers.h"
 #include "foundation/DateTime.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/MemoryMappedFile.h"
 #include "foundation/String.h"
 #include "foundation/Thread.h"

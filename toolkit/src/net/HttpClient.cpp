@@ -1,4 +1,5 @@
 #include "net/HttpClient.h"
+#include "foundation/Diagnostics.h"
 
 #include "net/Socket.h"
 
@@ -63,8 +64,7 @@ String httpGet(String const& url)
     Url const parsed(url);
     if (!isSafeRequestUrl(parsed)) {
         // The URL itself is not echoed: its control characters would break the line.
-        std::fputs("ERROR refusing URL with a control character in its host or path, or a space in its host\n",
-            stderr);
+        diagErr("ERROR refusing URL with a control character in its host or path, or a space in its host\n");
         return String();
     }
 
@@ -72,7 +72,7 @@ String httpGet(String const& url)
     HttpRequest const request(parsed, HM_GET);
     socket.connect(parsed.hostName(), parsed.port());
     String const text = request.toString();
-    std::printf("HTTP request:\n--%s--\n", text.c_str());
+    diagOut("HTTP request:\n--%s--\n", text.c_str());
     socket.send(text);
     return socket.receiveAll();
 }

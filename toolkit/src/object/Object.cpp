@@ -1,4 +1,5 @@
 #include "object/Object.h"
+#include "foundation/Diagnostics.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +43,7 @@ namespace details {
 
 void reportNullObjectCast()
 {
-    std::printf("null object in ObjectPtrCast\n");
+    diagOut("null object in ObjectPtrCast\n");
 }
 
 void reportFailedCast(Object const& object, String const& targetName, int targetId)
@@ -50,7 +51,7 @@ void reportFailedCast(Object const& object, String const& targetName, int target
     int const sourceId = object.virtualTypeId();
     if (sourceId == 0)
         return;
-    std::printf("Failed cast. Source object (%s) id: %i, Dest type and id: %s  %i\n", object.name().c_str(),
+    diagOut("Failed cast. Source object (%s) id: %i, Dest type and id: %s  %i\n", object.name().c_str(),
                 sourceId, targetName.c_str(), targetId);
 }
 

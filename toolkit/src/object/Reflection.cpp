@@ -1,4 +1,5 @@
 #include "object/Reflection.h"
+#include "foundation/Diagnostics.h"
 
 #include "object/Object.h"
 
@@ -48,7 +49,7 @@ void Reflection::registerObjectTypes()
 void Object::dumpReflectionInformation()
 {
     for (ReflectionEntry const* entry = s_firstEntry; entry; entry = entry->next())
-        std::printf("%s type id: %i\n", entry->prettyName().c_str(), entry->typeId());
+        diagOut("%s type id: %i\n", entry->prettyName().c_str(), entry->typeId());
 }
 
 namespace {

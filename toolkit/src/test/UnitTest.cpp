@@ -1,10 +1,11 @@
 #include "test/UnitTest.h"
+#include "foundation/Diagnostics.h"
 
 #include <cstdio>
 
 // Every report line starts with the place of the statement that prints it, as a
 // logging macro would prefix it.
-#define TAVO_REPORT(format, ...) std::fprintf(stderr, "%s(%d): " format, __FILE__, __LINE__, __VA_ARGS__)
+#define TAVO_REPORT(format, ...) diagErr("%s(%d): " format, __FILE__, __LINE__, __VA_ARGS__)
 
 namespace Tavo {
 

@@ -1,4 +1,5 @@
 #include "widgets/HeadlessWindow.h"
+#include "foundation/Diagnostics.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ void HeadlessWindow::resize(int clientWidth, int clientHeight)
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
     if (!m_buffer.allocate(clientWidth, clientHeight))
-        std::printf("error making back buffer\n");
+        diagOut("error making back buffer\n");
     m_widget->attachHost(this, m_buffer.target());
     m_widget->updateLayout();
     Event e = Event::makeSize(oldWidth, oldHeight, m_buffer.target().width, m_buffer.target().height);

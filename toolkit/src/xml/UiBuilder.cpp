@@ -1,4 +1,5 @@
 #include "xml/UiBuilder.h"
+#include "foundation/Diagnostics.h"
 
 #include "common/CommonWidgets.h"
 #include "widgets/Boxes.h"
@@ -144,7 +145,7 @@ void UiBuilder::createElement()
     auto boundAs = [&](VariantType type) { return bound.type == type && bound.property != nullptr; };
     auto asBool = [&] { return reinterpret_cast<AbstractProperty<bool>*>(bound.property); };
     auto asString = [&] { return reinterpret_cast<AbstractProperty<String>*>(bound.property); };
-    auto missing = [](char const* element) { std::printf("%s with missing property\n", element); };
+    auto missing = [](char const* element) { diagOut("%s with missing property\n", element); };
 
     // 3. The widget of the element.
     Widget* widget = nullptr;
@@ -207,7 +208,7 @@ void UiBuilder::createElement()
         if (parentType == ET_ComboBox && parent)
             static_cast<ComboBox*>(parent)->addItem(text);
         else
-            std::printf("item not found as child of combobox node\n");
+            diagOut("item not found as child of combobox node\n");
         break;
     default:
         break;
@@ -246,7 +247,7 @@ void UiBuilder::applyBooleanAttributes(Widget* widget)
         if (Property<bool>* property = a.property(m_currentType, widget))
             property->setValue(value->second != "false");
         else
-            std::printf("invalid attribute for current widget type\n");
+            diagOut("invalid attribute for current widget type\n");
     }
 }
 

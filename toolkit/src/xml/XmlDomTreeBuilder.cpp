@@ -1,4 +1,5 @@
 #include "xml/XmlDomTreeBuilder.h"
+#include "foundation/Diagnostics.h"
 
 #include <cstdio>
 #include <utility>
@@ -63,13 +64,13 @@ void XmlDomTreeBuilder::processToken(XmlTokenType type, XmlToken const& token)
 
 void XmlDomTreeBuilder::printDomTree() const
 {
-    std::puts("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    diagOut("<?xml version=\"1.0\" encoding=\"utf-8\"?>" "\n");
     if (!m_root)
         return;
 
     auto indent = [](std::size_t depth) {
         for (std::size_t level = 0; level < depth; ++level)
-            std::fputs("  ", stdout);
+            diagOut("  ");
     };
 
     // Depth first without recursion. Frame k of the stack is a node at depth k - 1
@@ -88,7 +89,7 @@ void XmlDomTreeBuilder::printDomTree() const
             stack.pop_back();
             if (!stack.empty()) {
                 indent(stack.size() - 1);
-                std::printf("</%s>\n", done->m_name.c_str());
+                diagOut("</%s>\n", done->m_name.c_str());
             }
             continue;
         }
@@ -96,13 +97,13 @@ void XmlDomTreeBuilder::printDomTree() const
         // 2. Open the next child; its children follow before its end tag.
         XmlDomNode const* const node = frame.node->m_children[frame.nextChild++].get();
         indent(stack.size() - 1);
-        std::printf("<%s", node->m_name.c_str());
+        diagOut("<%s", node->m_name.c_str());
         for (auto const& [name, value] : node->m_attributes)
-            std::printf(" %s=%s", name.c_str(), value.c_str());
+            diagOut(" %s=%s", name.c_str(), value.c_str());
         if (node->m_children.empty()) {
-            std::puts(" />");
+            diagOut(" />" "\n");
         } else {
-            std::puts(">");
+            diagOut(">" "\n");
             stack.push_back(Frame{node, 0});
         }
     }

@@ -1,4 +1,5 @@
 #include "xml/XmlParser.h"
+#include "foundation/Diagnostics.h"
 
 #include "foundation/MemoryMappedFile.h"
 
@@ -64,7 +65,7 @@ constexpr XmlToken s_elementEnd{s_elementEndText, 3};
 
 void reportUnexpected()
 {
-    std::puts("unexpected token");
+    diagOut("unexpected token" "\n");
 }
 
 } // namespace
@@ -73,11 +74,11 @@ bool XmlConsumerInterface::acceptToken(XmlTokenType type, XmlToken const& token)
 {
     // A negative length is as empty as 0 and must never be read.
     if (token.m_length <= 0) {
-        std::puts("bad token");
+        diagOut("bad token" "\n");
         return false;
     }
     if (type > TT_ATTRIBUTE_VALUE) {
-        std::printf("Got token type=%i  data=---%.*s---\n", int(type), int(token.m_length), token.m_data);
+        diagOut("Got token type=%i  data=---%.*s---\n", int(type), int(token.m_length), token.m_data);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // POSIX file mapping: open + fstat + mmap of the whole file, read-only.
 #include "foundation/MemoryMappedFile.h"
+#include "foundation/Diagnostics.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -21,7 +22,7 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
 {
     int const file = ::open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0) {
-        std::fprintf(stderr, "Problem openning file %s\n", path);
+        diagErr("Problem openning file %s\n", path);
         return;
     }
     struct stat info;
@@ -29,7 +30,7 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
     if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         view = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, file, 0);
     if (view == MAP_FAILED) {
-        std::fprintf(stderr, "Problem creating mapping to file %s\n", path);
+        diagErr("Problem creating mapping to file %s\n", path);
         ::close(file);
         return;
     }

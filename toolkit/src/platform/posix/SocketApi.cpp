@@ -6,6 +6,7 @@
 // Calls interrupted by a signal before any data moved are restarted.
 // Not supported: IPv6, non-blocking use, time-outs.
 #include "platform/SocketApi.h"
+#include "foundation/Diagnostics.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -85,7 +86,7 @@ void printLookupError(char const* message, int code)
     if (code == EAI_SYSTEM)
         std::perror(message);
     else
-        std::fprintf(stderr, "%s: %s\n", message, ::gai_strerror(code));
+        diagErr("%s: %s\n", message, ::gai_strerror(code));
 }
 
 } // namespace Tavo::platform

@@ -12,6 +12,7 @@
 // between events, and the loop ends when no window is open.
 
 #include "widgets/Application.h"
+#include "foundation/Diagnostics.h"
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
@@ -68,7 +69,7 @@ int reportError(Display* display, XErrorEvent* error)
 {
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+    diagErr("X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
         error->minor_code, error->resourceid);
     return 0;
 }
@@ -138,16 +139,16 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     c.display = XOpenDisplay(nullptr);
     if (!c.display) {
         if (name && *name)
-            std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", programName(), name);
+            diagErr("%s: cannot open the X display \"%s\"\n", programName(), name);
         else
-            std::fprintf(stderr, "%s: cannot open an X display: DISPLAY is not set\n", programName());
+            diagErr("%s: cannot open an X display: DISPLAY is not set\n", programName());
         std::exit(1);
     }
     XSetErrorHandler(&reportError);
     c.screen = DefaultScreen(c.display);
     c.root = RootWindow(c.display, c.screen);
     if (!chooseVisual(c)) {
-        std::fprintf(stderr, "%s: the X display \"%s\" has no 24-bit TrueColor visual\n", programName(),
+        diagErr("%s: the X display \"%s\" has no 24-bit TrueColor visual\n", programName(),
             DisplayString(c.display));
         std::exit(1);
     }

@@ -1,4 +1,5 @@
 #include "platform/x11/NativeWindow.h"
+#include "foundation/Diagnostics.h"
 
 #include "widgets/Event.h"
 #include "widgets/KeyCodes.h"
@@ -134,7 +135,7 @@ void NativeWindow::resizeBuffer(int width, int height)
     m_clientWidth = width;
     m_clientHeight = height;
     if (!m_buffer.allocate(width, height))
-        std::printf("error making back buffer\n");
+        diagOut("error making back buffer\n");
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
     // 3.

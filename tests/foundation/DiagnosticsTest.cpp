@@ -1,0 +1,66 @@
+#include <Tavo.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Collects what the toolkit reports while it lives, then puts the previous sink back.
+class SinkCapture
+{
+public:
+    SinkCapture()
+        : m_previous(Tavo::setDiagnosticSink(
+              [this](Tavo::DiagnosticStream stream, std::string_view text) { m_lines.emplace_back(stream, text); }))
+    {
+    }
+    ~SinkCapture() { Tavo::setDiagnosticSink(std::move(m_previous)); }
+
+    std::vector<std::pair<Tavo::DiagnosticStream, std::string>> m_lines;
+
+private:
+    Tavo::DiagnosticSink m_previous;
+};
+
+} // namespace
+
+TEST(Diagnostics, ARedirectedSinkReceivesTheLibrarysLinesAndNothingReachesTheStreams)
+{
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    {
+        SinkCapture capture;
+        Tavo::MemoryMappedFile const missing("/nonexistent/tavo-diagnostics");
+        Tavo::diagOut("%s has %d items\n", "list", 3);
+        ASSERT_EQ(capture.m_lines.size(), 2u);
+        EXPECT_EQ(capture.m_lines[0].first, Tavo::DiagnosticStream::Error);
+        EXPECT_EQ(capture.m_lines[0].second, "Problem openning file /nonexistent/tavo-diagnostics\n");
+        EXPECT_EQ(capture.m_lines[1].first, Tavo::DiagnosticStream::Output);
+        EXPECT_EQ(capture.m_lines[1].second, "list has 3 items\n");
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Diagnostics, TheDefaultSinkWritesToTheNamedStreamAndLongTextsStayWhole)
+{
+    std::string const longText(5000, 'x');
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Tavo::diagErr("error %s\n", longText.c_str());
+    Tavo::diagOut("100% plain\n"); // no arguments: the text as it stands
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error " + longText + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "100% plain\n");
+}
+
+TEST(Diagnostics, AnEmptySinkRestoresTheDefault)
+{
+    Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view) {});
+    Tavo::setDiagnosticSink(nullptr);
+    ::testing::internal::CaptureStdout();
+    Tavo::diagOut("back\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "back\n");
+}
