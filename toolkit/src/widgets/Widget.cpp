@@ -5,6 +5,7 @@
 #include "object/Reflection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -153,7 +154,7 @@ void Widget::updateTarget()
     m_target.stride = base->stride;
     m_target.bitsPerPixel = base->bitsPerPixel;
     if (base->pixels && m_target.width > 0 && m_target.height > 0)
-        m_target.pixels = base->pixels + (base->stride / 4) * top + left;
+        m_target.pixels = base->pixels + std::ptrdiff_t(base->stride / 4) * top + left;
     else
         m_target.pixels = base->pixels;
 }
