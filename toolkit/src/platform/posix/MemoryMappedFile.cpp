@@ -11,9 +11,10 @@
 #include "foundation/Diagnostics.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
-#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,25 +25,51 @@ struct MemoryMappedFile::Record
     int file = -1; // closed once the bytes are read
     std::uint32_t sizeHigh = 0;
     std::uint32_t sizeLow = 0;
-    void* view = nullptr; // the bytes, ours to free
+    void* view = nullptr; // the bytes: anonymous memory of our own
 };
 
 namespace {
 
-// Reads exactly `size` bytes from the start of `file`; false on an error or when the
-// file ends sooner (it was shortened after fstat).
-bool readAll(int file, unsigned char* to, std::size_t size)
+// Reads bytes [from, to) of `file`; false on an error or when the file ends sooner
+// (it was shortened meanwhile).
+bool readRange(int file, unsigned char* bytes, off_t from, off_t to)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t const n = ::pread(file, to + done, size - done, off_t(done));
+    while (from < to) {
+        ssize_t const n = ::pread(file, bytes + from, std::size_t(to - from), from);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        done += std::size_t(n);
+        from += off_t(n);
     }
     return true;
+}
+
+// Reads the whole file into `bytes` (size bytes of zero-filled memory). Only the
+// parts that hold data are read: holes of a sparse file stay untouched zero pages,
+// so a large sparse file costs neither time nor memory. The size is checked again
+// at the end: a file shortened during the read is a failure, never a copy with
+// zeros where its end was.
+bool readWhole(int file, unsigned char* bytes, off_t size)
+{
+    off_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(file, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break; // nothing but a hole from here
+        if (data < 0)
+            data = at; // no hole support: read it all
+        if (data >= size)
+            break;
+        off_t hole = ::lseek(file, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = size;
+        if (!readRange(file, bytes, data, hole))
+            return false;
+        at = hole;
+    }
+    struct stat after;
+    return ::fstat(file, &after) == 0 && after.st_size == size;
 }
 
 } // namespace
@@ -56,30 +83,32 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
         return;
     }
     struct stat info;
-    unsigned char* bytes = nullptr;
-    std::uint64_t size = 0;
+    void* bytes = MAP_FAILED;
+    std::size_t size = 0;
     if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
         && std::uint64_t(info.st_size) <= std::uint64_t(PTRDIFF_MAX)) {
-        size = std::uint64_t(info.st_size);
-        bytes = new (std::nothrow) unsigned char[std::size_t(size)];
-        if (bytes && !readAll(file, bytes, std::size_t(size))) {
-            delete[] bytes;
-            bytes = nullptr;
+        size = std::size_t(info.st_size);
+        // Anonymous memory: zero-filled, and only the pages written are ever backed.
+        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (bytes != MAP_FAILED && !readWhole(file, static_cast<unsigned char*>(bytes), info.st_size)) {
+            ::munmap(bytes, size);
+            bytes = MAP_FAILED;
         }
     }
     ::close(file);
-    if (!bytes) {
+    if (bytes == MAP_FAILED) {
         diagErr("Problem creating mapping to file %s\n", path);
         return;
     }
-    m_record = new Record{-1, std::uint32_t(size >> 32), std::uint32_t(size), bytes};
+    ::mprotect(bytes, size, PROT_READ); // read-only, as a mapping of the file would be
+    m_record = new Record{-1, std::uint32_t(std::uint64_t(size) >> 32), std::uint32_t(size), bytes};
 }
 
 MemoryMappedFile::~MemoryMappedFile()
 {
     if (!m_record)
         return;
-    delete[] static_cast<unsigned char*>(m_record->view);
+    ::munmap(m_record->view, std::size_t(size()));
     delete m_record;
 }
 
