@@ -311,7 +311,7 @@ TEST(UiBuilder, NestingBeyondTheLimitSkipsTheRest)
                                  + "<Button name=\"after\"/>";
         std::string const printed = f.build(body);
         bool const cut = depth > limit;
-        std::string const message = "UI description nested deeper than 512 elements: the rest is skipped\n";
+        std::string const message = "UI description nested deeper than 256 elements: the rest is skipped\n";
         EXPECT_EQ(printed.find(message) != std::string::npos, cut);
         if (cut) {
             EXPECT_EQ(printed.substr(printed.size() - message.size()), message); // nothing after it

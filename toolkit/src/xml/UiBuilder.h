@@ -17,7 +17,7 @@
 // the booleans `focus`, `disabled`, `default` (false only when exactly "false").
 // Problems are single lines on standard output, and building goes on. Elements
 // nested more than c_maxNesting deep end the building: "UI description nested deeper
-// than 512 elements: the rest is skipped", and no later token makes anything.
+// than 256 elements: the rest is skipped", and no later token makes anything.
 //
 // Through XmlParser (which announces the document's start and end) the widgets'
 // layout is put off until the whole description is built, then run once.
@@ -68,7 +68,7 @@ public:
 
     // How deep elements may nest: far beyond any real description, and shallow enough
     // that every recursive walk of the widget tree stays well inside the stack.
-    static constexpr int c_maxNesting = 512;
+    static constexpr int c_maxNesting = 256;
 
     UiBuilder(UiBuilder const&) = delete;
     UiBuilder& operator=(UiBuilder const&) = delete;
