@@ -16,3 +16,19 @@ else()
     target_link_libraries(tavo_objc_gui INTERFACE
         -Wl,--push-state,--no-as-needed ${TAVO_GNUSTEP_GUI} ${TAVO_GNUSTEP_BASE} objc -Wl,--pop-state dl)
 endif()
+
+# GNUstep keeps its defaults and user folders where GNUSTEP_CONFIG_FILE says: the
+# tests and run-testapp.sh point it at a copy of the system's file whose user folders
+# lie in the build folder, so nothing is written to the home folder. Windows are
+# decorated by GNUstep itself (without a window manager the back end cannot).
+if(NOT APPLE AND EXISTS /etc/GNUstep/GNUstep.conf)
+    set(gnustep_home ${CMAKE_BINARY_DIR}/gnustep-home)
+    file(READ /etc/GNUstep/GNUstep.conf gnustep_conf)
+    string(REGEX REPLACE "\n(GNUSTEP_USER_[A-Z_]*)=GNUstep/" "\n\\1=${gnustep_home}/GNUstep/" gnustep_conf "${gnustep_conf}")
+    string(REGEX REPLACE "\nGNUSTEP_USER_CONFIG_FILE=[^\n]*" "\nGNUSTEP_USER_CONFIG_FILE=${gnustep_home}/GNUstep.conf"
+        gnustep_conf "${gnustep_conf}")
+    file(WRITE ${gnustep_home}/GNUstep.conf "${gnustep_conf}")
+    file(WRITE ${gnustep_home}/GNUstep/Defaults/NSGlobalDomain.plist
+        "{\n    GSBackHandlesWindowDecorations = NO;\n}\n")
+    set(TAVO_GNUSTEP_CONFIG_FILE ${gnustep_home}/GNUstep.conf CACHE INTERNAL "GNUSTEP_CONFIG_FILE for tests")
+endif()
