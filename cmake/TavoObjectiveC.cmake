@@ -19,8 +19,10 @@ endif()
 
 # GNUstep keeps its defaults and user folders where GNUSTEP_CONFIG_FILE says: the
 # tests and run-testapp.sh point it at a copy of the system's file whose user folders
-# lie in the build folder, so nothing is written to the home folder. Windows are
-# decorated by GNUstep itself (without a window manager the back end cannot).
+# lie in the build folder, so nothing is written to the home folder. The window
+# manager decorates windows (GNUstep's default), so an X window is exactly a
+# window's content; without one, GNUstep says once per window style on standard
+# error that it cannot learn the decorations' sizes.
 if(NOT APPLE AND EXISTS /etc/GNUstep/GNUstep.conf)
     set(gnustep_home ${CMAKE_BINARY_DIR}/gnustep-home)
     file(READ /etc/GNUstep/GNUstep.conf gnustep_conf)
@@ -28,7 +30,6 @@ if(NOT APPLE AND EXISTS /etc/GNUstep/GNUstep.conf)
     string(REGEX REPLACE "\nGNUSTEP_USER_CONFIG_FILE=[^\n]*" "\nGNUSTEP_USER_CONFIG_FILE=${gnustep_home}/GNUstep.conf"
         gnustep_conf "${gnustep_conf}")
     file(WRITE ${gnustep_home}/GNUstep.conf "${gnustep_conf}")
-    file(WRITE ${gnustep_home}/GNUstep/Defaults/NSGlobalDomain.plist
-        "{\n    GSBackHandlesWindowDecorations = NO;\n}\n")
+    file(REMOVE ${gnustep_home}/GNUstep/Defaults/NSGlobalDomain.plist)
     set(TAVO_GNUSTEP_CONFIG_FILE ${gnustep_home}/GNUstep.conf CACHE INTERNAL "GNUSTEP_CONFIG_FILE for tests")
 endif()

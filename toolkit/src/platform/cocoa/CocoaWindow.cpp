@@ -74,6 +74,18 @@ void setFrame(id self, SEL selector, CocoaRect frame)
     notifySize(self);
 }
 
+// The toolkit's button bits held now, as the window server reports them; all of
+// them when the run time cannot tell.
+int heldButtons()
+{
+    id const events = classCache("NSEvent");
+    static bool const known = respondsTo(events, "pressedMouseButtons");
+    if (!known)
+        return LeftButton | MiddleButton | RightButton;
+    UInteger const cocoa = msg<UInteger>(events, "pressedMouseButtons");
+    return ((cocoa & 1) ? LeftButton : 0) | ((cocoa & 2) ? RightButton : 0) | ((cocoa & 4) ? MiddleButton : 0);
+}
+
 // The pointer in the view's own (flipped: top-left) coordinates.
 void mouseAt(id self, id event, int pressed, int released)
 {
@@ -82,7 +94,14 @@ void mouseAt(id self, id event, int pressed, int released)
         return;
     CocoaPoint const inWindow = msg<CocoaPoint>(event, "locationInWindow");
     CocoaPoint const inView = msg<CocoaPoint>(self, "convertPoint:fromView:", inWindow, id(nil));
-    host->mouse(int(std::floor(inView.x)), int(std::floor(inView.y)), pressed, released);
+    int const x = int(std::floor(inView.x));
+    int const y = int(std::floor(inView.y));
+    host->mouse(x, y, pressed, released);
+    // GNUstep holds back the press that activates a window and delivers it after its
+    // release, which then went nowhere (no view had the press yet): when the button
+    // is already up again, the release follows at once.
+    if (pressed && host == hostOf(self) && !(heldButtons() & pressed))
+        host->mouse(x, y, 0, pressed);
 }
 
 void mouseMoved(id self, SEL, id event)
@@ -174,7 +193,7 @@ IMP imp(F* function)
 
 int windowExtent(int n)
 {
-    return std::clamp(n, 1, 16384);
+    return std::clamp(n, 1, 8192);
 }
 
 int keyFromCharacters(unsigned short const* units, unsigned long length)
@@ -184,7 +203,7 @@ int keyFromCharacters(unsigned short const* units, unsigned long length)
 
 // --- the window ------------------------------------------------------------------------------
 
-CocoaWindow::CocoaWindow(Widget& widget, int width, int height) : m_widget(&widget)
+CocoaWindow::CocoaWindow(Widget& widget, int width, int height) : m_widget(&widget), m_shownWidget(&widget)
 {
     AutoreleasePool pool;
     width = windowExtent(width);
@@ -201,6 +220,9 @@ CocoaWindow::CocoaWindow(Widget& widget, int width, int height) : m_widget(&widg
     msg<void>(m_window, "setTitle:", string(widget.name().c_str()));
 
     resizeBuffer(width, height);
+    // In front and active: a first click into an inactive window would only
+    // activate it.
+    msg<void>(NSApp, "activateIgnoringOtherApps:", BOOL(1));
     msg<void>(m_window, "makeKeyAndOrderFront:", id(nil));
     msg<BOOL>(m_window, "makeFirstResponder:", m_view);
 }
@@ -460,9 +482,9 @@ void CocoaWindow::closed()
         m_widget = nullptr;
         widget->attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 0});
         widget->updateLayout();
-        if (s_application && s_application->mainWindow() == widget)
-            s_application->setMainWindow(nullptr);
     }
+    if (s_application && s_application->mainWindow() == m_shownWidget)
+        s_application->setMainWindow(nullptr);
     m_buffer = BackBuffer();
     m_rgba.clear();
     // The last window gone ends Cocoa's loop; a posted event wakes it to notice.

@@ -82,6 +82,8 @@ private:
     void present();
 
     Widget* m_widget;
+    // The widget the window was made for, kept as an identity only (it may be gone).
+    Widget* m_shownWidget;
     id m_window = nil;
     id m_view = nil;
     BackBuffer m_buffer;
@@ -110,8 +112,9 @@ void freeClosedWindows();
 // The open windows, oldest first.
 std::vector<CocoaWindow*> openWindows();
 
-// The client area for a width or height a widget asks for: at least 1, at most 16384
-// (larger windows than any screen are refused by the window server anyway).
+// The client area for a width or height a widget asks for: at least 1, at most 8192
+// (wider than any screen; the back buffer's power-of-two layout for 8192 x 8192 is
+// already 1 GiB).
 int windowExtent(int n);
 
 // The key code of a key message: the first UTF-16 unit of its characters (the arrow
