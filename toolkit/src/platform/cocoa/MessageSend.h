@@ -34,7 +34,15 @@ To functionCast(From function)
 // On x86_64 a structure larger than two eight-byte words comes back through a hidden
 // pointer, which objc_msgSend cannot handle.
 template <typename R>
-inline constexpr bool c_returnsInMemory = std::is_class_v<R> && (sizeof(R) > 16);
+constexpr bool returnsInMemory()
+{
+    if constexpr (std::is_class_v<R>)
+        return sizeof(R) > 16;
+    else
+        return false;
+}
+template <typename R>
+inline constexpr bool c_returnsInMemory = returnsInMemory<R>();
 #else
 template <typename R>
 inline constexpr bool c_returnsInMemory = false;
@@ -50,11 +58,14 @@ R send(id receiver, SEL selector, Args... args)
             return R{};
     }
     using Function = R (*)(id, SEL, Args...);
-#if defined(TAVO_OBJC_APPLE)
+#if defined(TAVO_OBJC_APPLE) && defined(__x86_64__)
+    // (objc_msgSend_stret exists on x86_64 only.)
     if constexpr (c_returnsInMemory<R>)
         return functionCast<Function>(&objc_msgSend_stret)(receiver, selector, args...);
     else
         return functionCast<Function>(&objc_msgSend)(receiver, selector, args...);
+#elif defined(TAVO_OBJC_APPLE)
+    return functionCast<Function>(&objc_msgSend)(receiver, selector, args...);
 #else
     IMP const method = objc_msg_lookup(receiver, selector);
     return functionCast<Function>(method)(receiver, selector, args...);
@@ -74,9 +85,11 @@ R sendSuper(id receiver, Class superclass, SEL selector, Args... args)
     objc_super super{receiver, superclass};
 #if defined(TAVO_OBJC_APPLE)
     using Function = R (*)(objc_super*, SEL, Args...);
+#if defined(__x86_64__)
     if constexpr (c_returnsInMemory<R>)
         return functionCast<Function>(&objc_msgSendSuper_stret)(&super, selector, args...);
     else
+#endif
         return functionCast<Function>(&objc_msgSendSuper)(&super, selector, args...);
 #else
     IMP const method = objc_msg_lookup_super(&super, selector);
