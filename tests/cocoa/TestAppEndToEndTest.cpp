@@ -4,6 +4,7 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/TestAppReference.h"
 #include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -22,41 +23,21 @@ using Tavo::Widget;
 
 namespace {
 
-// testapp's window built in memory: the same tree at 800 x 600.
-struct Reference
+using Reference = test::TestAppReference;
+
+// The first widget of class T under `from`, in document order.
+template <typename T>
+T* firstOf(Widget* from)
 {
-    Reference()
-    {
-        ::testing::internal::CaptureStdout();
-        window = new TestWindow(&box, "Test Window", TAVO_TESTUI_PATH);
-        scrollBar = new Tavo::ScrollBar(&box, scroll);
-        ::testing::internal::GetCapturedStdout();
-        host = std::make_unique<Tavo::HeadlessWindow>(box, 800, 600);
-        box.updateLayout();
-        host->paint();
-    }
-    ~Reference() { host.reset(); }
-
-    // The first widget of class T in the tree, in document order.
-    template <typename T>
-    T* first(Widget* from = nullptr)
-    {
-        from = from ? from : window;
-        if (auto* found = dynamic_cast<T*>(from))
+    if (auto* found = dynamic_cast<T*>(from))
+        return found;
+    for (Tavo::Object* child : from->children()) {
+        if (T* found = firstOf<T>(static_cast<Widget*>(child)))
             return found;
-        for (Tavo::Object* child : from->children()) {
-            if (T* found = first<T>(static_cast<Widget*>(child)))
-                return found;
-        }
-        return nullptr;
     }
+    return nullptr;
+}
 
-    Tavo::HBox box{nullptr};
-    TestWindow* window;
-    Tavo::Property<int> scroll;
-    Tavo::ScrollBar* scrollBar;
-    std::unique_ptr<Tavo::HeadlessWindow> host;
-};
 
 // GNUstep's own lines on standard error without a window manager: it cannot learn
 // the sizes of the decorations the manager would draw.
@@ -116,28 +97,7 @@ public:
     // Waits until the screen shows what `expected` holds in `region`, exactly (RGB).
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        std::string problem;
-        for (int attempt = 0; attempt < 30; ++attempt) {
-            Screenshot const shot = m_display.screenshot();
-            int differing = 0;
-            problem.clear();
-            for (int y = region.y; y < region.y + region.height; ++y) {
-                for (int x = region.x; x < region.x + region.width; ++x) {
-                    std::uint32_t const want = expected.pixel(x, y) & 0xFFFFFF;
-                    std::uint32_t const seen = shot.pixel(left + x, top + y);
-                    if (want != seen && differing++ < 3) {
-                        char text[80];
-                        std::snprintf(text, sizeof text, " (%d,%d) shows %06X, expected %06X", x, y, seen, want);
-                        problem += text;
-                    }
-                }
-            }
-            if (!differing)
-                return ::testing::AssertionSuccess();
-            problem = std::to_string(differing) + " pixels differ:" + problem;
-            std::this_thread::sleep_for(100ms);
-        }
-        return ::testing::AssertionFailure() << problem;
+        return test::screenShows(m_display, expected, region, left, top, 30);
     }
 
     // Standard error without GNUstep's decoration warnings.
@@ -255,7 +215,7 @@ TEST_F(CocoaTestApp, ShowsTheWindowWithEveryWidget)
 
 TEST_F(CocoaTestApp, ButtonPrintsItsLine)
 {
-    Widget* const button = reference.first<Tavo::Button>();
+    Widget* const button = firstOf<Tavo::Button>(reference.window);
     ASSERT_NE(button, nullptr);
     app->click(button->worldX() + button->width() / 2, button->worldY() + button->height() / 2);
     EXPECT_TRUE(app->process().readLineStartingWith("button pressed"));
