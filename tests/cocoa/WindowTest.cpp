@@ -133,6 +133,22 @@ TEST_F(CocoaWindowTest, ResizeLaysOutAndSendsASizeEvent)
     EXPECT_EQ(at.height, 150);
 }
 
+TEST_F(CocoaWindowTest, WindowResizedFromOutsideResizesTheBuffer)
+{
+    Probe probe("CocoaProbeOutside");
+    ASSERT_TRUE(show(probe, 200, 100).found);
+    test::CommandResult const found = cocoatest::xdotool({"search", "--name", "^CocoaProbeOutside$"});
+    ASSERT_EQ(found.status, 0);
+    probe.sizes.clear();
+    cocoatest::xdotool({"windowsize", found.out.substr(0, found.out.find('\n')), "250", "120"});
+    cocoatest::pump(2000ms, [&] { return !probe.sizes.empty(); });
+    ASSERT_EQ(probe.sizes.size(), 1u);
+    EXPECT_EQ(probe.sizes[0].oldWidth, 201);
+    EXPECT_EQ(probe.sizes[0].newWidth, 251);
+    EXPECT_EQ(probe.sizes[0].newHeight, 121);
+    EXPECT_EQ(probe.width(), 251);
+}
+
 TEST_F(CocoaWindowTest, MouseArrivesInClientCoordinatesWithButtons)
 {
     Probe probe("CocoaProbeMouse");

@@ -25,7 +25,10 @@ UInteger const c_windowStyle = 1 | 2 | 4 | 8;
 UInteger const c_backingBuffered = 2;
 
 Application* s_application = nullptr;
-std::vector<std::unique_ptr<CocoaWindow>> s_windows;
+// Never destroyed: Quit ends the process inside Cocoa's loop, where the windows'
+// widgets are still there and Cocoa may already be shutting down; nothing of the
+// windows is torn down at exit.
+std::vector<std::unique_ptr<CocoaWindow>>& s_windows = *new std::vector<std::unique_ptr<CocoaWindow>>;
 
 CocoaWindow* hostOf(id view)
 {
