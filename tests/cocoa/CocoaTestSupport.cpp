@@ -12,13 +12,11 @@ namespace cocoatest {
 
 test::XvfbDisplay& display()
 {
-    static test::XvfbDisplay* const s_display = [] {
-        auto* d = new test::XvfbDisplay();
-        if (d->isRunning())
-            setenv("DISPLAY", d->name().c_str(), 1);
-        return d;
-    }();
-    return *s_display;
+    // Stopped at exit; the application (never destroyed) keeps its connection.
+    static test::XvfbDisplay s_display;
+    static bool const s_exported = s_display.isRunning() && setenv("DISPLAY", s_display.name().c_str(), 1) == 0;
+    (void)s_exported;
+    return s_display;
 }
 
 namespace {
