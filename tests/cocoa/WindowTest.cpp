@@ -170,6 +170,19 @@ TEST_F(CocoaWindowTest, MouseArrivesInClientCoordinatesWithButtons)
     EXPECT_EQ(probe.mice[1].buttons, 0);
 }
 
+TEST_F(CocoaWindowTest, LeavingTheWindowIsAMoveOutside)
+{
+    Probe probe("CocoaProbeLeave");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 60)});
+    cocoatest::pump(500ms, [&] { return probe.isHovered(); });
+    EXPECT_TRUE(probe.isHovered());
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 300), std::to_string(at.top + 60)});
+    cocoatest::pump(1000ms, [&] { return !probe.isHovered(); });
+    EXPECT_FALSE(probe.isHovered());
+}
+
 TEST_F(CocoaWindowTest, KeysArriveAsTheCharactersCocoaReports)
 {
     Probe probe("CocoaProbeKeys");

@@ -263,6 +263,11 @@ void CocoaWindow::resizeBuffer(int width, int height)
     }
     m_dirtyAll = true;
     msg<void>(m_view, "setNeedsDisplay:", BOOL(1));
+    // The pointer leaving the client area comes as mouseExited: of this rectangle.
+    if (m_trackingTag)
+        msg<void>(m_view, "removeTrackingRect:", m_trackingTag);
+    m_trackingTag = msg<Integer>(m_view, "addTrackingRect:owner:userData:assumeInside:",
+        CocoaRect{{0, 0}, {double(width), double(height)}}, m_view, static_cast<void*>(nullptr), BOOL(0));
     // 3.
     m_widget->attachHost(this, m_buffer.target());
     m_widget->updateLayout();

@@ -9,7 +9,8 @@
 //
 // Supported: title, resize (layout, then a size event), drawing through an
 // NSBitmapImageRep (red and blue swapped, rows flipped for the flipped view), the
-// left, right and middle buttons, motion and drags, the vertical wheel (120 per line),
+// left, right and middle buttons, motion and drags, the pointer entering and leaving,
+// the vertical wheel (120 per line),
 // keys as the first character Cocoa reports (arrows 0xF700-0xF703), timers, close.
 // Not supported: horizontal scrolling, text input methods, OpenGL, size hints from
 // the widget's size options.
@@ -91,6 +92,7 @@ private:
     std::vector<unsigned char> m_rgba;
     std::map<id, unsigned long> m_timers;
     unsigned long m_nextTimerId = 1;
+    ObjectiveC::Integer m_trackingTag = 0;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     int m_mouseX = 0;
