@@ -143,6 +143,8 @@ protected:
     void SetUp() override { takeQuitMessage(); }
     void TearDown() override { takeQuitMessage(); }
     Application application;
+    // The window's lines ("WM_SIZE ...") stay out of the test report.
+    CapturedOutput quiet;
 };
 
 } // namespace
@@ -215,7 +217,7 @@ TEST(WindowRules, DraggedFrameIsHeldToTheSizeOptions)
         {1, {100, 100, 700, 300}, {199, 100, 700, 300}},
         {2, {100, 100, 700, 300}, {100, 100, 601, 300}},
         // Too narrow and too low at once, from the top-left corner.
-        {4, {100, 100, 150, 150}, {-51, -1, 150, 150}},
+        {4, {100, 100, 150, 150}, {-51, 49, 150, 150}},
         // Too high from the bottom edge.
         {6, {0, 0, 300, 450}, {0, 0, 300, 401}},
         {3, {0, 0, 300, 450}, {0, 49, 300, 450}},
@@ -581,38 +583,59 @@ TEST_F(NativeWindowTest, GameLoopEndsWhenTheLastWindowHasGone)
 
 // --- a back buffer that cannot be made ---------------------------------------------------------
 
+namespace {
+
+// The window procedure of the window under test, wrapped so that the window may grow
+// beyond the screen, as a program that answers WM_GETMINMAXINFO lets it.
+WNDPROC s_classProcedure = nullptr;
+
+LRESULT CALLBACK allowHugeWindows(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT const result = CallWindowProcW(s_classProcedure, window, message, wParam, lParam);
+    if (message == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMaxTrackSize = POINT{40000, 40000};
+        info->ptMaxSize = POINT{40000, 40000};
+    }
+    return result;
+}
+
+} // namespace
+
 TEST_F(NativeWindowTest, HugeWindowGetsAnEmptyBufferAndGoesOn)
 {
     RecordingWindow window;
     Recorder child(&window);
     HWND const hwnd = handleOf(window);
+    s_classProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&allowHugeWindows)));
     CapturedOutput output;
-    // A client area whose section would be 4 GiB or more (as large as the system
-    // lets a window be).
-    SetWindowPos(hwnd, nullptr, 0, 0, 40000, 40000, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A client area whose section would be 4 GiB: refused before GDI is asked.
+    setClientSize(hwnd, 30000, 30000);
     RECT client;
     GetClientRect(hwnd, &client);
-    if (!win32::sectionLayout(client.right + 1, client.bottom + 1).fits) {
-        EXPECT_NE(output.out().find("error making back buffer\n"), std::string::npos) << output.out();
-        EXPECT_EQ(window.width(), 0);
-        EXPECT_EQ(window.height(), 0);
-        EXPECT_EQ(window.sectionWidth(), 0);
-        EXPECT_EQ(child.width(), 0);
-        // The size event still tells the tree the client size.
-        ASSERT_FALSE(child.sizes.empty());
-        EXPECT_EQ(child.sizes.back().newWidth, client.right + 1);
-        // Painting draws nothing and breaks nothing.
-        window.repaint();
-        UpdateWindow(hwnd);
-    } else {
-        ADD_FAILURE() << "this desktop kept the window at " << client.right << " x " << client.bottom;
-    }
+    ASSERT_EQ(client.right, 30000) << "the desktop kept the window smaller";
+    EXPECT_EQ(output.out(), "WM_SIZE  30001  30001error making back buffer\n");
+    EXPECT_EQ(window.width(), 0);
+    EXPECT_EQ(window.height(), 0);
+    EXPECT_EQ(window.sectionWidth(), 0);
+    EXPECT_EQ(window.targetBuffer()->pixels, nullptr);
+    EXPECT_EQ(child.width(), 0);
+    // The size event still tells the tree the client size.
+    ASSERT_FALSE(child.sizes.empty());
+    EXPECT_EQ(child.sizes.back().newWidth, 30001);
+    // Painting draws nothing and breaks nothing.
+    window.repaint();
+    UpdateWindow(hwnd);
+
     // A sensible size afterwards works again.
     output.clear();
     setClientSize(hwnd, 320, 240);
-    EXPECT_EQ(output.out().find("error making back buffer"), std::string::npos);
+    EXPECT_EQ(output.out(), "WM_SIZE  321  241");
     EXPECT_EQ(window.width(), 321);
     EXPECT_EQ(window.sectionWidth(), 512);
+    EXPECT_EQ(child.sizes.back().oldWidth, 30001);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_classProcedure));
 }
 
 // --- the OpenGL scene's hooks ----------------------------------------------------------------------
