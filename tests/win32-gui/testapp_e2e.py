@@ -225,6 +225,11 @@ def main():
         for x, y in [(client[0], client[3] - 1), (client[2] - 1, client[3] - 1), (client[2] - 1, client[1] + 1)]:
             check(pixel(shot, x, y) == WIDGET_BACKGROUND,
                   "client pixel (%d, %d) shows %r, not the widget background" % (x, y, pixel(shot, x, y)))
+        # Just outside, the frame: the client area is exactly the size printed less one.
+        middle_x, middle_y = (client[0] + client[2]) // 2, (client[1] + client[3]) // 2
+        for x, y in [(client[0] - 1, middle_y), (client[2], middle_y), (middle_x, client[3])]:
+            check(pixel(shot, x, y) != WIDGET_BACKGROUND,
+                  "pixel (%d, %d) outside the client area shows the widget background" % (x, y))
         button = find_colour(shot, DEFAULT_BUTTON_EDGE, client)
         check(button and button[2] - button[0] > 20 and button[3] - button[1] > 10,
               "no default button in the screenshot (see %s)" % screenshot_path)
