@@ -79,6 +79,18 @@ std::map<HWND, NativeWindow*>& windowTable()
 
 int s_openWindowCount = 0;
 
+// The number of a mouse message (see win32::mouseAction), -1 for any other message.
+int mouseMessageNumber(UINT message)
+{
+    static constexpr UINT numbered[12] = {WM_MOUSEMOVE, 0, 0, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK,
+        WM_MBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK};
+    for (int number = 0; number < 12; ++number) {
+        if (numbered[number] == message && (number == 0 || number >= 3))
+            return number;
+    }
+    return -1;
+}
+
 } // namespace
 
 NativeWindow::NativeWindow(char const* title, std::unique_ptr<GlScene> scene)
@@ -434,36 +446,6 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
         deliver(e);
         return 0;
     }
-    case WM_MOUSEMOVE:
-        mouse(0, wParam, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        mouse(3, wParam, lParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        mouse(4, wParam, lParam);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        mouse(5, wParam, lParam);
-        return 0;
-    case WM_MBUTTONUP:
-        mouse(6, wParam, lParam);
-        return 0;
-    case WM_MBUTTONDOWN:
-        mouse(7, wParam, lParam);
-        return 0;
-    case WM_MBUTTONDBLCLK:
-        mouse(8, wParam, lParam);
-        return 0;
-    case WM_RBUTTONUP:
-        mouse(9, wParam, lParam);
-        return 0;
-    case WM_RBUTTONDOWN:
-        mouse(10, wParam, lParam);
-        return 0;
-    case WM_RBUTTONDBLCLK:
-        mouse(11, wParam, lParam);
-        return 0;
     case WM_MOUSEWHEEL: {
         int const delta = GET_WHEEL_DELTA_WPARAM(wParam);
         if (scene)
@@ -477,6 +459,10 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
         limitDrag(wParam, reinterpret_cast<RECT*>(lParam));
         return 0;
     default:
+        if (int const number = mouseMessageNumber(message); number >= 0) {
+            mouse(number, wParam, lParam);
+            return 0;
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 }
