@@ -12,8 +12,9 @@
 
 namespace Tavo {
 
-// The window's native state, fields in the order of the window's record; the scene
-// and the section's size follow.
+// The window's native state. The OpenGL context of a window that presents a scene is
+// the scene's own (GlScene::setUp makes it for the window); the section's size follows
+// the scene.
 struct NativeWindow::Platform
 {
     explicit Platform(NativeWindow& owner, std::unique_ptr<GlScene> scene) : owner(owner), scene(std::move(scene)) {}
@@ -22,8 +23,6 @@ struct NativeWindow::Platform
     HWND window = nullptr;
     // Compatible with the window, with the back buffer's bitmap selected.
     HDC memoryDC = nullptr;
-    // Made by the OpenGL set-up of a scene; the window itself never makes one.
-    HGLRC glContext = nullptr;
     HBITMAP bitmap = nullptr;
     TargetBuffer backBuffer{nullptr, 0, 0, 0, 32};
     int mouseX = 0;
