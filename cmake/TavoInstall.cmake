@@ -10,6 +10,11 @@ install(FILES toolkit/include/Tavo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tav
 install(DIRECTORY toolkit/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo
     FILES_MATCHING PATTERN "*.h"
     PATTERN "platform" EXCLUDE)
+if(TAVO_PLATFORM STREQUAL "win32")
+    # Tavo.h names the native window and its scene interface on Windows.
+    install(FILES toolkit/src/platform/win32/NativeWindow.h toolkit/src/platform/win32/GlScene.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo/platform/win32)
+endif()
 install(EXPORT TavoTargets NAMESPACE Tavo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
 
 configure_package_config_file(cmake/TavoConfig.cmake.in

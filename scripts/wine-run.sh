@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs one Windows program under Wine on a virtual X display of its own, and stops the
-# display afterwards. The Windows build's CMAKE_CROSSCOMPILING_EMULATOR: ctest runs
-# every test program through it.
+# Runs one Windows program under Wine: on the prefix's display while the prefix runs
+# (wine-prefix.sh start), otherwise on a virtual X display of its own, stopped
+# afterwards. The Windows build's CMAKE_CROSSCOMPILING_EMULATOR: ctest runs every test
+# program through it.
 #
 #   WINEPREFIX=/abs/prefix scripts/wine-run.sh program.exe [arguments...]
 #
@@ -17,7 +18,13 @@ fi
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 
-# Xvfb picks a free display number and writes it to the pipe once it accepts clients.
+# Inside a running prefix every program shares the prefix's display (see
+# wine-prefix.sh); otherwise Xvfb picks a free display number and writes it to the pipe
+# once it accepts clients.
+if [ -s "$WINEPREFIX/display" ]; then
+    export DISPLAY=":$(head -n 1 "$WINEPREFIX/display")"
+    exec wine "$@"
+fi
 exec {numberfd}< <(exec Xvfb -displayfd 1 -screen 0 "${TAVO_WINE_SCREEN:-1280x1024x24}" -nolisten tcp 2>/dev/null)
 xvfb=$!
 stop_display() {

@@ -18,8 +18,20 @@ ReflectedType<TestWindow> const s_testWindowReflection(ReflectionRank::Applicati
 
 } // namespace
 
+#if defined(TAVO_PLATFORM_WIN32)
+TestWindow::TestWindow(char const* title, char const* descriptionPath) : Inherit<TestWindowBase, TestWindow>(title)
+{
+    build(descriptionPath);
+}
+#else
 TestWindow::TestWindow(Widget* parent, char const* name, char const* descriptionPath)
-    : Inherit<Widget, TestWindow>(parent, name, LayoutHorizontal, 0, 0, 10, 10)
+    : Inherit<TestWindowBase, TestWindow>(parent, name, LayoutHorizontal, 0, 0, 10, 10)
+{
+    build(descriptionPath);
+}
+#endif
+
+void TestWindow::build(char const* descriptionPath)
 {
     // 2. The parser and both consumers live only for the construction.
     XmlParser parser;

@@ -5,12 +5,25 @@
 
 #include <Tavo.h>
 
-class TestWindow : public Tavo::Inherit<Tavo::Widget, TestWindow>
+// On Windows the test window is itself the top-level native window; elsewhere it is
+// a widget that the program places in a box.
+#if defined(TAVO_PLATFORM_WIN32)
+using TestWindowBase = Tavo::NativeWindow;
+#else
+using TestWindowBase = Tavo::Widget;
+#endif
+
+class TestWindow : public Tavo::Inherit<TestWindowBase, TestWindow>
 {
 public:
     // Builds the content from the description at `descriptionPath`. A missing file
     // leaves the window empty; the handlers are registered all the same.
+#if defined(TAVO_PLATFORM_WIN32)
+    // Creates and shows the native window titled `title` first.
+    TestWindow(char const* title, char const* descriptionPath);
+#else
     TestWindow(Tavo::Widget* parent, char const* name, char const* descriptionPath);
+#endif
 
     void buttonPressed(int);
     void sliderMoved(int value);
@@ -29,4 +42,8 @@ public:
     Tavo::Property<int> m_sliderValue;
     Tavo::Property<int> m_comboValue;
     Tavo::Widget* m_vbox = nullptr; // "vbox1", owned by the widget tree
+
+private:
+    // Steps 2-12 of the construction: the content and the handlers.
+    void build(char const* descriptionPath);
 };

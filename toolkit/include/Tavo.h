@@ -9,3 +9,7 @@
 #include "xml/Xml.h"
 #include "net/Net.h"
 #include "audio/Audio.h"
+#if defined(TAVO_PLATFORM_WIN32)
+#include "platform/win32/GlScene.h"
+#include "platform/win32/NativeWindow.h"
+#endif

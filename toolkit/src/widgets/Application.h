@@ -15,12 +15,14 @@ class Widget;
 class Application : public Object
 {
 public:
-    // Connects to the window system. When that is impossible the program cannot do
-    // anything useful: one line on standard error says why, and the process ends with
-    // a non-zero status.
+    // Prepares the platform. X11: connects to the display; when that is impossible
+    // the program cannot do anything useful: one line on standard error says why, and
+    // the process ends with a non-zero status. Windows: registers the window class
+    // "MainWClass" that every top-level window is made of.
     Application();
-    // Closes whatever windows are still open (their widgets are detached, not
-    // destroyed) and disconnects. Destroy the windows' widgets first.
+    // X11: closes whatever windows are still open (their widgets are detached, not
+    // destroyed) and disconnects. Windows: closes no window. Destroy the windows'
+    // widgets first.
     ~Application() override;
 
     Application(Application const&) = delete;
@@ -29,11 +31,12 @@ public:
     // Runs normalLoop() until the last window has closed; returns 0.
     int exec();
     // The blocking loop: delivers events, timer ticks and paints, and sleeps while
-    // there is nothing to do. Returns when no window is open.
+    // there is nothing to do. Returns when no window is open (on Windows: at the quit
+    // message, posted when the last window has been destroyed).
     void normalLoop();
     // For programs that redraw continuously: delivers what is pending, then repaints
     // the main window, over and over, never sleeping. Returns when Escape is pressed
-    // in one of the windows, or when no window is open.
+    // (in one of the windows; on Windows anywhere), or when no window is open.
     void gameLoop();
     // Marks the platform's launch as finished.
     void start();

@@ -1,0 +1,152 @@
+// Application on Windows: the window class every top-level window is made of, and
+// the two message loops.
+//
+//   normalLoop()  GetMessageW / TranslateMessage / DispatchMessageW until the quit
+//                 message, which the window procedure posts when the last window has
+//                 been destroyed.
+//   gameLoop()    never blocks: delivers what is queued, then (unless Escape is down)
+//                 repaints the main window, over and over.
+// Deferred deletions run after every message the loops dispatch.
+
+#include "widgets/Application.h"
+
+#include "platform/win32/WindowLayer.h"
+#include "widgets/Widget.h"
+
+#include <ctime>
+#include <memory>
+
+namespace Tavo {
+
+struct Application::Platform
+{
+    int screenWidth = 0;
+    int screenHeight = 0;
+    // The processor clock at the game loop's last idle pass.
+    std::clock_t ticks = 0;
+    // The window gameLoop() repaints; not owned.
+    Widget* mainWindow = nullptr;
+    bool launched = false;
+};
+
+namespace {
+
+Application::Platform* s_platform = nullptr;
+
+// Translates and dispatches one message, then runs the deletions its handlers asked
+// for. False for the quit message.
+bool dispatch(MSG& msg)
+{
+    if (msg.message == WM_QUIT)
+        return false;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    runDeferredDeletions();
+    return true;
+}
+
+} // namespace
+
+namespace win32 {
+
+void windowShown(Widget* widget)
+{
+    if (s_platform && !s_platform->mainWindow)
+        s_platform->mainWindow = widget;
+}
+
+void windowGone(Widget* widget)
+{
+    if (s_platform && s_platform->mainWindow == widget)
+        s_platform->mainWindow = nullptr;
+}
+
+} // namespace win32
+
+Application::Application() : m_platform(std::make_unique<Platform>())
+{
+    m_platform->screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    m_platform->screenHeight = GetSystemMetrics(SM_CYSCREEN);
+
+    // Once per process; a second Application finds the class there already. A failed
+    // registration shows when the first window cannot be created.
+    HINSTANCE const instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExW(instance, win32::c_windowClassName, &existing)) {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = &win32::windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = win32::c_windowClassName;
+        RegisterClassExW(&windowClass);
+    }
+    s_platform = m_platform.get();
+}
+
+Application::~Application()
+{
+    if (s_platform == m_platform.get())
+        s_platform = nullptr;
+}
+
+int Application::exec()
+{
+    normalLoop();
+    return 0;
+}
+
+void Application::normalLoop()
+{
+    MSG msg{};
+    // GetMessageW gives -1 for an invalid call; nothing here makes one, but it must not
+    // spin.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        dispatch(msg);
+}
+
+void Application::gameLoop()
+{
+    Platform& p = *m_platform;
+    for (;;) {
+        // 1. Everything queued. The quit message (the last window has gone) ends the
+        //    loop too: with no window left there is nothing to repaint or to press
+        //    Escape in.
+        MSG msg{};
+        while (HIWORD(GetQueueStatus(QS_ALLEVENTS)) != 0 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!dispatch(msg))
+                return;
+        }
+        // 2.
+        p.ticks = std::clock();
+        // 3. Down now, or pressed since the last test.
+        if (GetAsyncKeyState(VK_ESCAPE) != 0)
+            return;
+        // 4.
+        if (p.mainWindow)
+            p.mainWindow->repaint();
+    }
+}
+
+void Application::start()
+{
+    m_platform->launched = true;
+}
+
+bool Application::isLaunched() const
+{
+    return m_platform->launched;
+}
+
+void Application::setMainWindow(Widget* widget)
+{
+    m_platform->mainWindow = widget;
+}
+
+Widget* Application::mainWindow() const
+{
+    return m_platform->mainWindow;
+}
+
+} // namespace Tavo
