@@ -6,8 +6,10 @@
 // not inherited by child processes, like SOCK_CLOEXEC elsewhere.
 // Not supported: IPv6, non-blocking use, time-outs.
 //
-// Winsock does not set errno: the reasons printed are the system's texts for
-// WSAGetLastError() (or for the look-up's own code), in perror's format.
+// Winsock does not set errno, and the C run time has no texts for its codes: the
+// reasons printed for WSAGetLastError() (or the look-up's own code) are the C
+// library's texts for the matching POSIX errors, so a failure reads the same on every
+// build; codes without such a twin print the system's own text.
 #include "platform/SocketApi.h"
 #include "foundation/Diagnostics.h"
 
@@ -28,9 +30,47 @@ void stopSockets()
     WSACleanup();
 }
 
-// The system's text for an error code, without its line end.
+struct ErrorName
+{
+    int code;
+    char const* text;
+};
+
+// Winsock codes and the C library's texts for their POSIX twins.
+constexpr ErrorName c_errorTexts[] = {
+    {WSAEINTR, "Interrupted system call"},
+    {WSAEBADF, "Bad file descriptor"},
+    {WSAEACCES, "Permission denied"},
+    {WSAEINVAL, "Invalid argument"},
+    {WSAEMFILE, "Too many open files"},
+    {WSAEWOULDBLOCK, "Resource temporarily unavailable"},
+    {WSAENOTSOCK, "Socket operation on non-socket"},
+    {WSAEAFNOSUPPORT, "Address family not supported by protocol"},
+    {WSAEADDRINUSE, "Address already in use"},
+    {WSAEADDRNOTAVAIL, "Cannot assign requested address"},
+    {WSAENETDOWN, "Network is down"},
+    {WSAENETUNREACH, "Network is unreachable"},
+    {WSAECONNABORTED, "Software caused connection abort"},
+    {WSAECONNRESET, "Connection reset by peer"},
+    {WSAENOBUFS, "No buffer space available"},
+    {WSAENOTCONN, "Transport endpoint is not connected"},
+    {WSAESHUTDOWN, "Cannot send after transport endpoint shutdown"},
+    {WSAETIMEDOUT, "Connection timed out"},
+    {WSAECONNREFUSED, "Connection refused"},
+    {WSAEHOSTUNREACH, "No route to host"},
+    // getaddrinfo's codes, with the texts of gai_strerror.
+    {WSAHOST_NOT_FOUND, "Name or service not known"},
+    {WSATRY_AGAIN, "Temporary failure in name resolution"},
+    {WSANO_RECOVERY, "Non-recoverable failure in name resolution"},
+    {WSANO_DATA, "No address associated with hostname"},
+};
+
+// The text for an error code, without a line end.
 std::string errorText(int code)
 {
+    for (ErrorName const& name : c_errorTexts)
+        if (name.code == code)
+            return name.text;
     char* text = nullptr;
     DWORD const length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
                                             | FORMAT_MESSAGE_IGNORE_INSERTS,

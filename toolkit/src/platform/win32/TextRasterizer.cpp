@@ -137,8 +137,13 @@ TextExtents measureText(TextRun const& run)
     FontContext const context(run.family, run.size);
     std::wstring const text = wide(firstLine(run));
     SIZE extent{};
-    if (context.valid() && GetTextExtentPoint32W(context.dc(), text.c_str(), int(text.size()), &extent))
-        return {int(extent.cx), int(extent.cy)};
+    TEXTMETRICW metrics;
+    // The height is the font's line height, which GDI also gives a text that is not
+    // empty; an empty one measures 0 x 0 in GDI, and callers lay out empty captions
+    // one line high.
+    if (context.valid() && GetTextExtentPoint32W(context.dc(), text.c_str(), int(text.size()), &extent)
+        && GetTextMetricsW(context.dc(), &metrics))
+        return {int(extent.cx), int(metrics.tmHeight)};
     // GDI could not measure: an estimate of half an em per byte.
     int const em = emPixels(run.size);
     return {int(std::min<std::size_t>(run.length * std::size_t(em / 2), std::size_t(INT_MAX))), em};
