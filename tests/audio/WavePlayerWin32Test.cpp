@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,19 +28,31 @@ std::string pcmData(std::size_t sampleCount)
 
 } // namespace
 
+Lines playToEnd(std::string const& data)
+{
+    DiagnosticCapture capture;
+    Tavo::WavePlayer* player = Tavo::playWaveData(data.data(), int(data.size()), false);
+    EXPECT_NE(player, nullptr);
+    Tavo::waitWave(player);
+    Tavo::closeWave(player);
+    return capture.lines();
+}
+
 TEST(WavePlayerWin32, PlaysPcmDataAndReportsEachStepInOrder)
 {
-    for (std::size_t samples : {std::size_t(20000), std::size_t(0)}) { // 0: four bytes, an empty buffer
-        std::string const data = pcmData(samples);
-        DiagnosticCapture capture;
-        Tavo::WavePlayer* player = Tavo::playWaveData(data.data(), int(data.size()), false);
-        ASSERT_NE(player, nullptr);
-        Tavo::waitWave(player);
-        Tavo::closeWave(player);
-        EXPECT_EQ(capture.lines(),
-            (Lines{"err: open Wave!", "err: prepared header!", "err: wrote Wave!", "out: finished"}))
-            << samples << " samples";
-    }
+    EXPECT_EQ(playToEnd(pcmData(20000)),
+        (Lines{"err: open Wave!", "err: prepared header!", "err: wrote Wave!", "out: finished"}));
+}
+
+TEST(WavePlayerWin32, FourBytesQueueAnEmptyBuffer)
+{
+    // The audio system may finish an empty buffer before waveOutWrite returns, so
+    // "finished" can come before "wrote Wave!".
+    Lines lines = playToEnd("ABCD");
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"err: open Wave!", "err: prepared header!"}));
+    std::sort(lines.begin() + 2, lines.end());
+    EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), (Lines{"err: wrote Wave!", "out: finished"}));
 }
 
 TEST(WavePlayerWin32, RefusesAMissingFileAndATooShortBuffer)
@@ -52,17 +67,22 @@ TEST(WavePlayerWin32, RefusesAMissingFileAndATooShortBuffer)
     EXPECT_EQ(capture.lines(), Lines{"err: Wave data too short: 2 bytes, at least 4 needed"});
 }
 
-TEST(WavePlayerWin32, ClosingWhilePlayingStopsTheBufferFirst)
+TEST(WavePlayerWin32, ClosingEarlyLeavesTheBufferAlone)
 {
-    // Ten seconds of sound: certainly still playing when it is closed.
+    // Wine's null device takes a buffer faster than real time, so whether the close
+    // finds it still playing depends on the moment. Either way the buffer may be
+    // reused as soon as closeWave returns, and no line follows the close.
     std::string data = pcmData(441000);
     DiagnosticCapture capture;
     Tavo::WavePlayer* player = Tavo::playWaveData(data.data(), int(data.size()), false);
     ASSERT_NE(player, nullptr);
     Tavo::closeWave(player);
-    data.assign(data.size(), '\0'); // the audio system must be done with the buffer
-    Lines const lines = capture.lines();
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "err: wrote Wave!");
-    EXPECT_EQ(lines[3].rfind("out: Failed to close: ", 0), 0u) << lines[3];
+    data.assign(data.size(), '\0');
+    Lines const atClose = capture.lines();
+    Sleep(300);
+    EXPECT_EQ(capture.lines(), atClose);
+    ASSERT_GE(atClose.size(), 3u);
+    EXPECT_EQ(atClose[2], "err: wrote Wave!");
+    for (std::size_t i = 3; i < atClose.size(); ++i)
+        EXPECT_TRUE(atClose[i] == "out: finished" || atClose[i].rfind("out: Failed to close: ", 0) == 0) << atClose[i];
 }

@@ -68,6 +68,7 @@ WavePlayer* playWaveData(char const* data, int size, bool mp3)
         return nullptr;
     }
     diagErr("wrote Wave!\n");
+    output->writeReported();
 
     auto* player = new WavePlayer;
     player->m_device = output.release();

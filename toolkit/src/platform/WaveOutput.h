@@ -26,6 +26,10 @@ public:
     // Queues the buffer: playback runs in the background from here. On failure
     // `reason` holds the platform's text.
     virtual bool write(String& reason) = 0;
+    // Called once "wrote Wave!" is out. An output that can hold its completion notice
+    // until then does, so that "finished" never comes before it; the waveform-audio
+    // interface cannot (it may finish a tiny buffer inside write).
+    virtual void writeReported() {}
     // The buffer has been played to its end.
     virtual bool isDone() const = 0;
     // Closes the device. Fails with the platform's text while the buffer still plays.

@@ -93,6 +93,12 @@ public:
         return true;
     }
 
+    void writeReported() override
+    {
+        m_reported.store(true, std::memory_order_release);
+        m_reported.notify_one();
+    }
+
     bool isDone() const override { return m_done.load(std::memory_order_acquire); }
 
     bool close(String& reason) override
@@ -221,12 +227,16 @@ private:
                 m_failure = snd_strerror(drained);
             }
         }
-        if (stopped)
+        if (stopped) {
             snd_pcm_drop(m_pcm);
-        else if (played)
-            reportWaveFinished();
-        else
-            reportWavePlayFailed(m_failure.c_str());
+        } else {
+            // The end is told after the player's "wrote Wave!", never before it.
+            m_reported.wait(false, std::memory_order_acquire);
+            if (played)
+                reportWaveFinished();
+            else
+                reportWavePlayFailed(m_failure.c_str());
+        }
         m_done.store(true, std::memory_order_release);
     }
 
@@ -242,6 +252,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_reported{false};
 };
 
 } // namespace
