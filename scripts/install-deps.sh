@@ -16,7 +16,7 @@ packages=(
     libasound2-dev libmpg123-dev
     # tests
     libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri x11-utils
-    python3
+    python3 lame
     # benchmarks and test oracles
     libbenchmark-dev libpng-dev libspng-dev libpixman-1-dev libexpat1-dev zlib1g-dev
 )
