@@ -29,6 +29,14 @@ public:
     void mouseEnterEvent(MouseEvent&) override;
     void mouseLeaveEvent(MouseEvent&) override;
 
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+
     AbstractProperty<String>* m_textProperty; // the same property as m_property
     Property<bool> m_disabled;
     Property<bool> m_focus; // set by a press on the widget, never cleared by it

@@ -5,6 +5,7 @@
 #include "widgets/BackBuffer.h"
 #include "widgets/Boxes.h"
 #include "widgets/Event.h"
+#include "widgets/Focus.h"
 #include "widgets/HeadlessWindow.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/Rectangle.h"
