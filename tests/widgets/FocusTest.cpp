@@ -86,7 +86,8 @@ TEST(Focus, AClickFocusesAndKeysGoOnlyThere)
     f.clickOn(*f.second);
     EXPECT_EQ(f.focus(), f.second);
     EXPECT_TRUE(f.second->m_focus.get());
-    f.window.key('y');
+    Event typed = Event::makeKey('y', 0, "y", 0);
+    f.window.send(typed);
     EXPECT_EQ(f.firstText.get(), "x");
     EXPECT_EQ(f.secondText.get(), "xy");
 

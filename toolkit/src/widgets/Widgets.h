@@ -4,6 +4,7 @@
 #include "widgets/Application.h"
 #include "widgets/BackBuffer.h"
 #include "widgets/Boxes.h"
+#include "widgets/Clipboard.h"
 #include "widgets/Event.h"
 #include "widgets/Focus.h"
 #include "widgets/HeadlessWindow.h"

@@ -2,6 +2,7 @@
 #include "foundation/Diagnostics.h"
 
 #include "widgets/Event.h"
+#include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/Widget.h"
@@ -191,6 +192,8 @@ void NativeWindow::handleEvent(XEvent& event)
         break;
     case KeyPress:
     case KeyRelease:
+        if (filterThroughInputMethod(event))
+            break;
         handleKey(event.xkey);
         break;
     case ButtonPress:
@@ -243,8 +246,58 @@ void NativeWindow::handleKey(XKeyEvent& event)
     }
     if (key == KeyCode::Escape && !released)
         m_connection.escapePressed = true;
-    Event e = Event::makeKey(key, released ? 1 : 0);
+    std::string const typedUtf8 = released ? std::string() : typedText(event);
+    Event e = Event::makeKey(key, released ? 1 : 0, typedUtf8.c_str(), modifiersFromState(event.state));
     deliver(e);
+}
+
+bool NativeWindow::filterThroughInputMethod(XEvent& event)
+{
+    // Only trees that edit text use the input method: elsewhere every key arrives
+    // exactly as the server sent it.
+    if (!m_widget || !isKeyboardFocusEnabled(*m_widget))
+        return false;
+    if (!m_connection.inputMethodTried) {
+        m_connection.inputMethodTried = true;
+        // The input method the user chose (XMODIFIERS), else Xlib's own, which
+        // composes characters from the compose table.
+        XSetLocaleModifiers("");
+        m_connection.inputMethod = XOpenIM(m_connection.display, nullptr, nullptr, nullptr);
+        if (!m_connection.inputMethod) {
+            XSetLocaleModifiers("@im=none");
+            m_connection.inputMethod = XOpenIM(m_connection.display, nullptr, nullptr, nullptr);
+        }
+    }
+    if (!m_inputContext && m_connection.inputMethod) {
+        m_inputContext = XCreateIC(m_connection.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+            XNClientWindow, m_window, XNFocusWindow, m_window, nullptr);
+        if (m_inputContext)
+            XSetICFocus(m_inputContext);
+    }
+    return m_inputContext && XFilterEvent(&event, m_window);
+}
+
+std::string NativeWindow::typedText(XKeyEvent& event)
+{
+    if (m_inputContext) {
+        char buffer[64];
+        KeySym keysym = NoSymbol;
+        Status status = 0;
+        int length = Xutf8LookupString(m_inputContext, &event, buffer, int(sizeof buffer) - 1, &keysym, &status);
+        if (status == XBufferOverflow) {
+            std::string text(std::size_t(length), '\0');
+            length = Xutf8LookupString(m_inputContext, &event, text.data(), length, &keysym, &status);
+            text.resize(std::size_t(std::max(0, length)));
+            return status == XLookupChars || status == XLookupBoth ? text : std::string();
+        }
+        if (status == XLookupChars || status == XLookupBoth)
+            return std::string(buffer, std::size_t(std::max(0, length)));
+        return {};
+    }
+    KeySym typed = NoSymbol;
+    char latin1[8];
+    XLookupString(&event, latin1, sizeof latin1, &typed, nullptr);
+    return keysymText(typed);
 }
 
 void NativeWindow::handleButton(XButtonEvent& event)
@@ -390,6 +443,10 @@ void NativeWindow::close()
 void NativeWindow::destroyNatively()
 {
     Display* const display = m_connection.display;
+    if (m_inputContext) {
+        XDestroyIC(m_inputContext);
+        m_inputContext = nullptr;
+    }
     if (m_gc) {
         XFreeGC(display, m_gc);
         m_gc = nullptr;
