@@ -1,12 +1,15 @@
 // Text editing in a real window: the demo program (TextEditDemo.cpp) on an Xvfb
-// server of the test's own, typed into with xdotool (through the X input method).
+// server of the test's own, typed into with xdotool (through the X input method), and
+// its clipboard and primary selection read and filled by xclip.
 #include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace test;
@@ -116,4 +119,41 @@ TEST_F(TextEditing, TabMovesTheFocusToTheNextLineEdit)
     EXPECT_TRUE(becomes(0, "a"));
     EXPECT_TRUE(becomes(1, "b"));
     EXPECT_TRUE(becomes(0, "ac"));
+}
+
+TEST_F(TextEditing, ClipboardRoundTripWithXclip)
+{
+    if (std::string(TAVO_XCLIP).empty())
+        GTEST_SKIP() << "xclip is not installed";
+    // xclip holds the clipboard; Ctrl+V asks it for the text.
+    std::string const file = ::testing::TempDir() + "tavo-clipboard.txt";
+    std::ofstream(file) << "från xclip ✓";
+    auto holder = s_display->start({TAVO_XCLIP, "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file});
+    std::this_thread::sleep_for(300ms); // until xclip owns the selection
+    clickEdit(0);
+    xdotool({"key", "ctrl+v"});
+    EXPECT_TRUE(becomes(0, "från xclip ✓"));
+    holder->wait(5s);
+
+    // Ctrl+A and Ctrl+C: this program owns the clipboard and serves it as UTF-8.
+    xdotool({"key", "ctrl+a", "ctrl+c"});
+    std::this_thread::sleep_for(200ms);
+    CommandResult const clipboard
+        = s_display->run({TAVO_XCLIP, "-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
+    EXPECT_EQ(clipboard.status, 0) << clipboard.err;
+    EXPECT_EQ(clipboard.out, "från xclip ✓");
+    // The selection is the primary selection too.
+    CommandResult const primary = s_display->run({TAVO_XCLIP, "-o", "-selection", "primary"});
+    EXPECT_EQ(primary.out, "från xclip ✓");
+
+    // Ctrl+X empties the line edit and still serves the text.
+    xdotool({"key", "ctrl+x"});
+    EXPECT_TRUE(becomes(0, ""));
+    CommandResult const cut = s_display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"});
+    EXPECT_EQ(cut.out, "från xclip ✓");
+
+    // Pasted back, into the other line edit.
+    clickEdit(1);
+    xdotool({"key", "ctrl+v"});
+    EXPECT_TRUE(becomes(1, "från xclip ✓"));
 }

@@ -214,8 +214,9 @@ void LineEdit::paste()
     // gone, which the expired token tells.
     std::weak_ptr<int> const alive = m_pasteToken;
     clipboardFor(*this).requestText(ClipboardKind::Clipboard, [this, alive](String const& text) {
-        if (!alive.expired())
-            replaceSelection(utf8text::insertableText(text.c_str()));
+        String const pasted = utf8text::insertableText(text.c_str());
+        if (!alive.expired() && !pasted.empty())
+            replaceSelection(pasted);
     });
 }
 

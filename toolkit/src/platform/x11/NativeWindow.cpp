@@ -192,13 +192,28 @@ void NativeWindow::handleEvent(XEvent& event)
         break;
     case KeyPress:
     case KeyRelease:
+        m_lastEventTime = event.xkey.time;
         if (filterThroughInputMethod(event))
             break;
         handleKey(event.xkey);
         break;
     case ButtonPress:
     case ButtonRelease:
+        m_lastEventTime = event.xbutton.time;
         handleButton(event.xbutton);
+        break;
+    case SelectionRequest:
+        if (m_clipboard)
+            m_clipboard->handleRequest(event.xselectionrequest);
+        break;
+    case SelectionClear:
+        if (m_clipboard)
+            m_clipboard->handleClear(event.xselectionclear);
+        break;
+    case SelectionNotify:
+        if (m_clipboard)
+            m_clipboard->handleNotify(event.xselection);
+        runDeferredDeletions();
         break;
     case MotionNotify: {
         // Only the latest of a run of motions matters; the next motion is checked
@@ -415,6 +430,15 @@ void NativeWindow::resize(int width, int height)
     setSizeHints();
 }
 
+Clipboard* NativeWindow::clipboard()
+{
+    if (m_closed)
+        return nullptr;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<SelectionClipboard>(m_connection, m_window, m_lastEventTime);
+    return m_clipboard.get();
+}
+
 void NativeWindow::widgetDestroyed()
 {
     // The widget is half destroyed: nothing of it may be touched any more.
@@ -427,6 +451,8 @@ void NativeWindow::close()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_clipboard)
+        m_clipboard->cancel();
     destroyNatively();
     m_timers = TimerQueue();
     m_dirty = DirtyRegion();

@@ -18,12 +18,14 @@
 #include "platform/x11/DirtyRegion.h"
 #include "platform/x11/FrameBuffer.h"
 #include "platform/x11/InputTranslation.h"
+#include "platform/x11/SelectionClipboard.h"
 #include "platform/x11/TimerQueue.h"
 #include "widgets/WindowHost.h"
 
 #include <X11/Xlib.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -85,6 +87,8 @@ public:
     void killTimer(unsigned long id) override;
     void resize(int width, int height) override;
     void widgetDestroyed() override;
+    // CLIPBOARD and PRIMARY, made the first time the tree copies or pastes.
+    Clipboard* clipboard() override;
 
 private:
     void setTitle();
@@ -109,6 +113,8 @@ private:
     ::Window m_window = 0;
     GC m_gc = nullptr;
     XIC m_inputContext = nullptr; // made with the first key in a text-editing window
+    std::unique_ptr<SelectionClipboard> m_clipboard;
+    Time m_lastEventTime = CurrentTime; // of the latest key or button event
     FrameBuffer m_buffer;
     DirtyRegion m_dirty;
     TimerQueue m_timers;
