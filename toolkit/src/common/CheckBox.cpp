@@ -17,6 +17,7 @@ CheckBox::CheckBox(Widget* parent, AbstractProperty<bool>& property, char const*
     m_default.setValue(false);
     m_focus.setValue(false);
     m_checked->setValue(false);
+    m_text.connect(this, &CheckBox::textChanged);
 }
 
 void CheckBox::sizeOptions(SizeOptions& options)

@@ -1,5 +1,6 @@
 #include "common/LineEdit.h"
 
+#include "common/Caption.h"
 #include "common/Look.h"
 #include "common/TextEditing.h"
 #include "widgets/Clipboard.h"
@@ -20,6 +21,15 @@ constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editi
 // Two presses this close in time and place make a double click.
 constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
 constexpr int c_doubleClickDistance = 4;
+
+// Marks the line edit's own changes of its text for as long as it makes them.
+struct EditingScope
+{
+    explicit EditingScope(bool& flag) : m_flag(flag), m_saved(flag) { flag = true; }
+    ~EditingScope() { m_flag = m_saved; }
+    bool& m_flag;
+    bool m_saved;
+};
 } // namespace
 
 LineEdit::LineEdit(Widget* parent, AbstractProperty<String>& property)
@@ -29,6 +39,14 @@ LineEdit::LineEdit(Widget* parent, AbstractProperty<String>& property)
     m_disabled.connect(this, &LineEdit::refresh2);
     m_focus.connect(this, &LineEdit::refresh2);
     m_timerId = startTimer(c_caretInterval);
+    connectBound(this, &LineEdit::textChanged);
+}
+
+void LineEdit::textChanged()
+{
+    // Typing does not re-lay out: the field would move under the pointer.
+    if (!m_editing)
+        look::relayoutForText(*this);
 }
 
 void LineEdit::sizeOptions(SizeOptions& options)
@@ -36,6 +54,11 @@ void LineEdit::sizeOptions(SizeOptions& options)
     // Taken from the text's length at layout time; typing does not re-lay out.
     int const n = static_cast<int>(m_textProperty->get().size());
     options = {8 * n, 24, 12 * n + 16, 28, 12 * n + 32, 32};
+    if (int const least = m_minimumWidth.get(); least > options.minWidth) {
+        options.minWidth = least;
+        options.preferredWidth = std::max(options.preferredWidth, least);
+        options.maxWidth = std::max(options.maxWidth, least);
+    }
 }
 
 void LineEdit::timerEvent(TimerEvent& e)
@@ -91,6 +114,7 @@ void LineEdit::paintEvent(PaintEvent&)
 
 void LineEdit::keyEvent(KeyEvent& e)
 {
+    EditingScope const editing(m_editing);
     if (isEditingText()) {
         editKey(e);
         return;
@@ -215,8 +239,10 @@ void LineEdit::paste()
     std::weak_ptr<int> const alive = m_pasteToken;
     clipboardFor(*this).requestText(ClipboardKind::Clipboard, [this, alive](String const& text) {
         String const pasted = utf8text::insertableText(text.c_str());
-        if (!alive.expired() && !pasted.empty())
+        if (!alive.expired() && !pasted.empty()) {
+            EditingScope const editing(m_editing);
             replaceSelection(pasted);
+        }
     });
 }
 
@@ -327,8 +353,11 @@ void LineEdit::editMouse(MouseEvent& e)
         moveCaret(positionAt(e.x), false);
         std::weak_ptr<int> const alive = m_pasteToken;
         clipboardFor(*this).requestText(ClipboardKind::Selection, [this, alive](String const& text) {
-            if (!alive.expired())
-                replaceSelection(utf8text::insertableText(text.c_str()));
+            String const pasted = utf8text::insertableText(text.c_str());
+            if (!alive.expired() && !pasted.empty()) {
+                EditingScope const editing(m_editing);
+                replaceSelection(pasted);
+            }
         });
     } else if (press && (e.buttons & LeftButton)) {
         auto const now = std::chrono::steady_clock::now();

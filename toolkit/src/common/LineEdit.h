@@ -61,6 +61,13 @@ public:
     void cut();
     void paste();
 
+    // Delegate of the bound text: when the text was set by someone else than the
+    // line edit's own editing, the window lays out again (look::relayoutForText).
+    void textChanged();
+    // The smallest width the line edit asks for whatever its text; 0 (the default)
+    // leaves the minimum at 8 pixels per byte of text, which is none for an empty one.
+    Property<int> m_minimumWidth;
+
     AbstractProperty<String>* m_textProperty; // the same property as m_property
     Property<bool> m_disabled;
     Property<bool> m_focus; // set by a press on the widget, never cleared by it
@@ -83,6 +90,7 @@ private:
     std::shared_ptr<int> m_pasteToken = std::make_shared<int>(0); // expires with the widget
     std::chrono::steady_clock::time_point m_lastPress{};
     int m_lastPressX = -1000;
+    bool m_editing = false; // inside the line edit's own key or paste handling
 };
 
 } // namespace Tavo

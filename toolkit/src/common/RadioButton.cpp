@@ -24,6 +24,7 @@ RadioButton::RadioButton(Widget* parent, AbstractProperty<bool>& property, char 
     m_default.setValue(false);
     m_focus.setValue(false);
     m_checked->setValue(false);
+    m_text.connect(this, &RadioButton::textChanged);
 }
 
 void RadioButton::sizeOptions(SizeOptions& options)
