@@ -34,7 +34,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_display->isRunning()) << "Xvfb did not start";
-        m_demo = s_display->start({TAVO_TEXT_EDIT_DEMO});
+        launch();
+    }
+
+    // Starts the demo and reads where its line edits are and where its window is.
+    void launch(Environment environment = {})
+    {
+        m_demo = s_display->start({TAVO_TEXT_EDIT_DEMO}, environment);
         ASSERT_TRUE(m_demo->started());
         for (Box& edit : m_edits) {
             auto const line = m_demo->readLineStartingWith("edit ");
@@ -51,6 +57,8 @@ protected:
         auto values = shellValues(xdotool({"getwindowgeometry", "--shell", m_window}).out);
         m_left = std::stoi(values["X"]);
         m_top = std::stoi(values["Y"]);
+        m_width = std::stoi(values["WIDTH"]);
+        m_height = std::stoi(values["HEIGHT"]);
     }
 
     void TearDown() override
@@ -64,12 +72,13 @@ protected:
         arguments.insert(arguments.begin(), "xdotool");
         return s_display->run(arguments);
     }
-    // A click at x inside line edit n (pointer left there, so keys go to the window).
-    void clickEdit(int n, int x = 10)
+    // A click at x inside line edit n (pointer left there, so keys go to the window);
+    // `scale` turns the program's logical units into the screen's pixels.
+    void clickEdit(int n, int x = 10, int scale = 1)
     {
         Box const& edit = m_edits[n];
-        xdotool({"mousemove", std::to_string(m_left + edit.x + x), std::to_string(m_top + edit.y + edit.height / 2),
-            "click", "1"});
+        xdotool({"mousemove", std::to_string(m_left + (edit.x + x) * scale),
+            std::to_string(m_top + (edit.y + edit.height / 2) * scale), "click", "1"});
     }
     // Waits for line edit n to be set to `value`; the values passed over are kept.
     ::testing::AssertionResult becomes(int n, std::string const& value)
@@ -91,7 +100,14 @@ protected:
     std::unique_ptr<ChildProcess> m_demo;
     Box m_edits[2];
     std::string m_window;
-    int m_left = 0, m_top = 0;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+};
+
+// The demo started by each test itself, at a scale.
+class TextEditingAtScale : public TextEditing
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(s_display->isRunning()) << "Xvfb did not start"; }
 };
 
 } // namespace
@@ -156,4 +172,15 @@ TEST_F(TextEditing, ClipboardRoundTripWithXclip)
     clickEdit(1);
     xdotool({"key", "ctrl+v"});
     EXPECT_TRUE(becomes(1, "från xclip ✓"));
+}
+
+TEST_F(TextEditingAtScale, TavoScaleDoublesThePixelsButNotTheLayout)
+{
+    launch({{"TAVO_SCALE", "2"}});
+    EXPECT_EQ(m_width, 640); // the program asked for 320 x 90
+    EXPECT_EQ(m_height, 180);
+    EXPECT_EQ(m_edits[1].x, 5); // its layout is the same as at scale 1
+    clickEdit(1, 10, 2);
+    xdotool({"type", "--delay", "40", "2x"});
+    EXPECT_TRUE(becomes(1, "2x"));
 }

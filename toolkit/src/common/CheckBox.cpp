@@ -40,7 +40,7 @@ void CheckBox::paintEvent(PaintEvent&)
 
     // 3. The tick, at double resolution when asked for.
     if (m_checked->get()) {
-        if (c_useRetina) {
+        if (look::useDoubleResolution(painter)) {
             auto const block = expandBitmap(CheckBoxTick);
             painter.drawPixelBuffer(4, 4, reinterpret_cast<unsigned char const*>(block.get()), CheckBoxTick.width,
                                     CheckBoxTick.height, 4);

@@ -91,7 +91,7 @@ void ComboBox::paintEvent(PaintEvent&)
 
     // 4. The arrow.
     int const arrowX = w - 14;
-    if (c_useRetina) {
+    if (look::useDoubleResolution(painter)) {
         auto pixels = expandBitmap(ComboBoxArrow);
         painter.drawPixelBuffer(arrowX, (h - 9) / 2, reinterpret_cast<unsigned char const*>(pixels.get()),
             ComboBoxArrow.width, ComboBoxArrow.height, 4);

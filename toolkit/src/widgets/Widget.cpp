@@ -6,6 +6,7 @@
 #include "object/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -77,7 +78,7 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
     , m_pressed(false)
     , m_hovered(false)
     , m_layoutPolicy(policy)
-    , m_targetScale(1.0f)
+    , m_targetScale(parent ? parent->m_targetScale : 1.0f)
 {
     m_scale.set(1.0f);
     // 3. Nobody listens yet.
@@ -149,9 +150,23 @@ void Widget::updateTarget()
         top = m_worldY;
     }
 
+    int width = m_width;
+    int height = m_height;
+    if (m_targetScale != 1.0f) {
+        // Edges in device pixels, from world positions, so that neighbours touch.
+        float const s = m_targetScale;
+        auto device = [s](int logical) { return static_cast<int>(std::floor(static_cast<double>(logical) * s)); };
+        int const baseX = m_overlay ? 0 : m_worldX - m_x;
+        int const baseY = m_overlay ? 0 : m_worldY - m_y;
+        left = device(m_worldX) - device(baseX);
+        top = device(m_worldY) - device(baseY);
+        width = device(m_worldX + m_width) - device(m_worldX);
+        height = device(m_worldY + m_height) - device(m_worldY);
+    }
+
     bool const outside = left < 0 || top < 0;
-    m_target.width = outside ? 0 : std::max(0, std::min(m_width, base->width - 1 - left));
-    m_target.height = outside ? 0 : std::max(0, std::min(m_height, base->height - 1 - top));
+    m_target.width = outside ? 0 : std::max(0, std::min(width, base->width - 1 - left));
+    m_target.height = outside ? 0 : std::max(0, std::min(height, base->height - 1 - top));
     m_target.stride = base->stride;
     m_target.bitsPerPixel = base->bitsPerPixel;
     if (base->pixels && m_target.width > 0 && m_target.height > 0)
@@ -164,6 +179,17 @@ void Widget::attachHost(WindowHost* host, TargetBuffer const& buffer)
 {
     m_host = host;
     m_target = buffer;
+}
+
+void Widget::setTargetScale(float scale)
+{
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        scale = 1.0f;
+    m_targetScale = scale;
+    for (Object* object : children()) {
+        if (Widget* child = asWidget(object))
+            child->setTargetScale(scale);
+    }
 }
 
 void Widget::setOverlay(bool overlay)

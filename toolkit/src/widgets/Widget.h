@@ -83,9 +83,10 @@ public:
     // --- non-virtual -------------------------------------------------------------
     // Places the widget in its parent and lays out its children. No repaint.
     void setGeometry(int x, int y, int width, int height);
-    // The visible size: that of the view, not the size asked for.
-    int width() { return targetBuffer()->width; }
-    int height() { return targetBuffer()->height; }
+    // The visible size: that of the view, not the size asked for. In logical units:
+    // at a target scale other than 1 the view's pixels divided by the scale.
+    int width() { return m_targetScale == 1.0f ? targetBuffer()->width : logicalExtent(targetBuffer()->width); }
+    int height() { return m_targetScale == 1.0f ? targetBuffer()->height : logicalExtent(targetBuffer()->height); }
     // Arranges the children inside the current size.
     void updateLayout();
     // Fills the view with the background colour.
@@ -105,6 +106,11 @@ public:
 
     // The parent as a widget, null at the top (no message).
     Widget* parentWidget() const;
+
+    // Device pixels per logical unit for this widget and every descendant (children
+    // made later take their parent's). Windows on high-density screens set it before
+    // they attach the tree; layout stays in logical units, views and painting follow.
+    void setTargetScale(float scale);
 
     // --- platform side -----------------------------------------------------------
     // Attaches a top-level widget to the window that owns its back buffer, or
@@ -140,6 +146,7 @@ protected:
     float m_targetScale;
 
 private:
+    int logicalExtent(int pixels) const { return static_cast<int>(static_cast<float>(pixels) / m_targetScale); }
     void updateTarget();
     void dispatchMouse(MouseEvent& e);
     void paintOverlays(Event& e);

@@ -16,6 +16,7 @@
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
+#include "platform/x11/ScreenScale.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowHost.h"
 
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -177,6 +179,7 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     XkbSetDetectableAutoRepeat(c.display, True, &supported);
 
     c.arrow = XCreateFontCursor(c.display, XC_left_ptr);
+    c.scale = x11::screenScale(std::getenv("TAVO_SCALE"), XResourceManagerString(c.display));
 
     s_platform = m_platform.get();
     WindowHost::setFactory(&makeWindow);

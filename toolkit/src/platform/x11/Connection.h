@@ -39,6 +39,9 @@ struct Connection
     // enabled); null until then, or when none can be opened.
     XIM inputMethod = nullptr;
     bool inputMethodTried = false;
+    // Device pixels per logical unit of every window: TAVO_SCALE when set, else the
+    // screen's Xft.dpi over 96, rounded to a whole number; 1 without either.
+    float scale = 1.0f;
 };
 
 } // namespace Tavo::x11

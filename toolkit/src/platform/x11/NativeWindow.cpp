@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -41,8 +42,8 @@ NativeWindow::NativeWindow(Connection& connection, Widget& widget, int width, in
     : m_connection(connection), m_widget(&widget), m_shownWidget(&widget), m_buffer(connection)
 {
     Display* const display = m_connection.display;
-    width = windowExtent(width);
-    height = windowExtent(height);
+    width = windowExtent(toDevice(width));
+    height = windowExtent(toDevice(height));
 
     // No background: the server leaves exposed areas alone until we present, so a
     // resize does not flash.
@@ -114,13 +115,13 @@ void NativeWindow::setSizeHints()
     m_widget->sizeOptions(options);
     XSizeHints hints{};
     hints.flags = PMinSize;
-    hints.min_width = windowExtent(options.minWidth);
-    hints.min_height = windowExtent(options.minHeight);
+    hints.min_width = windowExtent(toDevice(options.minWidth));
+    hints.min_height = windowExtent(toDevice(options.minHeight));
     // c_noSizeLimit (or a sum of such limits) in either direction means none there.
     if (options.maxWidth < c_noSizeLimit || options.maxHeight < c_noSizeLimit) {
         hints.flags |= PMaxSize;
-        hints.max_width = options.maxWidth < c_noSizeLimit ? std::max(hints.min_width, windowExtent(options.maxWidth)) : 32767;
-        hints.max_height = options.maxHeight < c_noSizeLimit ? std::max(hints.min_height, windowExtent(options.maxHeight)) : 32767;
+        hints.max_width = options.maxWidth < c_noSizeLimit ? std::max(hints.min_width, windowExtent(toDevice(options.maxWidth))) : 32767;
+        hints.max_height = options.maxHeight < c_noSizeLimit ? std::max(hints.min_height, windowExtent(toDevice(options.maxHeight))) : 32767;
     }
     XSetWMNormalHints(m_connection.display, m_window, &hints);
 }
@@ -140,6 +141,8 @@ void NativeWindow::resizeBuffer(int width, int height)
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
     // 3.
+    if (m_connection.scale != 1.0f)
+        m_widget->setTargetScale(m_connection.scale);
     m_widget->attachHost(this, m_buffer.target());
     m_widget->updateLayout();
     // 4. Sent from inside a size request too, where deferred deletions must wait for
@@ -336,7 +339,12 @@ void NativeWindow::deliverMouse(MouseEvent const& record)
     // Entering and moving to the same point come as two X events; one record is enough.
     if (record.x == record.oldX && record.y == record.oldY && record.buttons == record.oldButtons)
         return;
-    Event e = Event::makeMouse(record);
+    MouseEvent logical = record;
+    logical.x = toLogical(record.x);
+    logical.y = toLogical(record.y);
+    logical.oldX = toLogical(record.oldX);
+    logical.oldY = toLogical(record.oldY);
+    Event e = Event::makeMouse(logical);
     deliver(e);
 }
 
@@ -351,7 +359,15 @@ void NativeWindow::paint()
 {
     if (!canPaint())
         return;
-    Rectangle const rect = m_dirty.take();
+    Rectangle rect = m_dirty.take();
+    if (m_connection.scale != 1.0f) {
+        int const right = toLogical(rect.x + rect.width - 1) + 1;
+        int const bottom = toLogical(rect.y + rect.height - 1) + 1;
+        rect.x = toLogical(rect.x);
+        rect.y = toLogical(rect.y);
+        rect.width = right - rect.x;
+        rect.height = bottom - rect.y;
+    }
     Event e = Event::makePaint(rect);
     deliver(e, false);
     // A paint event repaints the whole tree, and not every change asks for a repaint
@@ -377,7 +393,7 @@ void NativeWindow::invalidate(Rectangle const& rect)
 {
     // The loop paints whatever is dirty before it waits again: every request made
     // while an event is handled is seen without a wake-up of its own.
-    m_dirty.add(rect);
+    m_dirty.add(toDevice(rect));
 }
 
 // --- timers ------------------------------------------------------------------------------
@@ -420,14 +436,39 @@ void NativeWindow::resize(int width, int height)
 {
     if (m_closed)
         return;
-    width = windowExtent(width);
-    height = windowExtent(height);
+    width = windowExtent(toDevice(width));
+    height = windowExtent(toDevice(height));
     // The buffer follows at once, so the caller sees the new layout; a window manager
     // that settles on another size sends a ConfigureNotify, which resizes again.
     XResizeWindow(m_connection.display, m_window, unsigned(width), unsigned(height));
     if (width != m_clientWidth || height != m_clientHeight)
         resizeBuffer(width, height);
     setSizeHints();
+}
+
+int NativeWindow::toDevice(int logical) const
+{
+    float const s = m_connection.scale;
+    return s == 1.0f ? logical : static_cast<int>(std::ceil(static_cast<double>(logical) * s));
+}
+
+int NativeWindow::toLogical(int device) const
+{
+    float const s = m_connection.scale;
+    return s == 1.0f ? device : static_cast<int>(std::floor(static_cast<double>(device) / s));
+}
+
+Rectangle NativeWindow::toDevice(Rectangle const& logical) const
+{
+    float const s = m_connection.scale;
+    if (s == 1.0f)
+        return logical;
+    // Outward, so the device rectangle covers every pixel the logical one touches.
+    int const x0 = static_cast<int>(std::floor(static_cast<double>(logical.x) * s));
+    int const y0 = static_cast<int>(std::floor(static_cast<double>(logical.y) * s));
+    int const x1 = toDevice(logical.x + logical.width);
+    int const y1 = toDevice(logical.y + logical.height);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Clipboard* NativeWindow::clipboard()

@@ -9,7 +9,9 @@
 // Expose, buttons 1-3, the wheel (buttons 4 and 5), motion (consecutive motions
 // merged), keys as keysyms with Shift applied (auto-repeat without the fake
 // releases) with the typed text as UTF-8 and the modifiers held, timers, minimum and
-// maximum size hints, the arrow cursor, and WM_DELETE_WINDOW. Where the widget tree
+// maximum size hints, the arrow cursor, WM_DELETE_WINDOW, and a scale for
+// high-density screens (the tree is laid out in logical units and painted at the
+// scale; events and size requests arrive in logical units). Where the widget tree
 // enabled keyboard focus, key presses go through an input method (Xutf8LookupString
 // with an input context; composed characters). Not supported: horizontal scrolling
 // (buttons 6 and 7), input method pre-edit and status areas, OpenGL.
@@ -106,6 +108,10 @@ private:
     bool filterThroughInputMethod(XEvent& event);
     void handleButton(XButtonEvent& event);
     void destroyNatively();
+    // Between the widgets' logical units and the window's pixels (the same at scale 1).
+    int toDevice(int logical) const;
+    int toLogical(int device) const;
+    Rectangle toDevice(Rectangle const& logical) const;
 
     Connection& m_connection;
     Widget* m_widget;
