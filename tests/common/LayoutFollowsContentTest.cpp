@@ -69,12 +69,16 @@ TEST(LayoutFollowsContent, CaptionsOfButtonsAndCheckBoxesToo)
 TEST(LayoutFollowsContent, NothingIsLaidOutWhileTheTreeIsNotShown)
 {
     Property<String> caption(String("a"));
+    Property<String> other(String("b"));
     HBox top(nullptr);
-    auto* label = new Label(&top, caption);
+    new Label(&top, caption);
+    auto* second = new Label(&top, other);
     top.setGeometry(0, 0, 300, 40);
-    int const before = label->width();
+    int const before = second->x();
     caption.setValue("a longer text that would widen it");
-    EXPECT_EQ(label->width(), before);
+    EXPECT_EQ(second->x(), before); // laid out when it is shown, not now
+    top.updateLayout();
+    EXPECT_GT(second->x(), before); // (which would move it)
 }
 
 TEST(LayoutFollowsContent, TypingDoesNotMoveTheLineEditButTheProgramsTextDoes)

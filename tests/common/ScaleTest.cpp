@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Tavo;
 
 namespace {
@@ -79,17 +81,24 @@ TEST(Scale, AFrameIsTwiceAsManyPixels)
 
 TEST(Scale, TextIsDrawnAtTheTargetSize)
 {
-    Painter normal;
-    look::setCaptionFont(normal);
     Property<String> caption(String("Text"));
     ScaledScene<Label> s(100, 20, caption);
-    Painter scaled(s.widget);
-    look::setCaptionFont(scaled);
-    // Measured in logical units the text is about as wide; it covers twice the pixels.
-    TextExtents const a = normal.textExtents("Text");
-    TextExtents const b = scaled.textExtents("Text");
-    EXPECT_NEAR(b.width, a.width, 2);
-    EXPECT_NEAR(b.height, a.height, 2);
+    s.window.paint();
+    // The ink's extent in device pixels: twice the caption's logical width, not once.
+    Rectangle const r = s.deviceRect();
+    int right = -1, bottom = -1;
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            if ((s.window.pixel(r.x + x, r.y + y) & 0xFFFFFF) != 0xF0F0F0) {
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    int const width = test::captionWidth("Text");
+    EXPECT_GT(right, width * 3 / 2);
+    EXPECT_LE(right, 2 * (width + 2));
+    EXPECT_GT(bottom, test::captionLineHeight());
 }
 
 TEST(Scale, GoldenImagesAtScaleTwo)

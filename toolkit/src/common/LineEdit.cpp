@@ -234,10 +234,15 @@ void LineEdit::cut()
 
 void LineEdit::paste()
 {
+    pasteFrom(ClipboardKind::Clipboard);
+}
+
+void LineEdit::pasteFrom(ClipboardKind kind)
+{
     // The text may come later, from another program: by then this line edit may be
     // gone, which the expired token tells.
     std::weak_ptr<int> const alive = m_pasteToken;
-    clipboardFor(*this).requestText(ClipboardKind::Clipboard, [this, alive](String const& text) {
+    clipboardFor(*this).requestText(kind, [this, alive](String const& text) {
         String const pasted = utf8text::insertableText(text.c_str());
         if (!alive.expired() && !pasted.empty()) {
             EditingScope const editing(m_editing);
@@ -351,14 +356,7 @@ void LineEdit::editMouse(MouseEvent& e)
     if (press && (e.buttons & MiddleButton)) {
         // The primary selection goes in where the middle button went down.
         moveCaret(positionAt(e.x), false);
-        std::weak_ptr<int> const alive = m_pasteToken;
-        clipboardFor(*this).requestText(ClipboardKind::Selection, [this, alive](String const& text) {
-            String const pasted = utf8text::insertableText(text.c_str());
-            if (!alive.expired() && !pasted.empty()) {
-                EditingScope const editing(m_editing);
-                replaceSelection(pasted);
-            }
-        });
+        pasteFrom(ClipboardKind::Selection);
     } else if (press && (e.buttons & LeftButton)) {
         auto const now = std::chrono::steady_clock::now();
         bool const twice = now - m_lastPress <= c_doubleClickTime && std::abs(e.x - m_lastPressX) <= c_doubleClickDistance;

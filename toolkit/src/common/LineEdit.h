@@ -9,6 +9,7 @@
 // application changes the text; the next key press clamps it.
 
 #include "common/AbstractValueWidget.h"
+#include "widgets/Clipboard.h"
 
 #include <chrono>
 #include <cstddef>
@@ -83,6 +84,8 @@ private:
     // Moves the caret; the anchor follows unless the selection is being extended.
     void moveCaret(std::size_t pos, bool extend);
     void replaceSelection(String const& with);
+    // Inserts the text of the clipboard or the primary selection when it arrives.
+    void pasteFrom(ClipboardKind kind);
     void offerSelection();
     // The nearest character boundary to x (widget coordinates).
     std::size_t positionAt(int x);
