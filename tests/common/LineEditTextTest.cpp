@@ -227,3 +227,22 @@ TEST(LineEditText, WithoutTheFocusLayerTheLineEditKeepsItsOwnKeys)
     window.send(space);
     EXPECT_EQ(text.get(), "a");
 }
+
+TEST(LineEditText, TakingTheFocusStartsWithoutASelection)
+{
+    Property<String> text;
+    HBox top(nullptr);
+    HeadlessWindow window(top, 200, 40);
+    auto* edit = new LineEdit(&top, text);
+    top.updateLayout();
+    window.key('a'); // typed the old way: the caret moves, no anchor with it
+    window.key('b');
+    ASSERT_EQ(edit->m_caret, 2u);
+    enableKeyboardFocus(top);
+    window.key(KeyCode::Tab);
+    ASSERT_TRUE(edit->isEditingText());
+    EXPECT_EQ(edit->selectedText(), "");
+    Event typed = Event::makeKey('c', 0, "c", 0);
+    window.send(typed);
+    EXPECT_EQ(text.get(), "abc");
+}

@@ -180,6 +180,15 @@ TEST_F(TextEditingAtScale, TavoScaleDoublesThePixelsButNotTheLayout)
     EXPECT_EQ(m_width, 640); // the program asked for 320 x 90
     EXPECT_EQ(m_height, 180);
     EXPECT_EQ(m_edits[1].x, 5); // its layout is the same as at scale 1
+    // Painted at twice the pixels: the line edit's one-unit frame is two pixels wide.
+    Box const& edit = m_edits[1];
+    int const x = m_left + edit.x * 2, y = m_top + (edit.y + edit.height / 2) * 2;
+    Screenshot const shot = s_display->screenshot();
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_EQ(shot.pixel(x, y), 0xACACACu);
+    EXPECT_EQ(shot.pixel(x + 1, y), 0xACACACu);
+    EXPECT_EQ(shot.pixel(x + 2, y), 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(x - 1, y), 0xF0F0F0u);
     clickEdit(1, 10, 2);
     xdotool({"type", "--delay", "40", "2x"});
     EXPECT_TRUE(becomes(1, "2x"));

@@ -36,8 +36,11 @@ public:
 
     // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
     bool acceptsFocus() override { return !m_disabled.get(); }
+    // Coming into focus, the edit starts without a selection, its caret where it was.
     void focusChanged(bool focused) override
     {
+        if (focused)
+            m_anchor = m_caret;
         m_focus.setValue(focused);
         repaint();
     }
