@@ -144,16 +144,22 @@ TEST_F(TextEditing, ClipboardRoundTripWithXclip)
     // xclip holds the clipboard; Ctrl+V asks it for the text.
     std::string const file = ::testing::TempDir() + "tavo-clipboard.txt";
     std::ofstream(file) << "från xclip ✓";
-    auto holder = s_display->start({TAVO_XCLIP, "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file});
-    std::this_thread::sleep_for(300ms); // until xclip owns the selection
+    auto holder = s_display->start({TAVO_XCLIP, "-quiet", "-selection", "clipboard", "-i", file});
+    bool owned = false; // once xclip serves the text
+    for (int attempt = 0; attempt < 50 && !owned; ++attempt) {
+        owned = s_display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"}).out == "från xclip ✓";
+        if (!owned)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(owned) << holder->standardError();
     clickEdit(0);
     xdotool({"key", "ctrl+v"});
     EXPECT_TRUE(becomes(0, "från xclip ✓"));
-    holder->wait(5s);
 
-    // Ctrl+A and Ctrl+C: this program owns the clipboard and serves it as UTF-8.
+    // Ctrl+A and Ctrl+C: this program takes the clipboard over (xclip, losing it,
+    // ends) and serves it as UTF-8.
     xdotool({"key", "ctrl+a", "ctrl+c"});
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(holder->wait(5s).has_value()) << "xclip kept the clipboard";
     CommandResult const clipboard
         = s_display->run({TAVO_XCLIP, "-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
     EXPECT_EQ(clipboard.status, 0) << clipboard.err;
@@ -183,7 +189,13 @@ TEST_F(TextEditingAtScale, TavoScaleDoublesThePixelsButNotTheLayout)
     // Painted at twice the pixels: the line edit's one-unit frame is two pixels wide.
     Box const& edit = m_edits[1];
     int const x = m_left + edit.x * 2, y = m_top + (edit.y + edit.height / 2) * 2;
-    Screenshot const shot = s_display->screenshot();
+    // "ready" is printed while the first frame is painted: it may reach the screen a
+    // little later.
+    Screenshot shot = s_display->screenshot();
+    for (int attempt = 0; attempt < 20 && shot.isValid() && shot.pixel(x - 1, y) != 0xF0F0F0u; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        shot = s_display->screenshot();
+    }
     ASSERT_TRUE(shot.isValid());
     EXPECT_EQ(shot.pixel(x, y), 0xACACACu);
     EXPECT_EQ(shot.pixel(x + 1, y), 0xACACACu);
