@@ -3,6 +3,7 @@
 // pointer buttons, state masks and keysyms.
 #include "platform/x11/DirtyRegion.h"
 #include "platform/x11/InputTranslation.h"
+#include "platform/x11/ScreenScale.h"
 #include "platform/x11/TimerQueue.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +270,39 @@ TEST(InputTranslation, MiddleButtonPressAndRelease)
     MouseEvent const release = mouse.release(3, 4, Button2Mask, Button2);
     EXPECT_EQ(release.oldButtons, MiddleButton);
     EXPECT_EQ(release.buttons, 0);
+}
+
+TEST(InputTranslation, TypedTextAndModifiersWithoutAnInputMethod)
+{
+    EXPECT_EQ(keysymText(XK_a), "a");
+    EXPECT_EQ(keysymText(XK_space), " ");
+    EXPECT_EQ(keysymText(XK_udiaeresis), "\xC3\xBC");
+    EXPECT_EQ(keysymText(XK_EuroSign), "\xE2\x82\xAC");
+    EXPECT_EQ(keysymText(0x01002713), "\xE2\x9C\x93"); // a Unicode keysym
+    EXPECT_EQ(keysymText(XK_BackSpace), "");
+    EXPECT_EQ(keysymText(XK_Left), "");
+    EXPECT_EQ(modifiersFromState(ShiftMask | ControlMask), ShiftModifier | ControlModifier);
+    EXPECT_EQ(modifiersFromState(Mod1Mask | LockMask), AltModifier);
+}
+
+TEST(ScreenScale, TavoScaleThenXftDpiThenOne)
+{
+    struct Case { char const* forced; char const* resources; float scale; };
+    Case const cases[] = {
+        {nullptr, nullptr, 1.0f},
+        {nullptr, "Xft.dpi:\t96\n", 1.0f},
+        {nullptr, "Xft.antialias:\t1\nXft.dpi:\t192\n", 2.0f},
+        {nullptr, "Xft.dpi: 144\n", 2.0f}, // 1.5 rounds to a whole scale
+        {nullptr, "Xft.dpi: 120\n", 1.0f},
+        {nullptr, "Xft.dpi: 5000\n", 8.0f},
+        {nullptr, "Xft.dpi: nonsense\n", 1.0f},
+        {"2", "Xft.dpi: 96\n", 2.0f},
+        {"1.5", nullptr, 1.5f},
+        {"0", "Xft.dpi: 192\n", 2.0f},   // out of range: ignored
+        {"2x", nullptr, 1.0f},             // not a number: ignored
+        {"", "Xft.dpi: 192\n", 2.0f},
+    };
+    for (Case const& c : cases)
+        EXPECT_FLOAT_EQ(screenScale(c.forced, c.resources), c.scale)
+            << (c.forced ? c.forced : "(unset)") << " / " << (c.resources ? c.resources : "(none)");
 }

@@ -12,6 +12,8 @@ Button::Button(Widget* parent, char const* text)
     m_disabled.setValue(false);
     m_default.setValue(false);
     m_focus.setValue(false);
+    // Laid out first, so that the repaint covers the button at its new size.
+    m_text.connect(this, &Button::textChanged);
     m_text.connect(this, &Button::refresh);
     m_disabled.connect(this, &Button::refresh);
     m_default.connect(this, &Button::refresh);
@@ -65,6 +67,13 @@ void Button::mouseLeaveEvent(MouseEvent&)
 {
     m_inside = false;
     repaint();
+}
+
+bool Button::activate()
+{
+    if (!m_disabled.get())
+        click();
+    return true;
 }
 
 void Button::click()

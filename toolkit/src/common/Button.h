@@ -3,6 +3,7 @@
 // pointer over the enabled button - emits m_clicked with true. Changing the caption
 // or any of the three state properties repaints the button.
 
+#include "common/Caption.h"
 #include "object/Property.h"
 #include "object/Signal.h"
 #include "widgets/Widget.h"
@@ -20,9 +21,22 @@ public:
     // From the caption width a: a + 8 by 20, preferred 2a + 8 by 21, at most 3a + 8 by 24.
     void sizeOptions(SizeOptions& options) override;
     void paintEvent(PaintEvent& e) override;
+    // Delegate of m_text: the window lays out again (look::relayoutForText).
+    void textChanged() { look::relayoutForText(*this); }
     void mouseEvent(MouseEvent& e) override;
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
+
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+    // Space when focused, Return when the default button: the click.
+    bool activate() override;
+    bool isDefaultWidget() override { return m_default.get() && !m_disabled.get(); }
 
     Signal<bool> m_clicked; // value delegates receive true
     Property<String> m_text;

@@ -19,6 +19,11 @@ TextExtents captionExtents(Widget& widget, String const& text);
 // state's text colour; with `focusMark`, the dotted focus rectangle around it.
 void drawMarkCaption(Painter& painter, String const& text, VisualState state, bool focusMark);
 
+// A text the widget's size options depend on was set: the window the widget is shown
+// in lays its tree out again, so the new text is not cut mid-letter at the next paint.
+// Nothing happens while the tree is not shown in a window (it is laid out then).
+void relayoutForText(Widget& widget);
+
 } // namespace look
 
 } // namespace Tavo

@@ -17,6 +17,7 @@ CheckBox::CheckBox(Widget* parent, AbstractProperty<bool>& property, char const*
     m_default.setValue(false);
     m_focus.setValue(false);
     m_checked->setValue(false);
+    m_text.connect(this, &CheckBox::textChanged);
 }
 
 void CheckBox::sizeOptions(SizeOptions& options)
@@ -39,7 +40,7 @@ void CheckBox::paintEvent(PaintEvent&)
 
     // 3. The tick, at double resolution when asked for.
     if (m_checked->get()) {
-        if (c_useRetina) {
+        if (look::useDoubleResolution(painter)) {
             auto const block = expandBitmap(CheckBoxTick);
             painter.drawPixelBuffer(4, 4, reinterpret_cast<unsigned char const*>(block.get()), CheckBoxTick.width,
                                     CheckBoxTick.height, 4);
@@ -74,6 +75,13 @@ void CheckBox::toggle()
 {
     diagOut("check box toggled\n");
     m_checked->setValue(!m_checked->get());
+}
+
+bool CheckBox::activate()
+{
+    if (!m_disabled.get())
+        toggle();
+    return true;
 }
 
 void CheckBox::onTextChanged(String) {}

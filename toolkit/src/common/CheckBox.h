@@ -4,6 +4,7 @@
 // property to false (notifying the property's delegates); m_text, m_disabled,
 // m_focus and m_default show at the next repaint.
 
+#include "common/Caption.h"
 #include "common/CheckableWidget.h"
 
 namespace Tavo {
@@ -17,9 +18,21 @@ public:
     // From the caption width a: 2a + 32 by 20, preferred 2a + 32 by 21, at most 3a + 32 by 24.
     void sizeOptions(SizeOptions& options) override;
     void paintEvent(PaintEvent& e) override;
+    // Delegate of m_text: the window lays out again (look::relayoutForText).
+    void textChanged() { look::relayoutForText(*this); }
     void mouseEvent(MouseEvent& e) override;
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
+
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+    // Space when focused: toggle().
+    bool activate() override;
 
     // The click action: reports itself on standard output and flips the property.
     virtual void toggle();

@@ -91,7 +91,7 @@ void ComboBox::paintEvent(PaintEvent&)
 
     // 4. The arrow.
     int const arrowX = w - 14;
-    if (c_useRetina) {
+    if (look::useDoubleResolution(painter)) {
         auto pixels = expandBitmap(ComboBoxArrow);
         painter.drawPixelBuffer(arrowX, (h - 9) / 2, reinterpret_cast<unsigned char const*>(pixels.get()),
             ComboBoxArrow.width, ComboBoxArrow.height, 4);
@@ -144,6 +144,15 @@ void ComboBox::mouseLeaveEvent(MouseEvent&)
     repaint();
 }
 
+void ComboBox::childAdded(Object* child)
+{
+    if (m_openingPopup) {
+        repaint();
+        return;
+    }
+    Widget::childAdded(child);
+}
+
 void ComboBox::togglePopup()
 {
     if (m_popupOpen) {
@@ -168,7 +177,9 @@ void ComboBox::openPopup()
 {
     int const w = width() + c_popupExtraWidth;
     int const h = c_rowHeight * int(m_itemList.m_items.size()) + 3;
+    m_openingPopup = true;
     m_popup = new Widget(this, "Combo", LayoutPopup, -10, height(), w, h);
+    m_openingPopup = false;
     m_popup->setOverlay(true);
     m_popup->m_margin.setValue(0);
     new ListView(m_popup, m_itemList);

@@ -32,6 +32,17 @@ public:
     void mouseEvent(MouseEvent& e) override;
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
+    // The drop-down lies outside the row: adding it leaves the row's layout alone
+    // (laying the row out again would move it whenever its texts changed since).
+    void childAdded(Object* child) override;
+
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
 
     Signal<void> m_popupOpened;
     Signal<void> m_popupClosed; // a click on the combo box closed the popup
@@ -45,6 +56,7 @@ public:
     ItemList m_itemList;       // m_index is the bound property
 
 private:
+    bool m_openingPopup = false;
     void togglePopup();
     void openPopup();
 };

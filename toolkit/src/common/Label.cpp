@@ -9,6 +9,7 @@ Label::Label(Widget* parent, AbstractProperty<String>& property)
 {
     m_flags.setValue(FillBackground); // the dispatcher fills the background before paintEvent
     m_disabled.setValue(false);       // nobody listens: no repaint
+    connectBound(this, &Label::textChanged);
 }
 
 void Label::sizeOptions(SizeOptions& options)

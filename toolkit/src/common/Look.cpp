@@ -14,6 +14,11 @@ void setCaptionFont(Painter& painter)
     painter.setFontSize(c_captionFontSize);
 }
 
+bool useDoubleResolution(Painter const& painter)
+{
+    return c_useRetina || painter.scale() >= 2.0f;
+}
+
 VisualState controlState(bool disabled, bool inside, bool down, bool highlighted)
 {
     if (disabled)

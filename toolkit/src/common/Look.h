@@ -38,6 +38,11 @@ inline constexpr unsigned c_groupFrame = 0xC0C0C0;
 inline constexpr unsigned c_grooveDark = 0xD9D9D9;
 inline constexpr unsigned c_grooveLight = 0xF0F0F0;
 
+// Whether the built-in pictures are drawn from their double-resolution bitmaps:
+// when c_useRetina asks for them, or when the painter draws at a scale of 2 or more
+// (where the normal pictures would come out at half their size).
+bool useDoubleResolution(Painter const& painter);
+
 // Captions are drawn and measured in s_defaultFontFamily at size 7.
 constexpr unsigned c_captionFontSize = 7;
 void setCaptionFont(Painter& painter);

@@ -24,6 +24,7 @@ RadioButton::RadioButton(Widget* parent, AbstractProperty<bool>& property, char 
     m_default.setValue(false);
     m_focus.setValue(false);
     m_checked->setValue(false);
+    m_text.connect(this, &RadioButton::textChanged);
 }
 
 void RadioButton::sizeOptions(SizeOptions& options)
@@ -69,6 +70,13 @@ void RadioButton::mouseLeaveEvent(MouseEvent&)
 {
     m_inside = false;
     repaint();
+}
+
+bool RadioButton::activate()
+{
+    if (!m_disabled.get())
+        toggle();
+    return true;
 }
 
 void RadioButton::toggle()

@@ -111,7 +111,7 @@ void ScrollBar::paintEvent(PaintEvent&)
 
     // 4. The arrows. At double resolution the down arrow is the up arrow's bitmap
     //    with its rows in reverse order.
-    if (c_useRetina) {
+    if (look::useDoubleResolution(painter)) {
         int const side = ScrollBarArrow.width;
         auto pixels = expandBitmap(ScrollBarArrow);
         auto const* data = reinterpret_cast<unsigned char const*>(pixels.get());

@@ -11,6 +11,12 @@ HeadlessWindow::HeadlessWindow(Widget& widget, int clientWidth, int clientHeight
     resize(clientWidth, clientHeight);
 }
 
+HeadlessWindow::HeadlessWindow(Widget& widget, int clientWidth, int clientHeight, float scale)
+    : m_widget(&widget), m_scale(scale > 0.0f ? scale : 1.0f)
+{
+    resize(clientWidth, clientHeight);
+}
+
 HeadlessWindow::~HeadlessWindow()
 {
     if (!m_widget)
@@ -30,6 +36,11 @@ void HeadlessWindow::resize(int clientWidth, int clientHeight)
     int const oldHeight = m_buffer.target().height;
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
+    if (m_scale != 1.0f) {
+        clientWidth = static_cast<int>(static_cast<float>(clientWidth) * m_scale);
+        clientHeight = static_cast<int>(static_cast<float>(clientHeight) * m_scale);
+        m_widget->setTargetScale(m_scale);
+    }
     if (!m_buffer.allocate(clientWidth, clientHeight))
         diagOut("error making back buffer\n");
     m_widget->attachHost(this, m_buffer.target());

@@ -19,6 +19,10 @@ class HeadlessWindow final : public WindowHost
 public:
     // Attaches to a parentless widget and gives it a client area of the given size.
     HeadlessWindow(Widget& widget, int clientWidth, int clientHeight);
+    // The same at a target scale (a high-density screen): the client size, mouse
+    // positions and repaint rectangles stay in logical units, the buffer holds
+    // clientWidth x scale by clientHeight x scale device pixels (plus one each way).
+    HeadlessWindow(Widget& widget, int clientWidth, int clientHeight, float scale);
     ~HeadlessWindow() override;
 
     HeadlessWindow(HeadlessWindow const&) = delete;
@@ -58,7 +62,9 @@ public:
     BackBufferLayout const& layout() const { return m_buffer.layout(); }
     int clientWidth() const { return m_clientWidth; }
     int clientHeight() const { return m_clientHeight; }
+    // In device pixels (the logical position times the scale).
     std::uint32_t pixel(int x, int y) const;
+    float scale() const { return m_scale; }
 
     Widget* widget() const { return m_widget; }
 
@@ -78,6 +84,7 @@ private:
     BackBuffer m_buffer;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+    float m_scale = 1.0f;
     int m_mouseX = 0;
     int m_mouseY = 0;
     int m_mouseButtons = 0;

@@ -1,11 +1,13 @@
 #include "widgets/Widget.h"
 
+#include "widgets/Focus.h"
 #include "widgets/WindowHost.h"
 
 #include "object/Reflection.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 #include <vector>
@@ -85,7 +87,7 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
     , m_pressed(false)
     , m_hovered(false)
     , m_layoutPolicy(policy)
-    , m_targetScale(1.0f)
+    , m_targetScale(parent ? parent->m_targetScale : 1.0f)
 {
     m_scale.set(1.0f);
     // 3. Nobody listens yet.
@@ -109,6 +111,7 @@ Widget::~Widget()
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
     if (m_overlay)
         --s_overlayCount;
+    details::forgetFocus(*this);
     if (m_host)
         m_host->widgetDestroyed();
 }
@@ -158,9 +161,23 @@ void Widget::updateTarget()
         top = m_worldY;
     }
 
+    int width = m_width;
+    int height = m_height;
+    if (m_targetScale != 1.0f) {
+        // Edges in device pixels, from world positions, so that neighbours touch.
+        float const s = m_targetScale;
+        auto device = [s](int logical) { return static_cast<int>(std::floor(static_cast<double>(logical) * s)); };
+        int const baseX = m_overlay ? 0 : m_worldX - m_x;
+        int const baseY = m_overlay ? 0 : m_worldY - m_y;
+        left = device(m_worldX) - device(baseX);
+        top = device(m_worldY) - device(baseY);
+        width = device(m_worldX + m_width) - device(m_worldX);
+        height = device(m_worldY + m_height) - device(m_worldY);
+    }
+
     bool const outside = left < 0 || top < 0;
-    m_target.width = outside ? 0 : std::max(0, std::min(m_width, base->width - 1 - left));
-    m_target.height = outside ? 0 : std::max(0, std::min(m_height, base->height - 1 - top));
+    m_target.width = outside ? 0 : std::max(0, std::min(width, base->width - 1 - left));
+    m_target.height = outside ? 0 : std::max(0, std::min(height, base->height - 1 - top));
     m_target.stride = base->stride;
     m_target.bitsPerPixel = base->bitsPerPixel;
     if (base->pixels && m_target.width > 0 && m_target.height > 0)
@@ -173,6 +190,17 @@ void Widget::attachHost(WindowHost* host, TargetBuffer const& buffer)
 {
     m_host = host;
     m_target = buffer;
+}
+
+void Widget::setTargetScale(float scale)
+{
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        scale = 1.0f;
+    m_targetScale = scale;
+    for (Object* object : children()) {
+        if (Widget* child = asWidget(object))
+            child->setTargetScale(scale);
+    }
 }
 
 void Widget::setOverlay(bool overlay)
@@ -485,6 +513,9 @@ void Widget::event(Event& e)
 {
     // 1.
     e.accepted() = false;
+    // Where a window enabled keyboard focus, keys reach the focused widget instead.
+    if (e.type == Key && !parentWidget() && details::deliverFocusedKey(*this, e.key))
+        return;
 
     // 2. Broadcast types: this widget first.
     switch (e.type) {
@@ -561,8 +592,11 @@ void Widget::dispatchMouse(MouseEvent& e)
     e.oldY -= m_worldY;
 
     // 5. A press inside starts the capture; releasing every button ends it.
-    if (e.oldButtons == 0 && e.buttons != 0)
+    if (e.oldButtons == 0 && e.buttons != 0) {
         m_pressed = true;
+        if (acceptsFocus())
+            details::focusOnPress(*this);
+    }
     if (e.buttons == 0)
         m_pressed = false;
 

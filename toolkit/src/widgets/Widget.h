@@ -69,12 +69,24 @@ public:
     // Delivers an event to this widget and its descendants.
     virtual void event(Event& e);
 
+    // --- keyboard focus (widgets/Focus.h), used only where a window enabled it ----
+    // Whether a press or Tab may give this widget the focus.
+    virtual bool acceptsFocus() { return false; }
+    // The focus came (true) or went; the common widgets show it with their focus look.
+    virtual void focusChanged(bool) {}
+    // Space on the focused widget, or Return on the default one: its click or toggle.
+    // False when it has no such action (the key is then delivered as usual).
+    virtual bool activate() { return false; }
+    // The widget Return activates (a button whose m_default is set).
+    virtual bool isDefaultWidget() { return false; }
+
     // --- non-virtual -------------------------------------------------------------
     // Places the widget in its parent and lays out its children. No repaint.
     void setGeometry(int x, int y, int width, int height);
-    // The visible size: that of the view, not the size asked for.
-    int width() { return targetBuffer()->width; }
-    int height() { return targetBuffer()->height; }
+    // The visible size: that of the view, not the size asked for. In logical units:
+    // at a target scale other than 1 the view's pixels divided by the scale.
+    int width() { return m_targetScale == 1.0f ? targetBuffer()->width : logicalExtent(targetBuffer()->width); }
+    int height() { return m_targetScale == 1.0f ? targetBuffer()->height : logicalExtent(targetBuffer()->height); }
     // Arranges the children inside the current size.
     void updateLayout();
     // Fills the view with the background colour.
@@ -94,6 +106,11 @@ public:
 
     // The parent as a widget, null at the top (no message).
     Widget* parentWidget() const;
+
+    // Device pixels per logical unit for this widget and every descendant (children
+    // made later take their parent's). Windows on high-density screens set it before
+    // they attach the tree; layout stays in logical units, views and painting follow.
+    void setTargetScale(float scale);
 
     // --- platform side -----------------------------------------------------------
     // Attaches a top-level widget to the window that owns its back buffer, or
@@ -129,6 +146,7 @@ protected:
     float m_targetScale;
 
 private:
+    int logicalExtent(int pixels) const { return static_cast<int>(static_cast<float>(pixels) / m_targetScale); }
     void updateTarget();
     void dispatchMouse(MouseEvent& e);
     void paintOverlays(Event& e);

@@ -16,6 +16,7 @@
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
+#include "platform/x11/ScreenScale.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowHost.h"
 
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -177,6 +179,7 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     XkbSetDetectableAutoRepeat(c.display, True, &supported);
 
     c.arrow = XCreateFontCursor(c.display, XC_left_ptr);
+    c.scale = x11::screenScale(std::getenv("TAVO_SCALE"), XResourceManagerString(c.display));
 
     s_platform = m_platform.get();
     WindowHost::setFactory(&makeWindow);
@@ -195,6 +198,8 @@ Application::~Application()
         window->close();
     p.windows.clear();
     x11::Connection& c = p.connection;
+    if (c.inputMethod)
+        XCloseIM(c.inputMethod);
     XFreeCursor(c.display, c.arrow);
     if (c.ownColormap)
         XFreeColormap(c.display, c.colormap);
@@ -302,6 +307,12 @@ void Application::Platform::drainEvents()
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        // The keyboard's mapping changed (a tool remapped a key to type a character
+        // the layout lacks): Xlib's copy must follow, or keys look up stale symbols.
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            continue;
+        }
         if (x11::NativeWindow* const window = find(event.xany.window))
             window->handleEvent(event);
         freeClosedWindows();

@@ -35,6 +35,13 @@ struct Connection
     int shmCompletionEvent = -1;
     // Set when Escape is pressed in any window; the game loop reads and clears it.
     bool escapePressed = false;
+    // The input method, opened the first time a window edits text (keyboard focus
+    // enabled); null until then, or when none can be opened.
+    XIM inputMethod = nullptr;
+    bool inputMethodTried = false;
+    // Device pixels per logical unit of every window: TAVO_SCALE when set, else the
+    // screen's Xft.dpi over 96, rounded to a whole number; 1 without either.
+    float scale = 1.0f;
 };
 
 } // namespace Tavo::x11

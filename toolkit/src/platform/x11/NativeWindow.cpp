@@ -2,6 +2,7 @@
 #include "foundation/Diagnostics.h"
 
 #include "widgets/Event.h"
+#include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/Widget.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -40,8 +42,8 @@ NativeWindow::NativeWindow(Connection& connection, Widget& widget, int width, in
     : m_connection(connection), m_widget(&widget), m_shownWidget(&widget), m_buffer(connection)
 {
     Display* const display = m_connection.display;
-    width = windowExtent(width);
-    height = windowExtent(height);
+    width = windowExtent(toDevice(width));
+    height = windowExtent(toDevice(height));
 
     // No background: the server leaves exposed areas alone until we present, so a
     // resize does not flash.
@@ -113,13 +115,13 @@ void NativeWindow::setSizeHints()
     m_widget->sizeOptions(options);
     XSizeHints hints{};
     hints.flags = PMinSize;
-    hints.min_width = windowExtent(options.minWidth);
-    hints.min_height = windowExtent(options.minHeight);
+    hints.min_width = windowExtent(toDevice(options.minWidth));
+    hints.min_height = windowExtent(toDevice(options.minHeight));
     // c_noSizeLimit (or a sum of such limits) in either direction means none there.
     if (options.maxWidth < c_noSizeLimit || options.maxHeight < c_noSizeLimit) {
         hints.flags |= PMaxSize;
-        hints.max_width = options.maxWidth < c_noSizeLimit ? std::max(hints.min_width, windowExtent(options.maxWidth)) : 32767;
-        hints.max_height = options.maxHeight < c_noSizeLimit ? std::max(hints.min_height, windowExtent(options.maxHeight)) : 32767;
+        hints.max_width = options.maxWidth < c_noSizeLimit ? std::max(hints.min_width, windowExtent(toDevice(options.maxWidth))) : 32767;
+        hints.max_height = options.maxHeight < c_noSizeLimit ? std::max(hints.min_height, windowExtent(toDevice(options.maxHeight))) : 32767;
     }
     XSetWMNormalHints(m_connection.display, m_window, &hints);
 }
@@ -139,6 +141,8 @@ void NativeWindow::resizeBuffer(int width, int height)
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
     // 3.
+    if (m_connection.scale != 1.0f)
+        m_widget->setTargetScale(m_connection.scale);
     m_widget->attachHost(this, m_buffer.target());
     m_widget->updateLayout();
     // 4. Sent from inside a size request too, where deferred deletions must wait for
@@ -191,11 +195,28 @@ void NativeWindow::handleEvent(XEvent& event)
         break;
     case KeyPress:
     case KeyRelease:
+        m_lastEventTime = event.xkey.time;
+        if (filterThroughInputMethod(event))
+            break;
         handleKey(event.xkey);
         break;
     case ButtonPress:
     case ButtonRelease:
+        m_lastEventTime = event.xbutton.time;
         handleButton(event.xbutton);
+        break;
+    case SelectionRequest:
+        if (m_clipboard)
+            m_clipboard->handleRequest(event.xselectionrequest);
+        break;
+    case SelectionClear:
+        if (m_clipboard)
+            m_clipboard->handleClear(event.xselectionclear);
+        break;
+    case SelectionNotify:
+        if (m_clipboard)
+            m_clipboard->handleNotify(event.xselection);
+        runDeferredDeletions();
         break;
     case MotionNotify: {
         // Only the latest of a run of motions matters; the next motion is checked
@@ -243,8 +264,58 @@ void NativeWindow::handleKey(XKeyEvent& event)
     }
     if (key == KeyCode::Escape && !released)
         m_connection.escapePressed = true;
-    Event e = Event::makeKey(key, released ? 1 : 0);
+    std::string const typedUtf8 = released ? std::string() : typedText(event);
+    Event e = Event::makeKey(key, released ? 1 : 0, typedUtf8.c_str(), modifiersFromState(event.state));
     deliver(e);
+}
+
+bool NativeWindow::filterThroughInputMethod(XEvent& event)
+{
+    // Only trees that edit text use the input method: elsewhere every key arrives
+    // exactly as the server sent it.
+    if (!m_widget || !isKeyboardFocusEnabled(*m_widget))
+        return false;
+    if (!m_connection.inputMethodTried) {
+        m_connection.inputMethodTried = true;
+        // The input method the user chose (XMODIFIERS), else Xlib's own, which
+        // composes characters from the compose table.
+        XSetLocaleModifiers("");
+        m_connection.inputMethod = XOpenIM(m_connection.display, nullptr, nullptr, nullptr);
+        if (!m_connection.inputMethod) {
+            XSetLocaleModifiers("@im=none");
+            m_connection.inputMethod = XOpenIM(m_connection.display, nullptr, nullptr, nullptr);
+        }
+    }
+    if (!m_inputContext && m_connection.inputMethod) {
+        m_inputContext = XCreateIC(m_connection.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+            XNClientWindow, m_window, XNFocusWindow, m_window, nullptr);
+        if (m_inputContext)
+            XSetICFocus(m_inputContext);
+    }
+    return m_inputContext && XFilterEvent(&event, m_window);
+}
+
+std::string NativeWindow::typedText(XKeyEvent& event)
+{
+    if (m_inputContext) {
+        char buffer[64];
+        KeySym keysym = NoSymbol;
+        Status status = 0;
+        int length = Xutf8LookupString(m_inputContext, &event, buffer, int(sizeof buffer) - 1, &keysym, &status);
+        if (status == XBufferOverflow) {
+            std::string text(std::size_t(length), '\0');
+            length = Xutf8LookupString(m_inputContext, &event, text.data(), length, &keysym, &status);
+            text.resize(std::size_t(std::max(0, length)));
+            return status == XLookupChars || status == XLookupBoth ? text : std::string();
+        }
+        if (status == XLookupChars || status == XLookupBoth)
+            return std::string(buffer, std::size_t(std::max(0, length)));
+        return {};
+    }
+    KeySym typed = NoSymbol;
+    char latin1[8];
+    XLookupString(&event, latin1, sizeof latin1, &typed, nullptr);
+    return keysymText(typed);
 }
 
 void NativeWindow::handleButton(XButtonEvent& event)
@@ -268,7 +339,12 @@ void NativeWindow::deliverMouse(MouseEvent const& record)
     // Entering and moving to the same point come as two X events; one record is enough.
     if (record.x == record.oldX && record.y == record.oldY && record.buttons == record.oldButtons)
         return;
-    Event e = Event::makeMouse(record);
+    MouseEvent logical = record;
+    logical.x = toLogical(record.x);
+    logical.y = toLogical(record.y);
+    logical.oldX = toLogical(record.oldX);
+    logical.oldY = toLogical(record.oldY);
+    Event e = Event::makeMouse(logical);
     deliver(e);
 }
 
@@ -283,7 +359,15 @@ void NativeWindow::paint()
 {
     if (!canPaint())
         return;
-    Rectangle const rect = m_dirty.take();
+    Rectangle rect = m_dirty.take();
+    if (m_connection.scale != 1.0f) {
+        int const right = toLogical(rect.x + rect.width - 1) + 1;
+        int const bottom = toLogical(rect.y + rect.height - 1) + 1;
+        rect.x = toLogical(rect.x);
+        rect.y = toLogical(rect.y);
+        rect.width = right - rect.x;
+        rect.height = bottom - rect.y;
+    }
     Event e = Event::makePaint(rect);
     deliver(e, false);
     // A paint event repaints the whole tree, and not every change asks for a repaint
@@ -309,7 +393,7 @@ void NativeWindow::invalidate(Rectangle const& rect)
 {
     // The loop paints whatever is dirty before it waits again: every request made
     // while an event is handled is seen without a wake-up of its own.
-    m_dirty.add(rect);
+    m_dirty.add(toDevice(rect));
 }
 
 // --- timers ------------------------------------------------------------------------------
@@ -352,14 +436,48 @@ void NativeWindow::resize(int width, int height)
 {
     if (m_closed)
         return;
-    width = windowExtent(width);
-    height = windowExtent(height);
+    width = windowExtent(toDevice(width));
+    height = windowExtent(toDevice(height));
     // The buffer follows at once, so the caller sees the new layout; a window manager
     // that settles on another size sends a ConfigureNotify, which resizes again.
     XResizeWindow(m_connection.display, m_window, unsigned(width), unsigned(height));
     if (width != m_clientWidth || height != m_clientHeight)
         resizeBuffer(width, height);
     setSizeHints();
+}
+
+int NativeWindow::toDevice(int logical) const
+{
+    float const s = m_connection.scale;
+    return s == 1.0f ? logical : static_cast<int>(std::ceil(static_cast<double>(logical) * s));
+}
+
+int NativeWindow::toLogical(int device) const
+{
+    float const s = m_connection.scale;
+    return s == 1.0f ? device : static_cast<int>(std::floor(static_cast<double>(device) / s));
+}
+
+Rectangle NativeWindow::toDevice(Rectangle const& logical) const
+{
+    float const s = m_connection.scale;
+    if (s == 1.0f)
+        return logical;
+    // Outward, so the device rectangle covers every pixel the logical one touches.
+    int const x0 = static_cast<int>(std::floor(static_cast<double>(logical.x) * s));
+    int const y0 = static_cast<int>(std::floor(static_cast<double>(logical.y) * s));
+    int const x1 = toDevice(logical.x + logical.width);
+    int const y1 = toDevice(logical.y + logical.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Clipboard* NativeWindow::clipboard()
+{
+    if (m_closed)
+        return nullptr;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<SelectionClipboard>(m_connection, m_window, m_lastEventTime);
+    return m_clipboard.get();
 }
 
 void NativeWindow::widgetDestroyed()
@@ -374,6 +492,8 @@ void NativeWindow::close()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_clipboard)
+        m_clipboard->cancel();
     destroyNatively();
     m_timers = TimerQueue();
     m_dirty = DirtyRegion();
@@ -390,6 +510,10 @@ void NativeWindow::close()
 void NativeWindow::destroyNatively()
 {
     Display* const display = m_connection.display;
+    if (m_inputContext) {
+        XDestroyIC(m_inputContext);
+        m_inputContext = nullptr;
+    }
     if (m_gc) {
         XFreeGC(display, m_gc);
         m_gc = nullptr;
