@@ -6,8 +6,8 @@
 #include "object/Reflection.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <unordered_set>
 #include <vector>
