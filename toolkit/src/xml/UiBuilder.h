@@ -3,9 +3,10 @@
 // widget, binding each value widget to an application property registered by name.
 //
 //     UiBuilder builder(window);
-//     builder.addGenericProperty("m_labelText", VariantType::String,
-//                                reinterpret_cast<AbstractProperty<int>*>(&m_labelText));
-//     XmlParser().parseXmlFile("TestUI.xml", builder);
+//     builder.addGenericProperty("m_labelText", &m_labelText);   // a Property<String>
+//     XmlParser parser;
+//     if (!parser.parseXmlFile("TestUI.xml", builder)) { ... parser.errors() ... }
+//     for (XmlError const& e : builder.errors()) show(e.toString());
 //     auto [type, button] = builder.findWidget("but1");
 //
 // The builder creates the widgets but does not own them: each belongs to its parent.
@@ -15,7 +16,8 @@
 // ComboBox, GroupBox, LineEdit, VSpace, HSpace, ProgressBar, and Item (an entry of the
 // enclosing ComboBox); attributes `property` (a registered name), `text`, `name`, and
 // the booleans `focus`, `disabled`, `default` (false only when exactly "false").
-// Problems are single lines on standard output, and building goes on.
+// Problems are single lines on standard output, and building goes on; each is also
+// kept with its line and column in errors().
 
 #include "foundation/String.h"
 #include "foundation/Variant.h"
@@ -67,6 +69,10 @@ public:
     // AbstractProperty<String>. A name already registered keeps its first
     // registration. The property must outlive every widget bound to it.
     void addGenericProperty(char const* name, VariantType type, AbstractProperty<int>* property);
+    // The same with the type taken from the property itself, so that no cast is needed.
+    void addGenericProperty(char const* name, AbstractProperty<bool>* property);
+    void addGenericProperty(char const* name, AbstractProperty<int>* property);
+    void addGenericProperty(char const* name, AbstractProperty<String>* property);
 
     // The entry recorded for `name`; (0, null) for a name no element gave.
     Entry findWidget(char const* name) const;
@@ -76,6 +82,11 @@ public:
     // Widgets made with no parent: the children of an element that failed. Nobody
     // owns them; whoever keeps the tree must destroy these too.
     std::vector<Widget*> const& parentlessWidgets() const { return m_parentless; }
+
+    // Every problem the description had so far, in document order, each with the line
+    // and column of its element's name: the lines printed on standard output, with
+    // what to change. A second parse into the builder adds to them.
+    XmlErrorList const& errors() const { return m_errors; }
 
 private:
     struct Binding
@@ -88,6 +99,8 @@ private:
     void applyBooleanAttributes(Widget* widget);
     Binding binding() const;
     String attribute(char const* name) const;
+    void report(char const* what, String detail);
+    String missingPropertyDetail(VariantType needed) const;
 
     std::vector<Entry> m_stack;
     int m_currentType = ET_Unknown;
@@ -97,6 +110,8 @@ private:
     std::map<String, int> m_elementTypes;
     std::map<String, Binding> m_properties;
     std::vector<Widget*> m_parentless;
+    XmlErrorList m_errors;
+    char const* m_elementName = nullptr; // where the current element's name was scanned
 };
 
 } // namespace Tavo
