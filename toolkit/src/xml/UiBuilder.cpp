@@ -117,8 +117,8 @@ String UiBuilder::missingPropertyDetail(VariantType needed) const
         return String("\"%s\" is not a registered property (addGenericProperty)", value->second.c_str());
     if (!registered->second.property)
         return String("\"%s\" was registered with a null property", value->second.c_str());
-    return String("\"%s\" is registered as %s; a %s needs a %s property", value->second.c_str(),
-        kindOf(registered->second.type), element, kind);
+    return String("\"%s\" is registered as %s; a %s needs %s %s property", value->second.c_str(),
+        kindOf(registered->second.type), element, needed == VariantType::int32_t ? "an" : "a", kind);
 }
 
 UiBuilder::Entry UiBuilder::findWidget(char const* name) const
