@@ -15,7 +15,7 @@ packages=(
     libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
     libasound2-dev libmpg123-dev
     # tests
-    libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri x11-utils
+    libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri x11-utils xclip
     python3
     # benchmarks and test oracles
     libbenchmark-dev libpng-dev libspng-dev libpixman-1-dev libexpat1-dev zlib1g-dev

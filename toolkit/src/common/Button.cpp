@@ -67,6 +67,13 @@ void Button::mouseLeaveEvent(MouseEvent&)
     repaint();
 }
 
+bool Button::activate()
+{
+    if (!m_disabled.get())
+        click();
+    return true;
+}
+
 void Button::click()
 {
     // A listener that clicks the button again while it is emitting is not re-entered:

@@ -24,6 +24,17 @@ public:
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
 
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+    // Space when focused, Return when the default button: the click.
+    bool activate() override;
+    bool isDefaultWidget() override { return m_default.get() && !m_disabled.get(); }
+
     Signal<bool> m_clicked; // value delegates receive true
     Property<String> m_text;
     Property<bool> m_disabled;

@@ -76,6 +76,13 @@ void CheckBox::toggle()
     m_checked->setValue(!m_checked->get());
 }
 
+bool CheckBox::activate()
+{
+    if (!m_disabled.get())
+        toggle();
+    return true;
+}
+
 void CheckBox::onTextChanged(String) {}
 
 } // namespace Tavo

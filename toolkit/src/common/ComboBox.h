@@ -33,6 +33,14 @@ public:
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
 
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+
     Signal<void> m_popupOpened;
     Signal<void> m_popupClosed; // a click on the combo box closed the popup
     Property<bool> m_disabled;

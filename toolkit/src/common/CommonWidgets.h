@@ -23,4 +23,5 @@
 #include "common/Slider.h"
 #include "common/SliderBase.h"
 #include "common/SliderR.h"
+#include "common/TextEditing.h"
 #include "common/VSpace.h"

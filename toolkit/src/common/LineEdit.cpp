@@ -1,9 +1,14 @@
 #include "common/LineEdit.h"
 
 #include "common/Look.h"
+#include "common/TextEditing.h"
+#include "widgets/Clipboard.h"
+#include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace Tavo {
 
@@ -11,6 +16,10 @@ namespace {
 constexpr int c_caretInterval = 500; // milliseconds: the caret blinks once a second
 constexpr int c_textX = 6;           // where the text and a caret at 0 start
 constexpr unsigned c_field = 0xFFFFFF;
+constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editing
+// Two presses this close in time and place make a double click.
+constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
+constexpr int c_doubleClickDistance = 4;
 } // namespace
 
 LineEdit::LineEdit(Widget* parent, AbstractProperty<String>& property)
@@ -55,8 +64,17 @@ void LineEdit::paintEvent(PaintEvent&)
     painter.setBrush(c_field);
     painter.drawRectangle(1, 1, w - 2, h - 2, false);
 
-    // 3. The text, centred vertically.
+    // The selection behind the text, while editing with one.
     String const& text = m_textProperty->get();
+    look::setCaptionFont(painter);
+    if (selectionStart() != selectionEnd() && isEditingText()) {
+        int const x0 = c_textX + painter.textExtents(text.substr(0, selectionStart()).c_str()).width;
+        int const x1 = c_textX + painter.textExtents(text.substr(0, selectionEnd()).c_str()).width;
+        painter.setBrush(c_selection);
+        painter.drawRectangle(x0, 3, x1 - x0, h - 6, false);
+    }
+
+    // 3. The text, centred vertically.
     painter.setPen(look::textCols[state]);
     look::setCaptionFont(painter);
     int const textHeight = painter.textExtents(text.c_str()).height;
@@ -73,6 +91,10 @@ void LineEdit::paintEvent(PaintEvent&)
 
 void LineEdit::keyEvent(KeyEvent& e)
 {
+    if (isEditingText()) {
+        editKey(e);
+        return;
+    }
     if (e.released)
         return;
 
@@ -119,6 +141,10 @@ void LineEdit::keyEvent(KeyEvent& e)
 
 void LineEdit::mouseEvent(MouseEvent& e)
 {
+    if (isEditingText()) {
+        editMouse(e);
+        return;
+    }
     // A press focuses; a click does not move the caret.
     if (e.oldButtons == 0 && e.buttons != 0)
         m_focus.setValue(true);
@@ -133,6 +159,194 @@ void LineEdit::mouseEnterEvent(MouseEvent&)
 void LineEdit::mouseLeaveEvent(MouseEvent&)
 {
     m_inside = false;
+    repaint();
+}
+
+// --- text editing ------------------------------------------------------------------
+
+bool LineEdit::isEditingText()
+{
+    return focusWidget(*this) == this;
+}
+
+std::size_t LineEdit::selectionStart() const
+{
+    return std::min<std::size_t>(m_anchor, m_caret);
+}
+
+std::size_t LineEdit::selectionEnd() const
+{
+    return std::max<std::size_t>(m_anchor, m_caret);
+}
+
+String LineEdit::selectedText() const
+{
+    String const& text = m_textProperty->get();
+    std::size_t const start = std::min(selectionStart(), text.size());
+    return text.substr(start, std::min(selectionEnd(), text.size()) - start);
+}
+
+void LineEdit::selectAll()
+{
+    m_anchor = 0;
+    m_caret = static_cast<unsigned>(m_textProperty->get().size());
+    offerSelection();
+    repaint();
+}
+
+void LineEdit::copy()
+{
+    if (selectionStart() != selectionEnd())
+        clipboardFor(*this).setText(ClipboardKind::Clipboard, selectedText());
+}
+
+void LineEdit::cut()
+{
+    if (selectionStart() == selectionEnd())
+        return;
+    copy();
+    replaceSelection("");
+}
+
+void LineEdit::paste()
+{
+    // The text may come later, from another program: by then this line edit may be
+    // gone, which the expired token tells.
+    std::weak_ptr<int> const alive = m_pasteToken;
+    clipboardFor(*this).requestText(ClipboardKind::Clipboard, [this, alive](String const& text) {
+        String const pasted = utf8text::insertableText(text.c_str());
+        if (!alive.expired() && !pasted.empty())
+            replaceSelection(pasted);
+    });
+}
+
+void LineEdit::moveCaret(std::size_t pos, bool extend)
+{
+    m_caret = static_cast<unsigned>(pos);
+    if (!extend)
+        m_anchor = pos;
+    else
+        offerSelection();
+}
+
+void LineEdit::replaceSelection(String const& with)
+{
+    String text = m_textProperty->get();
+    // The application may have changed the text since: both ends are brought back
+    // onto it and onto character boundaries first.
+    std::size_t const start = utf8text::boundaryAtOrBefore(text, selectionStart());
+    std::size_t const end = utf8text::boundaryAtOrBefore(text, selectionEnd());
+    if (start == end && with.empty())
+        return;
+    text.replace(start, end - start, with);
+    moveCaret(start + with.size(), false);
+    m_textProperty->setValue(text);
+}
+
+void LineEdit::offerSelection()
+{
+    if (selectionStart() != selectionEnd())
+        clipboardFor(*this).setText(ClipboardKind::Selection, selectedText());
+}
+
+std::size_t LineEdit::positionAt(int x)
+{
+    String const& text = m_textProperty->get();
+    Painter painter(this);
+    look::setCaptionFont(painter);
+    std::size_t best = 0;
+    int bestDistance = std::abs(x - c_textX);
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos = utf8text::nextBoundary(text, pos);
+        int const distance = std::abs(x - (c_textX + painter.textExtents(text.substr(0, pos).c_str()).width));
+        if (distance > bestDistance)
+            break; // the edges only move further away from here
+        best = pos;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+void LineEdit::editKey(KeyEvent& e)
+{
+    if (e.released)
+        return;
+    String const& text = m_textProperty->get();
+    // Positions the application may have invalidated are brought back first.
+    m_caret = static_cast<unsigned>(utf8text::boundaryAtOrBefore(text, m_caret));
+    m_anchor = utf8text::boundaryAtOrBefore(text, m_anchor);
+
+    bool const shift = (e.modifiers & ShiftModifier) != 0;
+    bool const control = (e.modifiers & ControlModifier) != 0;
+    bool const selection = selectionStart() != selectionEnd();
+    int const key = e.key;
+    e.accepted = true;
+    if (key == KeyCode::BackSpace) {
+        if (!selection)
+            m_anchor = utf8text::previousBoundary(text, m_caret);
+        replaceSelection("");
+    } else if (key == KeyCode::Delete) {
+        if (!selection)
+            m_anchor = utf8text::nextBoundary(text, m_caret);
+        replaceSelection("");
+    } else if (key == KeyCode::Left) {
+        moveCaret(selection && !shift ? selectionStart() : utf8text::previousBoundary(text, m_caret), shift);
+    } else if (key == KeyCode::Right) {
+        moveCaret(selection && !shift ? selectionEnd() : utf8text::nextBoundary(text, m_caret), shift);
+    } else if (key == KeyCode::Home) {
+        moveCaret(0, shift);
+    } else if (key == KeyCode::End) {
+        moveCaret(text.size(), shift);
+    } else if (control) {
+        // Chords insert nothing; four of them are editing commands.
+        switch (key) {
+        case 'a': case 'A': selectAll(); break;
+        case 'c': case 'C': copy(); break;
+        case 'x': case 'X': cut(); break;
+        case 'v': case 'V': paste(); break;
+        default: e.accepted = false; break;
+        }
+    } else if (e.modifiers & AltModifier) {
+        e.accepted = false;
+    } else {
+        String const typed = utf8text::insertableText(e.text);
+        if (typed.empty())
+            e.accepted = false; // a key that types nothing: for the ancestors
+        else
+            replaceSelection(typed);
+    }
+    m_caretVisible = true;
+    repaint();
+}
+
+void LineEdit::editMouse(MouseEvent& e)
+{
+    bool const press = e.oldButtons == 0 && e.buttons != 0;
+    if (press && (e.buttons & MiddleButton)) {
+        // The primary selection goes in where the middle button went down.
+        moveCaret(positionAt(e.x), false);
+        std::weak_ptr<int> const alive = m_pasteToken;
+        clipboardFor(*this).requestText(ClipboardKind::Selection, [this, alive](String const& text) {
+            if (!alive.expired())
+                replaceSelection(utf8text::insertableText(text.c_str()));
+        });
+    } else if (press && (e.buttons & LeftButton)) {
+        auto const now = std::chrono::steady_clock::now();
+        bool const twice = now - m_lastPress <= c_doubleClickTime && std::abs(e.x - m_lastPressX) <= c_doubleClickDistance;
+        m_lastPress = now;
+        m_lastPressX = e.x;
+        if (twice) {
+            m_lastPressX = -1000; // a third press starts over
+            selectAll();
+            return;
+        }
+        moveCaret(positionAt(e.x), false);
+    } else if (isPressed() && (e.buttons & LeftButton) && (e.x != e.oldX || e.y != e.oldY)) {
+        moveCaret(positionAt(e.x), true); // dragging selects
+    } else {
+        return;
+    }
+    m_caretVisible = true;
     repaint();
 }
 

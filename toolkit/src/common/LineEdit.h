@@ -10,6 +10,10 @@
 
 #include "common/AbstractValueWidget.h"
 
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
 namespace Tavo {
 
 class LineEdit : public AbstractValueWidget<String>
@@ -29,6 +33,34 @@ public:
     void mouseEnterEvent(MouseEvent&) override;
     void mouseLeaveEvent(MouseEvent&) override;
 
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+
+    // --- text editing -------------------------------------------------------------
+    // In a window that enabled keyboard focus (widgets/Focus.h), the focused line edit
+    // edits text: it inserts the UTF-8 text keys type (spaces and punctuation too;
+    // Ctrl and Alt chords insert nothing), Backspace and Delete remove whole
+    // characters, Home and End move the caret, a click places it, Shift with the
+    // arrows, Home or End selects, a double click or Ctrl+A selects everything, and
+    // Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the window's clipboard;
+    // the selection is offered as the primary selection and the middle button pastes
+    // it. The caret then always stands on a character boundary. Everywhere else the
+    // line edit handles keys and clicks as it always has.
+    bool isEditingText();
+    // The selection, as byte indices of the text: start <= end, equal when empty.
+    std::size_t selectionStart() const;
+    std::size_t selectionEnd() const;
+    String selectedText() const;
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
+
     AbstractProperty<String>* m_textProperty; // the same property as m_property
     Property<bool> m_disabled;
     Property<bool> m_focus; // set by a press on the widget, never cleared by it
@@ -36,6 +68,21 @@ public:
     unsigned long m_timerId = 0; // the caret timer
     bool m_caretVisible = false;
     unsigned m_caret = 0; // a byte index: 0 is before the first byte
+    std::size_t m_anchor = 0; // the selection's other end while editing text
+
+private:
+    void editKey(KeyEvent& e);
+    void editMouse(MouseEvent& e);
+    // Moves the caret; the anchor follows unless the selection is being extended.
+    void moveCaret(std::size_t pos, bool extend);
+    void replaceSelection(String const& with);
+    void offerSelection();
+    // The nearest character boundary to x (widget coordinates).
+    std::size_t positionAt(int x);
+
+    std::shared_ptr<int> m_pasteToken = std::make_shared<int>(0); // expires with the widget
+    std::chrono::steady_clock::time_point m_lastPress{};
+    int m_lastPressX = -1000;
 };
 
 } // namespace Tavo

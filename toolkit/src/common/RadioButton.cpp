@@ -71,6 +71,13 @@ void RadioButton::mouseLeaveEvent(MouseEvent&)
     repaint();
 }
 
+bool RadioButton::activate()
+{
+    if (!m_disabled.get())
+        toggle();
+    return true;
+}
+
 void RadioButton::toggle()
 {
     diagOut("radio button toggled\n");

@@ -23,6 +23,16 @@ public:
     void mouseEnterEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent& e) override;
 
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through m_focus.
+    bool acceptsFocus() override { return !m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        m_focus.setValue(focused);
+        repaint();
+    }
+    // Space when focused: toggle().
+    bool activate() override;
+
     // The click action: reports itself on standard output and sets the property to
     // true if it is false.
     virtual void toggle();

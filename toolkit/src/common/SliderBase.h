@@ -23,6 +23,14 @@ public:
     void mouseEvent(MouseEvent& e) override;
     void mouseLeaveEvent(MouseEvent&) override;
 
+    // Keyboard focus (widgets/Focus.h): taken while enabled; shown through this->m_focus.
+    bool acceptsFocus() override { return !this->m_disabled.get(); }
+    void focusChanged(bool focused) override
+    {
+        this->m_focus.setValue(focused);
+        this->repaint();
+    }
+
     Property<bool> m_disabled;
     Property<bool> m_focus;    // set by the first press, never cleared by the slider
     bool m_overHandle = false; // the pointer was over the handle at the last mouse event

@@ -39,11 +39,23 @@ struct WheelEvent
     int delta; // 120 per notch, positive away from the user
 };
 
+// Modifier bits of KeyEvent::modifiers.
+enum KeyModifier {
+    ShiftModifier = 1,
+    ControlModifier = 2,
+    AltModifier = 4,
+};
+
 struct KeyEvent
 {
     bool accepted;
     int key;      // the platform's key code (see widgets/KeyCodes.h)
     int released; // 0 for a press, 1 for a release
+    // What the press typed, as UTF-8 from the platform's input method: null or empty
+    // for keys that type nothing (and for releases). Valid while the event is
+    // delivered. Widgets compare `key`; only text editing reads this.
+    char const* text;
+    int modifiers; // KeyModifier bits held at the press
 };
 
 struct PaintEvent
@@ -98,7 +110,14 @@ struct Event
     static Event makeKey(int key, int released)
     {
         Event e{Key, {}};
-        e.key = {false, key, released};
+        e.key = {false, key, released, nullptr, 0};
+        return e;
+    }
+    // A press or release with the text it typed and the modifiers held.
+    static Event makeKey(int key, int released, char const* text, int modifiers)
+    {
+        Event e{Key, {}};
+        e.key = {false, key, released, text, modifiers};
         return e;
     }
     static Event makePaint(Rectangle rect)

@@ -14,6 +14,13 @@ inline constexpr int Up = 0x26;        // VK_UP
 inline constexpr int Right = 0x27;     // VK_RIGHT
 inline constexpr int Down = 0x28;      // VK_DOWN
 inline constexpr int Escape = 0x1B;    // VK_ESCAPE
+inline constexpr int Tab = 0x09;       // VK_TAB
+inline constexpr int BackTab = -1;     // none: Shift+Tab arrives as Tab with Shift
+inline constexpr int Return = 0x0D;    // VK_RETURN
+inline constexpr int Enter = 0x0D;
+inline constexpr int Space = 0x20;     // VK_SPACE
+inline constexpr int Home = 0x24;      // VK_HOME
+inline constexpr int End = 0x23;       // VK_END
 #elif defined(TAVO_PLATFORM_COCOA)
 inline constexpr int BackSpace = 0x7F; // NSDeleteCharacter, the key above Return
 inline constexpr int Delete = 0x2E;
@@ -22,6 +29,13 @@ inline constexpr int Up = 0xF700;      // NSUpArrowFunctionKey
 inline constexpr int Right = 0xF703;   // NSRightArrowFunctionKey
 inline constexpr int Down = 0xF701;    // NSDownArrowFunctionKey
 inline constexpr int Escape = 0x1B;
+inline constexpr int Tab = 0x09;
+inline constexpr int BackTab = 0x19;   // NSBackTabCharacter
+inline constexpr int Return = 0x0D;
+inline constexpr int Enter = 0x03;     // NSEnterCharacter
+inline constexpr int Space = 0x20;
+inline constexpr int Home = 0xF729;    // NSHomeFunctionKey
+inline constexpr int End = 0xF72B;     // NSEndFunctionKey
 #else // X11 keysyms
 inline constexpr int BackSpace = 0xFF08; // XK_BackSpace
 inline constexpr int Delete = 0xFFFF;    // XK_Delete
@@ -30,6 +44,13 @@ inline constexpr int Up = 0xFF52;        // XK_Up
 inline constexpr int Right = 0xFF53;     // XK_Right
 inline constexpr int Down = 0xFF54;      // XK_Down
 inline constexpr int Escape = 0xFF1B;    // XK_Escape
+inline constexpr int Tab = 0xFF09;       // XK_Tab
+inline constexpr int BackTab = 0xFE20;   // XK_ISO_Left_Tab, what Shift+Tab gives
+inline constexpr int Return = 0xFF0D;    // XK_Return
+inline constexpr int Enter = 0xFF8D;     // XK_KP_Enter
+inline constexpr int Space = 0x20;       // XK_space
+inline constexpr int Home = 0xFF50;      // XK_Home
+inline constexpr int End = 0xFF57;       // XK_End
 #endif
 
 // Letters and digits arrive as their ASCII characters on every platform.

@@ -1,5 +1,6 @@
 #include "widgets/Widget.h"
 
+#include "widgets/Focus.h"
 #include "widgets/WindowHost.h"
 
 #include "object/Reflection.h"
@@ -98,6 +99,7 @@ Widget::~Widget()
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
     if (m_overlay)
         --s_overlayCount;
+    details::forgetFocus(*this);
     if (m_host)
         m_host->widgetDestroyed();
 }
@@ -434,6 +436,9 @@ void Widget::event(Event& e)
 {
     // 1.
     e.accepted() = false;
+    // Where a window enabled keyboard focus, keys reach the focused widget instead.
+    if (e.type == Key && !parentWidget() && details::deliverFocusedKey(*this, e.key))
+        return;
 
     // 2. Broadcast types: this widget first.
     switch (e.type) {
@@ -510,8 +515,11 @@ void Widget::dispatchMouse(MouseEvent& e)
     e.oldY -= m_worldY;
 
     // 5. A press inside starts the capture; releasing every button ends it.
-    if (e.oldButtons == 0 && e.buttons != 0)
+    if (e.oldButtons == 0 && e.buttons != 0) {
         m_pressed = true;
+        if (acceptsFocus())
+            details::focusOnPress(*this);
+    }
     if (e.buttons == 0)
         m_pressed = false;
 

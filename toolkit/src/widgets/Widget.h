@@ -69,6 +69,17 @@ public:
     // Delivers an event to this widget and its descendants.
     virtual void event(Event& e);
 
+    // --- keyboard focus (widgets/Focus.h), used only where a window enabled it ----
+    // Whether a press or Tab may give this widget the focus.
+    virtual bool acceptsFocus() { return false; }
+    // The focus came (true) or went; the common widgets show it with their focus look.
+    virtual void focusChanged(bool) {}
+    // Space on the focused widget, or Return on the default one: its click or toggle.
+    // False when it has no such action (the key is then delivered as usual).
+    virtual bool activate() { return false; }
+    // The widget Return activates (a button whose m_default is set).
+    virtual bool isDefaultWidget() { return false; }
+
     // --- non-virtual -------------------------------------------------------------
     // Places the widget in its parent and lays out its children. No repaint.
     void setGeometry(int x, int y, int width, int height);

@@ -8,6 +8,7 @@
 
 namespace Tavo {
 
+class Clipboard;
 class Widget;
 
 class WindowHost
@@ -24,6 +25,9 @@ public:
     virtual void resize(int width, int height) = 0;
     // The widget is being destroyed; the host must forget it.
     virtual void widgetDestroyed() = 0;
+    // The platform's clipboard for this window; null (the default) leaves widgets the
+    // in-memory one (widgets/Clipboard.h).
+    virtual Clipboard* clipboard() { return nullptr; }
 
     // Platform layers that can show windows install a factory; the first
     // setNewSize() on a parentless widget without a host then shows it. Returns the

@@ -204,6 +204,8 @@ Application::~Application()
         window->close();
     p.windows.clear();
     x11::Connection& c = p.connection;
+    if (c.inputMethod)
+        XCloseIM(c.inputMethod);
     XFreeCursor(c.display, c.arrow);
     if (c.ownColormap)
         XFreeColormap(c.display, c.colormap);
@@ -311,6 +313,12 @@ void Application::Platform::drainEvents()
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        // The keyboard's mapping changed (a tool remapped a key to type a character
+        // the layout lacks): Xlib's copy must follow, or keys look up stale symbols.
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            continue;
+        }
         if (x11::NativeWindow* const window = find(event.xany.window))
             window->handleEvent(event);
         freeClosedWindows();

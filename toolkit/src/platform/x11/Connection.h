@@ -35,6 +35,10 @@ struct Connection
     int shmCompletionEvent = -1;
     // Set when Escape is pressed in any window; the game loop reads and clears it.
     bool escapePressed = false;
+    // The input method, opened the first time a window edits text (keyboard focus
+    // enabled); null until then, or when none can be opened.
+    XIM inputMethod = nullptr;
+    bool inputMethodTried = false;
 };
 
 } // namespace Tavo::x11

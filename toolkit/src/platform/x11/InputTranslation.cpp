@@ -1,5 +1,7 @@
 #include "platform/x11/InputTranslation.h"
 
+#include "foundation/Unicode.h"
+
 #include <X11/X.h>
 
 namespace Tavo::x11 {
@@ -42,6 +44,33 @@ int buttonsFromState(unsigned int state)
 int keyCode(unsigned long typedKeysym, unsigned long unshiftedKeysym)
 {
     return int(typedKeysym != NoSymbol ? typedKeysym : unshiftedKeysym);
+}
+
+std::string keysymText(unsigned long keysym)
+{
+    char32_t codePoint = 0;
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+        codePoint = char32_t(keysym); // Latin-1 keysyms are their code points
+    else if (keysym >= 0x01000100 && keysym <= 0x0110FFFF)
+        codePoint = char32_t(keysym - 0x01000000);
+    else if (keysym == 0x20AC) // XK_EuroSign
+        codePoint = 0x20AC;
+    std::string text;
+    if (codePoint)
+        unicode::appendUtf8(text, codePoint);
+    return text;
+}
+
+int modifiersFromState(unsigned int state)
+{
+    int modifiers = 0;
+    if (state & ShiftMask)
+        modifiers |= ShiftModifier;
+    if (state & ControlMask)
+        modifiers |= ControlModifier;
+    if (state & Mod1Mask)
+        modifiers |= AltModifier;
+    return modifiers;
 }
 
 MouseEvent MouseRecord::record(int x, int y, int buttons)

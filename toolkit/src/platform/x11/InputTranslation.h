@@ -6,6 +6,8 @@
 
 #include "widgets/Event.h"
 
+#include <string>
+
 namespace Tavo::x11 {
 
 // LeftButton, MiddleButton or RightButton for X buttons 1, 2 and 3; 0 for the rest
@@ -21,6 +23,14 @@ int buttonsFromState(unsigned int state);
 // The key code of a key event: the keysym with Shift (and Caps Lock) applied, as
 // XLookupString chooses it; the unshifted keysym when that gives none.
 int keyCode(unsigned long typedKeysym, unsigned long unshiftedKeysym);
+
+// The character a keysym stands for, as UTF-8 (Latin-1 keysyms, the Unicode keysyms
+// 0x01000000 + code point, and the euro sign); empty for keys that type nothing.
+// For windows without an input method.
+std::string keysymText(unsigned long keysym);
+
+// KeyModifier bits from an X state mask (Shift, Control, Mod1 as Alt).
+int modifiersFromState(unsigned int state);
 
 // The pointer as the window last reported it: every mouse record carries the old and
 // the new position and buttons.

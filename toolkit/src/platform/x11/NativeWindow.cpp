@@ -2,6 +2,7 @@
 #include "foundation/Diagnostics.h"
 
 #include "widgets/Event.h"
+#include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/Widget.h"
@@ -191,11 +192,28 @@ void NativeWindow::handleEvent(XEvent& event)
         break;
     case KeyPress:
     case KeyRelease:
+        m_lastEventTime = event.xkey.time;
+        if (filterThroughInputMethod(event))
+            break;
         handleKey(event.xkey);
         break;
     case ButtonPress:
     case ButtonRelease:
+        m_lastEventTime = event.xbutton.time;
         handleButton(event.xbutton);
+        break;
+    case SelectionRequest:
+        if (m_clipboard)
+            m_clipboard->handleRequest(event.xselectionrequest);
+        break;
+    case SelectionClear:
+        if (m_clipboard)
+            m_clipboard->handleClear(event.xselectionclear);
+        break;
+    case SelectionNotify:
+        if (m_clipboard)
+            m_clipboard->handleNotify(event.xselection);
+        runDeferredDeletions();
         break;
     case MotionNotify: {
         // Only the latest of a run of motions matters; the next motion is checked
@@ -243,8 +261,58 @@ void NativeWindow::handleKey(XKeyEvent& event)
     }
     if (key == KeyCode::Escape && !released)
         m_connection.escapePressed = true;
-    Event e = Event::makeKey(key, released ? 1 : 0);
+    std::string const typedUtf8 = released ? std::string() : typedText(event);
+    Event e = Event::makeKey(key, released ? 1 : 0, typedUtf8.c_str(), modifiersFromState(event.state));
     deliver(e);
+}
+
+bool NativeWindow::filterThroughInputMethod(XEvent& event)
+{
+    // Only trees that edit text use the input method: elsewhere every key arrives
+    // exactly as the server sent it.
+    if (!m_widget || !isKeyboardFocusEnabled(*m_widget))
+        return false;
+    if (!m_connection.inputMethodTried) {
+        m_connection.inputMethodTried = true;
+        // The input method the user chose (XMODIFIERS), else Xlib's own, which
+        // composes characters from the compose table.
+        XSetLocaleModifiers("");
+        m_connection.inputMethod = XOpenIM(m_connection.display, nullptr, nullptr, nullptr);
+        if (!m_connection.inputMethod) {
+            XSetLocaleModifiers("@im=none");
+            m_connection.inputMethod = XOpenIM(m_connection.display, nullptr, nullptr, nullptr);
+        }
+    }
+    if (!m_inputContext && m_connection.inputMethod) {
+        m_inputContext = XCreateIC(m_connection.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+            XNClientWindow, m_window, XNFocusWindow, m_window, nullptr);
+        if (m_inputContext)
+            XSetICFocus(m_inputContext);
+    }
+    return m_inputContext && XFilterEvent(&event, m_window);
+}
+
+std::string NativeWindow::typedText(XKeyEvent& event)
+{
+    if (m_inputContext) {
+        char buffer[64];
+        KeySym keysym = NoSymbol;
+        Status status = 0;
+        int length = Xutf8LookupString(m_inputContext, &event, buffer, int(sizeof buffer) - 1, &keysym, &status);
+        if (status == XBufferOverflow) {
+            std::string text(std::size_t(length), '\0');
+            length = Xutf8LookupString(m_inputContext, &event, text.data(), length, &keysym, &status);
+            text.resize(std::size_t(std::max(0, length)));
+            return status == XLookupChars || status == XLookupBoth ? text : std::string();
+        }
+        if (status == XLookupChars || status == XLookupBoth)
+            return std::string(buffer, std::size_t(std::max(0, length)));
+        return {};
+    }
+    KeySym typed = NoSymbol;
+    char latin1[8];
+    XLookupString(&event, latin1, sizeof latin1, &typed, nullptr);
+    return keysymText(typed);
 }
 
 void NativeWindow::handleButton(XButtonEvent& event)
@@ -362,6 +430,15 @@ void NativeWindow::resize(int width, int height)
     setSizeHints();
 }
 
+Clipboard* NativeWindow::clipboard()
+{
+    if (m_closed)
+        return nullptr;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<SelectionClipboard>(m_connection, m_window, m_lastEventTime);
+    return m_clipboard.get();
+}
+
 void NativeWindow::widgetDestroyed()
 {
     // The widget is half destroyed: nothing of it may be touched any more.
@@ -374,6 +451,8 @@ void NativeWindow::close()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_clipboard)
+        m_clipboard->cancel();
     destroyNatively();
     m_timers = TimerQueue();
     m_dirty = DirtyRegion();
@@ -390,6 +469,10 @@ void NativeWindow::close()
 void NativeWindow::destroyNatively()
 {
     Display* const display = m_connection.display;
+    if (m_inputContext) {
+        XDestroyIC(m_inputContext);
+        m_inputContext = nullptr;
+    }
     if (m_gc) {
         XFreeGC(display, m_gc);
         m_gc = nullptr;

@@ -8,21 +8,26 @@
 // Supported: title in UTF-8 (_NET_WM_NAME), MIT-SHM or plain back buffers, resize,
 // Expose, buttons 1-3, the wheel (buttons 4 and 5), motion (consecutive motions
 // merged), keys as keysyms with Shift applied (auto-repeat without the fake
-// releases), timers, minimum and maximum size hints, the arrow cursor, and
-// WM_DELETE_WINDOW. Not supported: horizontal scrolling (buttons 6 and 7), input
-// methods (text arrives as keysyms only), OpenGL.
+// releases) with the typed text as UTF-8 and the modifiers held, timers, minimum and
+// maximum size hints, the arrow cursor, and WM_DELETE_WINDOW. Where the widget tree
+// enabled keyboard focus, key presses go through an input method (Xutf8LookupString
+// with an input context; composed characters). Not supported: horizontal scrolling
+// (buttons 6 and 7), input method pre-edit and status areas, OpenGL.
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/DirtyRegion.h"
 #include "platform/x11/FrameBuffer.h"
 #include "platform/x11/InputTranslation.h"
+#include "platform/x11/SelectionClipboard.h"
 #include "platform/x11/TimerQueue.h"
 #include "widgets/WindowHost.h"
 
 #include <X11/Xlib.h>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace Tavo {
 class Widget;
@@ -82,6 +87,8 @@ public:
     void killTimer(unsigned long id) override;
     void resize(int width, int height) override;
     void widgetDestroyed() override;
+    // CLIPBOARD and PRIMARY, made the first time the tree copies or pastes.
+    Clipboard* clipboard() override;
 
 private:
     void setTitle();
@@ -92,6 +99,11 @@ private:
     void deliver(Event& e, bool runDeletions = true);
     void deliverMouse(MouseEvent const& record);
     void handleKey(XKeyEvent& event);
+    // The text a key press typed, as UTF-8, through the input context when there is
+    // one. Empty for keys that type nothing.
+    std::string typedText(XKeyEvent& event);
+    // True when the input method swallowed the event (part of a composed character).
+    bool filterThroughInputMethod(XEvent& event);
     void handleButton(XButtonEvent& event);
     void destroyNatively();
 
@@ -100,6 +112,9 @@ private:
     Widget const* m_shownWidget;
     ::Window m_window = 0;
     GC m_gc = nullptr;
+    XIC m_inputContext = nullptr; // made with the first key in a text-editing window
+    std::unique_ptr<SelectionClipboard> m_clipboard;
+    Time m_lastEventTime = CurrentTime; // of the latest key or button event
     FrameBuffer m_buffer;
     DirtyRegion m_dirty;
     TimerQueue m_timers;

@@ -1,0 +1,223 @@
+#include "widgets/Focus.h"
+
+#include "widgets/Event.h"
+#include "widgets/KeyCodes.h"
+#include "widgets/Widget.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tavo {
+
+namespace {
+
+// One record per window that enabled the layer. Few windows exist, so a list is
+// searched; it is empty in programs that never enable the layer.
+struct FocusScope
+{
+    Widget* top;
+    Widget* focus;
+};
+
+std::vector<FocusScope>& scopes()
+{
+    static std::vector<FocusScope> list;
+    return list;
+}
+
+Widget& topLevelOf(Widget& widget)
+{
+    Widget* top = &widget;
+    while (Widget* up = top->parentWidget())
+        top = up;
+    return *top;
+}
+
+FocusScope* scopeOf(Widget& widget)
+{
+    if (scopes().empty())
+        return nullptr;
+    Widget* const top = &topLevelOf(widget);
+    for (FocusScope& scope : scopes()) {
+        if (scope.top == top)
+            return &scope;
+    }
+    return nullptr;
+}
+
+void changeFocus(FocusScope& scope, Widget* widget)
+{
+    Widget* const old = scope.focus;
+    if (old == widget)
+        return;
+    scope.focus = widget;
+    // The handlers may repaint and set properties, but never destroy: the record is
+    // re-read by the caller when it needs it.
+    if (old)
+        old->focusChanged(false);
+    if (widget)
+        widget->focusChanged(true);
+}
+
+// Widgets that take the focus, in tree order (pre-order), skipping drop-downs and
+// widgets that show nothing.
+void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+{
+    for (Object* object : widget.children()) {
+        if (!object || !object->isCheck(Widget::staticTypeId()))
+            continue;
+        Widget& child = *static_cast<Widget*>(object);
+        if (child.isOverlay())
+            continue;
+        if (child.acceptsFocus() && child.width() > 0 && child.height() > 0)
+            out.push_back(&child);
+        collectFocusable(child, out);
+    }
+}
+
+Widget* findDefaultWidget(Widget& widget)
+{
+    for (Object* object : widget.children()) {
+        if (!object || !object->isCheck(Widget::staticTypeId()))
+            continue;
+        Widget& child = *static_cast<Widget*>(object);
+        if (child.isDefaultWidget())
+            return &child;
+        if (Widget* found = findDefaultWidget(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void enableKeyboardFocus(Widget& widget, bool enabled)
+{
+    Widget* const top = &topLevelOf(widget);
+    FocusScope* const scope = scopeOf(*top);
+    if (enabled) {
+        if (!scope)
+            scopes().push_back({top, nullptr});
+        return;
+    }
+    if (!scope)
+        return;
+    changeFocus(*scope, nullptr);
+    auto& list = scopes();
+    list.erase(std::remove_if(list.begin(), list.end(), [top](FocusScope const& s) { return s.top == top; }),
+        list.end());
+}
+
+bool isKeyboardFocusEnabled(Widget& widget)
+{
+    return scopeOf(widget) != nullptr;
+}
+
+Widget* focusWidget(Widget& widget)
+{
+    FocusScope const* const scope = scopeOf(widget);
+    return scope ? scope->focus : nullptr;
+}
+
+bool setFocus(Widget& widget)
+{
+    FocusScope* const scope = scopeOf(widget);
+    if (!scope || !widget.acceptsFocus())
+        return false;
+    changeFocus(*scope, &widget);
+    return true;
+}
+
+void clearFocus(Widget& widget)
+{
+    if (FocusScope* const scope = scopeOf(widget))
+        changeFocus(*scope, nullptr);
+}
+
+bool moveFocus(Widget& widget, bool forward)
+{
+    FocusScope* const scope = scopeOf(widget);
+    if (!scope)
+        return false;
+    std::vector<Widget*> chain;
+    collectFocusable(*scope->top, chain);
+    if (chain.empty())
+        return false;
+    auto const at = std::find(chain.begin(), chain.end(), scope->focus);
+    std::size_t next;
+    if (at == chain.end())
+        next = forward ? 0 : chain.size() - 1;
+    else {
+        std::size_t const i = std::size_t(at - chain.begin());
+        next = forward ? (i + 1) % chain.size() : (i + chain.size() - 1) % chain.size();
+    }
+    changeFocus(*scope, chain[next]);
+    return true;
+}
+
+namespace details {
+
+bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
+{
+    FocusScope* const scope = scopeOf(topLevel);
+    if (!scope)
+        return false;
+
+    // 1. Tab moves the focus, with or without one; the key goes nowhere else.
+    bool const backTab = e.key == KeyCode::BackTab || (e.key == KeyCode::Tab && (e.modifiers & ShiftModifier));
+    if (e.key == KeyCode::Tab || backTab) {
+        if (!e.released)
+            moveFocus(topLevel, !backTab);
+        e.accepted = true;
+        return true;
+    }
+
+    // 2. Return activates the default widget, wherever the focus is.
+    if (!e.released && (e.key == KeyCode::Return || e.key == KeyCode::Enter)) {
+        if (Widget* const defaultWidget = findDefaultWidget(topLevel)) {
+            if (defaultWidget->activate()) {
+                e.accepted = true;
+                return true;
+            }
+        }
+    }
+
+    // 3. Without a focus widget the ordinary delivery runs.
+    Widget* const focus = scope->focus;
+    if (!focus)
+        return false;
+
+    // 4. Space activates the focused widget that has an action.
+    if (e.key == KeyCode::Space && (e.modifiers & ~ShiftModifier) == 0 && !e.released && focus->activate()) {
+        e.accepted = true;
+        return true;
+    }
+
+    // 5. The focused widget, then its ancestors, until one accepts.
+    for (Widget* widget = focus; widget && !e.accepted; widget = widget->parentWidget())
+        widget->keyEvent(e);
+    return true;
+}
+
+void focusOnPress(Widget& widget)
+{
+    if (FocusScope* const scope = scopeOf(widget))
+        changeFocus(*scope, &widget);
+}
+
+void forgetFocus(Widget& widget)
+{
+    auto& list = scopes();
+    if (list.empty())
+        return;
+    for (FocusScope& scope : list) {
+        if (scope.focus == &widget)
+            scope.focus = nullptr;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [&widget](FocusScope const& s) { return s.top == &widget; }),
+        list.end());
+}
+
+} // namespace details
+
+} // namespace Tavo
