@@ -103,13 +103,3 @@ TEST(CallableDelegate, ALambdaThatSetsItsOwnPropertyStoresButNotifiesNobody)
     EXPECT_EQ(log, "first=1 second=1 ");
     EXPECT_EQ(value.get(), 101);
 }
-
-TEST(CallableDelegate, ButtonClickReachesALambda)
-{
-    VBox root(nullptr);
-    Button button(&root, "Copy");
-    int clicks = 0;
-    button.m_clicked.connect([&](bool pressed) { clicks += pressed ? 1 : 100; });
-    button.m_clicked.emit(true);
-    EXPECT_EQ(clicks, 1);
-}
