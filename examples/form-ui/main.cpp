@@ -1,6 +1,9 @@
-// The example form again, this time from a UI description (form.xml), with a clock
-// driven by a timer. Problems in the description are listed on standard error with
-// their line and column, as a compiler lists its errors.
+// The example form again, this time from a UI description (form.xml), with keyboard
+// focus (click or Tab to choose the widget that gets the keys; Return presses the
+// default button), the clipboard (Ctrl+C, Ctrl+X, Ctrl+V in the line edit; Copy also
+// puts the text on the clipboard) and a clock driven by a timer. Problems in the
+// description are listed on standard error with their line and column, as a compiler
+// lists its errors.
 //
 //     tavo-example-form-ui [description.xml]
 #include <Tavo.h>
@@ -13,7 +16,7 @@ namespace {
 
 struct FormState
 {
-    Property<String> m_label{String("Type, then press Copy")};
+    Property<String> m_label{String("Type or paste, then press Return")};
     Property<String> m_edit{String("Tavo")};
     Property<bool> m_showProgress;
     Property<int> m_level;
@@ -100,11 +103,13 @@ int main(int argc, char** argv)
     if (!read)
         return 1;
 
-    // 3. Wire the widgets the description named.
+    // 3. Wire the widgets the description named. findWidget gives the element's code
+    //    beside the widget: check it before casting.
     auto [copyType, copy] = builder.findWidget("copy");
     if (copyType == UiBuilder::ET_Button && copy) {
-        static_cast<Button*>(copy)->m_clicked.connect([&state] {
+        static_cast<Button*>(copy)->m_clicked.connect([&state, &window] {
             state.m_label.setValue(state.m_edit.get());
+            clipboardFor(window).setText(ClipboardKind::Clipboard, state.m_edit.get());
             std::printf("copied: %s\n", state.m_label.get().c_str());
         });
     }
@@ -117,7 +122,13 @@ int main(int argc, char** argv)
     state.m_fruit.connect([](int index) { std::printf("fruit: %d\n", index); });
     state.m_showProgress.setValue(true);
 
-    // 4. Show, start the clock, run.
+    // 4. Keys go to the focused widget; the line edit has the focus to begin with.
+    enableKeyboardFocus(window);
+    auto [editType, edit] = builder.findWidget("edit");
+    if (editType == UiBuilder::ET_LineEdit && edit)
+        setFocus(*edit);
+
+    // 5. Show, start the clock, run.
     window.setNewSize(360, 200);
     window.startClock();
     return application.exec();

@@ -165,14 +165,18 @@ struct FormFromDescription
         read = Tavo::XmlParser().parseXmlFile(path, builder);
         clean = builder.errors().empty();
         clockLabel = builder.findWidget("clock").second;
+        editor = builder.findWidget("edit").second;
         showProgress.setValue(true);
+        Tavo::enableKeyboardFocus(window);
+        if (editor)
+            Tavo::setFocus(*editor);
         host = std::make_unique<Tavo::HeadlessWindow>(window, 360, 200);
         window.updateLayout();
         host->paint();
     }
     ~FormFromDescription() { host.reset(); }
 
-    Tavo::Property<Tavo::String> label{Tavo::String("Type, then press Copy")};
+    Tavo::Property<Tavo::String> label{Tavo::String("Type or paste, then press Return")};
     Tavo::Property<Tavo::String> edit{Tavo::String("Tavo")};
     Tavo::Property<bool> showProgress;
     Tavo::Property<int> level;
@@ -182,6 +186,7 @@ struct FormFromDescription
     bool read = false;
     bool clean = false;
     Widget* clockLabel = nullptr;
+    Widget* editor = nullptr;
     std::unique_ptr<Tavo::HeadlessWindow> host;
 };
 
@@ -256,14 +261,18 @@ TEST_F(ExampleOnX11, FormFromTheDescriptionMatchesItAndItsClockRuns)
     ASSERT_TRUE(reference.read);
     EXPECT_TRUE(reference.clean);
     ASSERT_NE(reference.clockLabel, nullptr);
+    ASSERT_NE(reference.editor, nullptr);
 
     Example form(*display, {TAVO_EXAMPLE_FORM_UI});
     ASSERT_TRUE(form.open());
     EXPECT_EQ(form.width, 360);
     EXPECT_EQ(form.height, 200);
-    // Everything but the clock, which may already have ticked.
+    // Everything but the line edit's row (its caret blinks) and the clock, which may
+    // already have ticked.
+    Tavo::Rectangle const edit = areaOf(reference.editor->parentWidget());
     Tavo::Rectangle const clock = areaOf(reference.clockLabel);
-    EXPECT_TRUE(form.shows(*reference.host, {0, 0, 360, clock.y}));
+    EXPECT_TRUE(form.shows(*reference.host, {0, 0, 360, edit.y}));
+    EXPECT_TRUE(form.shows(*reference.host, {0, edit.y + edit.height, 360, clock.y - edit.y - edit.height}));
     EXPECT_TRUE(form.shows(*reference.host, {0, clock.y + clock.height, 360, 200 - clock.y - clock.height}));
 
     // The timer advances the clock once a second.
@@ -275,6 +284,42 @@ TEST_F(ExampleOnX11, FormFromTheDescriptionMatchesItAndItsClockRuns)
     }
     EXPECT_TRUE(changed) << "the clock did not move within three seconds";
     EXPECT_EQ(form.process().standardError(), "");
+    EXPECT_TRUE(form.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormFromTheDescriptionPastesCopiesAndAnswersReturn)
+{
+    if (std::string(TAVO_XCLIP).empty())
+        GTEST_SKIP() << "xclip is not installed";
+    FormFromDescription reference(TAVO_EXAMPLE_FORM_XML);
+    ASSERT_NE(reference.editor, nullptr);
+    Example form(*display, {TAVO_EXAMPLE_FORM_UI});
+    ASSERT_TRUE(form.open());
+
+    // Another program holds the clipboard; the line edit has the focus from the
+    // start, so Ctrl+A and Ctrl+V replace its text without a click.
+    std::string const file = ::testing::TempDir() + "tavo-example-clipboard.txt";
+    std::ofstream(file) << "Grüße";
+    auto holder = display->start({TAVO_XCLIP, "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file});
+    std::this_thread::sleep_for(300ms); // until xclip owns the selection
+    form.xdotool({"key", "ctrl+a", "ctrl+v"});
+    holder->wait(5s);
+    std::this_thread::sleep_for(200ms);
+
+    // Return presses the default button, Copy: the label takes the text, and this
+    // program now serves it on the clipboard.
+    form.xdotool({"type", "--delay", "30", " ok"});
+    form.xdotool({"key", "Return"});
+    std::optional<std::string> const copied = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form.process().standardError();
+    EXPECT_EQ(*copied, "copied: Grüße ok");
+    CommandResult const served = display->run({TAVO_XCLIP, "-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
+    EXPECT_EQ(served.out, "Grüße ok") << served.err;
+
+    // Tab moves the focus on to the button, and Space presses it.
+    form.xdotool({"key", "Tab", "space"});
+    EXPECT_TRUE(form.process().readLineStartingWith("copied: Grüße ok"));
+    std::remove(file.c_str());
     EXPECT_TRUE(form.closesCleanly());
 }
 
