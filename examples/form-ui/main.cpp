@@ -72,7 +72,7 @@ void printErrors(char const* path, XmlErrorList const& errors)
     for (XmlError const& error : errors)
         std::fprintf(stderr, "%s:%s%s\n", path, error.m_line > 0 ? "" : " ", error.toString().c_str());
     if (errors.total() > errors.entries().size())
-        std::fprintf(stderr, "%s: %zu more\n", path, errors.total() - errors.entries().size());
+        std::fprintf(stderr, "%s: %lu more\n", path, static_cast<unsigned long>(errors.total() - errors.entries().size()));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/ScreenMatch.h"
 #include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -131,28 +132,7 @@ public:
     // two seconds while the program catches up.
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        std::string problem;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            Screenshot const shot = m_display.screenshot();
-            int differing = 0;
-            problem.clear();
-            for (int y = region.y; y < region.y + region.height; ++y) {
-                for (int x = region.x; x < region.x + region.width; ++x) {
-                    std::uint32_t const want = expected.pixel(x, y) & 0xFFFFFF;
-                    std::uint32_t const seen = shot.pixel(left + x, top + y);
-                    if (want != seen && differing++ < 3) {
-                        char text[80];
-                        std::snprintf(text, sizeof text, " (%d,%d) shows %06X, expected %06X", x, y, seen, want);
-                        problem += text;
-                    }
-                }
-            }
-            if (!differing)
-                return ::testing::AssertionSuccess();
-            problem = std::to_string(differing) + " pixels differ:" + problem;
-            std::this_thread::sleep_for(100ms);
-        }
-        return ::testing::AssertionFailure() << problem;
+        return screenShows(m_display, left, top, expected, region);
     }
 
     ::testing::AssertionResult close() const
