@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree into a scratch prefix and builds an outside project against
-# it with find_package(Tavo) and with pkg-config, then runs both programs.
+# it with find_package(Tavo) and with pkg-config, as C++17 and as C++20, then runs
+# each program. The public headers compile in both standards; the library itself is
+# built as C++20 and links into either.
 set -euo pipefail
 build=${1:?usage: check-install.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,20 +10,29 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-cmake -S "$root/tests/install-consumer" -B "$scratch/consumer" -G Ninja \
-      -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
-cmake --build "$scratch/consumer" >/dev/null
-expected=$'formatted 42 and 100%\n3.5\nexample.org:8080 /index.html'
-actual=$("$scratch/consumer/consumer")
-if [ "$actual" != "$expected" ]; then
-    echo "check-install: the CMake consumer printed:"; echo "$actual"; exit 1
-fi
+pc_path="$scratch/prefix/lib/pkgconfig"
+common=$'formatted 42 and 100%\n3.5\nexample.org:8080 /index.html\n1005 4:3: Slider with missing property: a Slider needs property="..." naming a registered int property'
 
-PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig" \
-    g++ -std=c++20 "$root/tests/install-consumer/consumer.cpp" -o "$scratch/consumer-pc" \
-    $(PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig" pkg-config --cflags --libs tavo)
-actual=$("$scratch/consumer-pc")
-if [ "$actual" != "$expected" ]; then
-    echo "check-install: the pkg-config consumer printed:"; echo "$actual"; exit 1
-fi
-echo "check-install: find_package(Tavo) and pkg-config consumers build and run"
+for std in 17 20; do
+    case $std in 17) value=201703 ;; 20) value=202002 ;; esac
+    expected="$common"$'\n'"standard $value"
+
+    cmake -S "$root/tests/install-consumer" -B "$scratch/consumer$std" -G Ninja \
+          -DCMAKE_PREFIX_PATH="$scratch/prefix" -DCMAKE_CXX_STANDARD=$std >/dev/null
+    if ! cmake --build "$scratch/consumer$std" >"$scratch/build$std.log" 2>&1; then
+        echo "check-install: the CMake consumer (C++$std) does not build:"; cat "$scratch/build$std.log"; exit 1
+    fi
+    actual=$("$scratch/consumer$std/consumer")
+    if [ "$actual" != "$expected" ]; then
+        echo "check-install: the CMake consumer (C++$std) printed:"; echo "$actual"; exit 1
+    fi
+
+    # shellcheck disable=SC2046 # pkg-config's flags are words
+    g++ -std=c++$std "$root/tests/install-consumer/consumer.cpp" -o "$scratch/consumer-pc$std" \
+        $(PKG_CONFIG_PATH="$pc_path" pkg-config --cflags --libs tavo)
+    actual=$("$scratch/consumer-pc$std")
+    if [ "$actual" != "$expected" ]; then
+        echo "check-install: the pkg-config consumer (C++$std) printed:"; echo "$actual"; exit 1
+    fi
+done
+echo "check-install: find_package(Tavo) and pkg-config consumers build and run as C++17 and C++20"

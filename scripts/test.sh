@@ -38,5 +38,5 @@ if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
     scripts/run-fuzzers.sh build/fuzz "${TAVO_FUZZ_SECONDS:-45}"
 fi
 
-echo "== install and use from an outside project"
-scripts/check-install.sh build/linux
+# (Installing and using Tavo from an outside project is the linux suite's
+# install_consumers test: scripts/check-install.sh.)

@@ -97,7 +97,7 @@ public:
     // Waits until the screen shows what `expected` holds in `region`, exactly (RGB).
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        return test::screenShows(m_display, expected, region, left, top, 30);
+        return test::screenShows(m_display, left, top, expected, region, 30);
     }
 
     // Standard error without GNUstep's decoration warnings.

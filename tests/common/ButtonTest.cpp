@@ -250,3 +250,14 @@ TEST(ButtonGolden, WithoutCaption)
     s.window.paint();
     EXPECT_TRUE(golden::matches(s.window.buffer(), s.rect(), "common-button-empty"));
 }
+
+TEST(Button, AClickReachesLambdasOfEitherArity)
+{
+    ButtonScene s;
+    s.widget->m_clicked.connect([&s](bool pressed) { s.log.order += pressed ? "L" : "?"; });
+    s.widget->m_clicked.connect([&s] { s.log.order += "l"; });
+    s.clickAt(10, 10);
+    // The no-argument delegates first (the scene's member slot, then the lambda),
+    // then the value delegates, each list in registration order.
+    EXPECT_EQ(s.log.order, "nlvL");
+}

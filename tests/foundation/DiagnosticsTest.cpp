@@ -1,7 +1,10 @@
 #include <Tavo.h>
+#include "platform/SocketApi.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,4 +66,33 @@ TEST(Diagnostics, AnEmptySinkRestoresTheDefault)
     ::testing::internal::CaptureStdout();
     Tavo::diagOut("back\n");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "back\n");
+}
+
+TEST(Diagnostics, ASinkThatReportsOrReplacesItselfNeitherDeadlocksNorRecurses)
+{
+    std::vector<std::string> seen;
+    ::testing::internal::CaptureStdout();
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([&](Tavo::DiagnosticStream, std::string_view text) {
+        seen.emplace_back(text);
+        Tavo::diagOut("from inside the sink\n"); // goes to the default stream
+        Tavo::setDiagnosticSink(nullptr);         // later lines: the default again
+    });
+    Tavo::diagOut("first\n");
+    Tavo::diagOut("second\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "from inside the sink\nsecond\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"first\n"});
+    Tavo::setDiagnosticSink(previous);
+}
+
+TEST(Diagnostics, SocketErrorsReachTheSinkInPerrorsFormat)
+{
+    SinkCapture capture;
+    errno = ECONNREFUSED;
+    Tavo::platform::printSocketError("ERROR connecting");
+    errno = ENOENT;
+    Tavo::platform::printSocketError("");
+    ASSERT_EQ(capture.m_lines.size(), 2u);
+    EXPECT_EQ(capture.m_lines[0].first, Tavo::DiagnosticStream::Error);
+    EXPECT_EQ(capture.m_lines[0].second, std::string("ERROR connecting: ") + std::strerror(ECONNREFUSED) + "\n");
+    EXPECT_EQ(capture.m_lines[1].second, std::string(std::strerror(ENOENT)) + "\n");
 }

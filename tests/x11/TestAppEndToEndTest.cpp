@@ -113,7 +113,7 @@ public:
     // two seconds while the program catches up.
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        return test::screenShows(m_display, expected, region, left, top);
+        return test::screenShows(m_display, left, top, expected, region);
     }
 
     ::testing::AssertionResult close() const

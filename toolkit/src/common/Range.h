@@ -11,7 +11,11 @@ struct Range
     int minimum;
     int maximum;
 
-    friend bool operator==(Range const&, Range const&) = default;
+    friend bool operator==(Range const& a, Range const& b)
+    {
+        return a.value == b.value && a.minimum == b.minimum && a.maximum == b.maximum;
+    }
+    friend bool operator!=(Range const& a, Range const& b) { return !(a == b); }
 };
 
 } // namespace Tavo

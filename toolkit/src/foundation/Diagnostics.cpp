@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -10,17 +11,24 @@ namespace Tavo {
 
 namespace {
 
-std::mutex& sinkMutex()
+struct SinkState
 {
-    static std::mutex mutex;
-    return mutex;
+    // Guards `sink`; held only to read or replace the pointer, never during a call.
+    std::mutex pointerMutex;
+    // Held during a call, so that the sink sees one text at a time.
+    std::mutex callMutex;
+    std::shared_ptr<DiagnosticSink const> sink;
+};
+
+SinkState& state()
+{
+    static SinkState s;
+    return s;
 }
 
-DiagnosticSink& currentSink()
-{
-    static DiagnosticSink sink;
-    return sink;
-}
+// True on a thread while it is inside the sink: a line the sink makes the toolkit
+// print then goes to the default stream instead of deadlocking or recursing.
+thread_local bool t_insideSink = false;
 
 void writeDefault(DiagnosticStream stream, std::string_view text)
 {
@@ -32,17 +40,39 @@ void writeDefault(DiagnosticStream stream, std::string_view text)
 
 DiagnosticSink setDiagnosticSink(DiagnosticSink sink)
 {
-    std::lock_guard lock(sinkMutex());
-    return std::exchange(currentSink(), std::move(sink));
+    auto replacement = sink ? std::make_shared<DiagnosticSink const>(std::move(sink)) : nullptr;
+    std::shared_ptr<DiagnosticSink const> previous;
+    {
+        std::lock_guard lock(state().pointerMutex);
+        previous = std::exchange(state().sink, std::move(replacement));
+    }
+    // The previous sink may still be running on another thread (that call holds its
+    // own reference), so the caller gets a copy.
+    return previous ? *previous : DiagnosticSink();
 }
 
 void diagnostic(DiagnosticStream stream, std::string_view text)
 {
-    std::lock_guard lock(sinkMutex());
-    if (DiagnosticSink const& sink = currentSink())
-        sink(stream, text);
-    else
+    if (t_insideSink) {
         writeDefault(stream, text);
+        return;
+    }
+    std::lock_guard call(state().callMutex);
+    std::shared_ptr<DiagnosticSink const> sink;
+    {
+        std::lock_guard lock(state().pointerMutex);
+        sink = state().sink;
+    }
+    if (!sink) {
+        writeDefault(stream, text);
+        return;
+    }
+    struct Inside
+    {
+        Inside() { t_insideSink = true; }
+        ~Inside() { t_insideSink = false; }
+    } const inside;
+    (*sink)(stream, text);
 }
 
 void diagnosticf(DiagnosticStream stream, char const* format, ...)

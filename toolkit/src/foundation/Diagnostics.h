@@ -15,13 +15,22 @@ enum class DiagnosticStream
     Error,  // standard error by default
 };
 
-// Receives the text of one call (usually one line with its newline).
+// Receives the text of one call: usually one line with its newline, sometimes a
+// part of a line (a report built up piece by piece) or several lines. The text is
+// valid only during the call.
 using DiagnosticSink = std::function<void(DiagnosticStream stream, std::string_view text)>;
 
-// Installs `sink` for every later diagnostic and returns the previous one. An empty
-// sink restores the default. Safe to call from any thread; a sink may be called from
-// any thread too (audio and network code report from their own threads), one call at
-// a time.
+// Installs `sink` for every later diagnostic and returns the previous one (an empty
+// sink when the default was in place). An empty sink restores the default, which
+// writes each text to the stream it names without adding anything; standard output
+// keeps its own buffering. Safe to call from any thread, also from inside a sink.
+//
+// The sink is called on the thread that reports (audio and network code report from
+// their own threads), one call at a time. A line the toolkit prints while the sink
+// itself runs on that thread goes to the default stream. Calls that already started
+// may still reach the previous sink.
+//
+//     Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view) {}); // silence
 DiagnosticSink setDiagnosticSink(DiagnosticSink sink);
 
 // Sends `text` as it stands.
@@ -34,7 +43,8 @@ void diagnosticf(DiagnosticStream stream, char const* format, ...)
 #endif
     ;
 
-// Shorthands for the two streams.
+// Shorthands for the two streams. Without arguments the format is sent as it stands
+// ("100%" stays "100%"); with arguments it is a printf format.
 template <typename... Args>
 void diagOut(char const* format, Args... args)
 {

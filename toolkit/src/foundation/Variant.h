@@ -39,10 +39,19 @@ namespace details {
 // signedness, so `long long` and `long` land on the same 64-bit tag where they are.
 template <typename T, typename = void> struct VariantTag;
 
+// std::remove_cvref_t, which C++17 lacks (this header compiles as C++17 too).
 template <typename T>
-inline constexpr bool c_isPlainInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>
-    && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t>
-    && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
+using RemoveCvRef = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <typename T>
+inline constexpr bool c_isCharacter = std::is_same_v<T, char> || std::is_same_v<T, wchar_t>
+#if defined(__cpp_char8_t)
+    || std::is_same_v<T, char8_t>
+#endif
+    || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+
+template <typename T>
+inline constexpr bool c_isPlainInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !c_isCharacter<T>;
 
 template <typename T> struct VariantTag<T, std::enable_if_t<c_isPlainInteger<T>>> {
     static constexpr VariantType value = std::is_signed_v<T>
@@ -67,10 +76,10 @@ class Variant
 public:
     Variant() noexcept : m_type(std::uint32_t(VariantType::Unknown)), m_null(1) {}
 
-    template <typename T, VariantType Tag = details::VariantTag<std::remove_cvref_t<T>>::value>
+    template <typename T, VariantType Tag = details::VariantTag<details::RemoveCvRef<T>>::value>
     Variant(T value) : m_type(std::uint32_t(Tag)), m_null(0)
     {
-        using Held = std::remove_cvref_t<T>;
+        using Held = details::RemoveCvRef<T>;
         ::new (static_cast<void*>(m_storage)) Held(std::move(value));
     }
     Variant(char* text) : Variant(static_cast<char const*>(text)) {}

@@ -1,6 +1,6 @@
 #pragma once
-// Socket: a blocking IPv4 TCP client. Any failure prints one line through perror
-// ("ERROR ...: <reason>") on standard error and ends the process with status 1, so
+// Socket: a blocking IPv4 TCP client. Any failure prints one line in perror's format
+// ("ERROR ...: <reason>") through the diagnostic sink (standard error) and ends the process with status 1, so
 // a call that returns has succeeded.
 
 #include "foundation/String.h"

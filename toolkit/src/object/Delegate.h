@@ -3,8 +3,9 @@
 //
 // Delegate<T> receives a value, Delegate<void> nothing. The usual delegate is a
 // MethodActionCallback, which calls a member function of a target object it does not
-// own; FunctionActionCallback calls a free function. Both hand the value to the slot
-// by the ordinary conversions (a bool delegate may call a slot taking int), except
+// own; FunctionActionCallback calls a free function, CallableActionCallback any
+// other callable (a lambda, a std::function, an object with operator()). All three
+// hand the value to the slot by the ordinary conversions (a bool delegate may call a slot taking int), except
 // that a Variant is unpacked for a slot that does not take a Variant:
 //   - a slot taking `char const*` receives the variant's text form (its text cache,
 //     valid while the slot runs);
@@ -12,13 +13,18 @@
 //     when the variant holds exactly a P, else P() - an int slot receives the value
 //     of a 32-bit integer variant and 0 for anything else.
 //
+// A callable whose parameter type cannot be read off (a generic lambda taking `auto`)
+// receives the delegate's value as it stands.
+//
 //     signal.addDelegate(SharedPtr<Delegate<int>>(
 //         new MethodActionCallback<Window, void (Window::*)(int), int>(this, &Window::scrolled)));
+//     signal.addDelegate(makeCallableDelegate<int>([this](int row) { scrolled(row); }));
 
 #include "foundation/Variant.h"
 #include "object/SharedPtr.h"
 
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -42,7 +48,9 @@ public:
 
 namespace details {
 
-// The parameter list of a slot: a pointer to a member function or to a free function.
+// The parameter list of a slot: a pointer to a member function or to a free function,
+// or a class with exactly one operator() (a lambda that is not generic, a
+// std::function). Other slots have no traits (see c_hasSlotTraits).
 template <typename... Parameters>
 struct SlotParameters
 {
@@ -55,8 +63,10 @@ struct SlotParameters<First>
     using Parameter = First;
 };
 
-template <typename Slot>
-struct SlotTraits;
+template <typename Slot, typename = void>
+struct SlotTraits
+{
+};
 template <typename R, typename C, typename... P>
 struct SlotTraits<R (C::*)(P...)> : SlotParameters<P...> {};
 template <typename R, typename C, typename... P>
@@ -69,13 +79,51 @@ template <typename R, typename... P>
 struct SlotTraits<R (*)(P...)> : SlotParameters<P...> {};
 template <typename R, typename... P>
 struct SlotTraits<R (*)(P...) noexcept> : SlotParameters<P...> {};
+template <typename F>
+struct SlotTraits<F, std::void_t<decltype(&F::operator())>> : SlotTraits<decltype(&F::operator())> {};
+
+template <typename Slot, typename = void>
+inline constexpr bool c_hasSlotTraits = false;
+template <typename Slot>
+inline constexpr bool c_hasSlotTraits<Slot, std::void_t<decltype(SlotTraits<Slot>::c_arity)>> = true;
+
+// Whether a callable goes to the no-argument list of a Signal<T>: by its arity when
+// that can be read, else by what it can be called with (a value first).
+template <typename F, typename T>
+constexpr bool takesNoArgument()
+{
+    if constexpr (c_hasSlotTraits<F>) {
+        static_assert(SlotTraits<F>::c_arity <= 1, "a delegate calls a slot with one parameter or none");
+        return SlotTraits<F>::c_arity == 0;
+    } else {
+        static_assert(std::is_invocable_v<F&, T const&> || std::is_invocable_v<F&>,
+            "a delegate must be callable with the signal's value or with nothing");
+        return !std::is_invocable_v<F&, T const&>;
+    }
+}
+
+template <typename F>
+struct IsStdFunction : std::false_type {};
+template <typename Signature>
+struct IsStdFunction<std::function<Signature>> : std::true_type {};
+
+// An empty std::function is no callable at all: it would throw from the middle of a
+// notification.
+template <typename F>
+bool isEmptyCallable(F const& callable)
+{
+    if constexpr (IsStdFunction<F>::value)
+        return !callable;
+    else
+        return false;
+}
 
 // Calls `slot` with `value` as the slot's parameter type `Parameter` takes it (see
 // the head of this file).
 template <typename Parameter, typename Value, typename Call>
 void deliverToSlot(Value const& value, Call&& slot)
 {
-    using Target = std::remove_cvref_t<Parameter>;
+    using Target = RemoveCvRef<Parameter>;
     if constexpr (std::is_same_v<Value, Variant> && !std::is_same_v<Target, Variant>) {
         if constexpr (std::is_same_v<Target, char const*>) {
             // cachedText() writes the cache, so it works on a copy the slot cannot
@@ -165,6 +213,41 @@ private:
     Function m_function;
 };
 
+// Calls a callable object it owns (a copy of the lambda or std::function it was made
+// with), converting the value as for a member slot when the callable's parameter type
+// can be read off, else handing it over as it stands.
+template <typename Callable, typename T>
+class CallableActionCallback : public Delegate<T>
+{
+public:
+    explicit CallableActionCallback(Callable callable) : m_callable(std::move(callable)) {}
+
+    void operator()(T const& value) override
+    {
+        if constexpr (details::c_hasSlotTraits<Callable>) {
+            using Parameter = typename details::SlotTraits<Callable>::Parameter;
+            details::deliverToSlot<Parameter>(value, m_callable);
+        } else {
+            m_callable(value);
+        }
+    }
+
+private:
+    Callable m_callable;
+};
+
+template <typename Callable>
+class CallableActionCallback<Callable, void> : public Delegate<void>
+{
+public:
+    explicit CallableActionCallback(Callable callable) : m_callable(std::move(callable)) {}
+
+    void operator()() override { m_callable(); }
+
+private:
+    Callable m_callable;
+};
+
 // Shorthands that deduce the target and slot types:
 //     SharedPtr<Delegate<int>> d = makeMethodDelegate<int>(this, &Window::scrolled);
 //     SharedPtr<Delegate<void>> r = makeMethodDelegate<void>(this, &Label::refresh);
@@ -178,6 +261,14 @@ template <typename T, typename Function>
 SharedPtr<Delegate<T>> makeFunctionDelegate(Function function)
 {
     return SharedPtr<Delegate<T>>(new FunctionActionCallback<Function, T>(function));
+}
+
+//     SharedPtr<Delegate<int>> c = makeCallableDelegate<int>([](int v) { use(v); });
+template <typename T, typename Callable>
+SharedPtr<Delegate<T>> makeCallableDelegate(Callable&& callable)
+{
+    using Stored = std::decay_t<Callable>;
+    return SharedPtr<Delegate<T>>(new CallableActionCallback<Stored, T>(std::forward<Callable>(callable)));
 }
 
 } // namespace Tavo

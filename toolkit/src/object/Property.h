@@ -83,8 +83,8 @@ void tieExclusiveBoolProperties(std::initializer_list<AbstractProperty<bool>*> p
 // property listed twice gets delegates to itself too. A null first argument makes an
 // empty set.
 template <typename... More>
-    requires(std::is_convertible_v<More, AbstractProperty<bool>*> && ...)
-void makeExclusiveBoolPropertySet(AbstractProperty<bool>* first, More... more)
+std::enable_if_t<(std::is_convertible_v<More, AbstractProperty<bool>*> && ...)> makeExclusiveBoolPropertySet(
+    AbstractProperty<bool>* first, More... more)
 {
     details::tieExclusiveBoolProperties({first, static_cast<AbstractProperty<bool>*>(more)...});
 }

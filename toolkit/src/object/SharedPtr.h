@@ -30,15 +30,13 @@ public:
     // From a pointer to a derived class: SharedPtr<Delegate<int>> from
     // SharedPtr<MethodActionCallback<...>>. The last copy deletes through T, so T
     // needs a virtual destructor.
-    template <typename U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
+    template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>>>
     SharedPtr(SharedPtr<U> const& other) noexcept : m_object(other.m_object), m_count(other.m_count)
     {
         static_assert(std::has_virtual_destructor_v<T>, "deleting a U through T needs a virtual destructor");
         retain();
     }
-    template <typename U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
+    template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>>>
     SharedPtr(SharedPtr<U>&& other) noexcept
         : m_object(std::exchange(other.m_object, nullptr)), m_count(std::exchange(other.m_count, nullptr))
     {

@@ -12,6 +12,8 @@
 //     Signal<int> scrolled;
 //     scrolled.connect(this, &Window::scrolledTo);   // value delegate
 //     scrolled.connect(this, &Window::repaint);      // no-argument delegate
+//     scrolled.connect([](int row) { log(row); });   // any callable: a value delegate
+//     scrolled.connect([] { beep(); });              // ... or a no-argument one
 //     scrolled.emit(42);
 
 #include "object/Delegate.h"
@@ -67,8 +69,7 @@ public:
 
     // Registers a MethodActionCallback on `object`: a slot without parameters goes to
     // the no-argument list, a slot with one to the value list.
-    template <typename Obj, typename Method>
-        requires std::is_member_function_pointer_v<Method>
+    template <typename Obj, typename Method, typename = std::enable_if_t<std::is_member_function_pointer_v<Method>>>
     void connect(Obj* object, Method method)
     {
         if constexpr (details::SlotTraits<Method>::c_arity == 0)
@@ -85,6 +86,22 @@ public:
             addVoidDelegate(makeFunctionDelegate<void>(function));
         else
             addDelegate(makeFunctionDelegate<T>(function));
+    }
+
+    // The same for any other callable (a lambda, a std::function, a function object),
+    // which the signal keeps a copy of. It goes to the no-argument list when it takes
+    // no parameter, else to the value list; a generic lambda goes to the value list
+    // when it can be called with the value. An empty std::function registers nothing.
+    template <typename Callable, typename = std::enable_if_t<std::is_class_v<details::RemoveCvRef<Callable>>>>
+    void connect(Callable&& callable)
+    {
+        using F = std::decay_t<Callable>;
+        if (details::isEmptyCallable(callable))
+            return;
+        if constexpr (details::takesNoArgument<F, T>())
+            addVoidDelegate(makeCallableDelegate<void>(std::forward<Callable>(callable)));
+        else
+            addDelegate(makeCallableDelegate<T>(std::forward<Callable>(callable)));
     }
 
     // Calls the no-argument delegates, then the value delegates with `value`.
@@ -125,13 +142,20 @@ public:
 
     void addDelegate(SharedPtr<Delegate<void>> delegate) { m_delegates.push_back(std::move(delegate)); }
 
-    template <typename Obj, typename Method>
-        requires std::is_member_function_pointer_v<Method>
+    template <typename Obj, typename Method, typename = std::enable_if_t<std::is_member_function_pointer_v<Method>>>
     void connect(Obj* object, Method method)
     {
         addDelegate(makeMethodDelegate<void>(object, method));
     }
     void connect(void (*function)()) { addDelegate(makeFunctionDelegate<void>(function)); }
+    // Any callable that takes no argument; an empty std::function registers nothing.
+    template <typename Callable, typename = std::enable_if_t<std::is_class_v<details::RemoveCvRef<Callable>>>>
+    void connect(Callable&& callable)
+    {
+        static_assert(std::is_invocable_v<std::decay_t<Callable>&>, "a Signal<void> delegate takes no argument");
+        if (!details::isEmptyCallable(callable))
+            addDelegate(makeCallableDelegate<void>(std::forward<Callable>(callable)));
+    }
 
     void emit()
     {

@@ -39,8 +39,8 @@ long sendBytes(SocketHandle socket, char const* data, std::size_t size);
 // closed, or a negative value on failure.
 long receiveBytes(SocketHandle socket, char* buffer, std::size_t size);
 
-// "<message>: <reason>" on standard error, the reason being the C library's text for
-// the last failed socket call (perror's format).
+// "<message>: <reason>" through the diagnostic sink (standard error), the reason being
+// the C library's text for the last failed socket call (perror's format).
 void printSocketError(char const* message);
 // The same line with the text for a look-up error code from resolveIPv4.
 void printLookupError(char const* message, int code);

@@ -19,7 +19,11 @@ struct BackBufferLayout
     int stride; // bytes per row: 4 x the power of two not below width
     int rows;   // the power of two not below height
     std::size_t bytes() const { return std::size_t(stride) * std::size_t(rows); }
-    friend bool operator==(BackBufferLayout const&, BackBufferLayout const&) = default;
+    friend bool operator==(BackBufferLayout const& a, BackBufferLayout const& b)
+    {
+        return a.width == b.width && a.height == b.height && a.stride == b.stride && a.rows == b.rows;
+    }
+    friend bool operator!=(BackBufferLayout const& a, BackBufferLayout const& b) { return !(a == b); }
 };
 
 // The smallest power of two not below n (1 for n <= 1; 2^30 at most, as no buffer

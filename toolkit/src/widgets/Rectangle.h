@@ -10,7 +10,11 @@ struct Rectangle
     int width;
     int height;
 
-    friend bool operator==(Rectangle const&, Rectangle const&) = default;
+    friend bool operator==(Rectangle const& a, Rectangle const& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+    friend bool operator!=(Rectangle const& a, Rectangle const& b) { return !(a == b); }
 };
 
 } // namespace Tavo

@@ -14,7 +14,12 @@ struct SizeOptions
     int maxWidth;
     int maxHeight;
 
-    friend bool operator==(SizeOptions const&, SizeOptions const&) = default;
+    friend bool operator==(SizeOptions const& a, SizeOptions const& b)
+    {
+        return a.minWidth == b.minWidth && a.minHeight == b.minHeight && a.preferredWidth == b.preferredWidth
+            && a.preferredHeight == b.preferredHeight && a.maxWidth == b.maxWidth && a.maxHeight == b.maxHeight;
+    }
+    friend bool operator!=(SizeOptions const& a, SizeOptions const& b) { return !(a == b); }
 };
 
 // How a widget arranges its children.

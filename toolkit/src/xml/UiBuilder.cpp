@@ -95,6 +95,49 @@ void UiBuilder::addGenericProperty(char const* name, VariantType type, AbstractP
     m_properties.try_emplace(String(name), Binding{type, property}); // the first registration wins
 }
 
+void UiBuilder::addGenericProperty(char const* name, AbstractProperty<bool>* property)
+{
+    addGenericProperty(name, VariantType::boolean_t, reinterpret_cast<AbstractProperty<int>*>(property));
+}
+
+void UiBuilder::addGenericProperty(char const* name, AbstractProperty<int>* property)
+{
+    addGenericProperty(name, VariantType::int32_t, property);
+}
+
+void UiBuilder::addGenericProperty(char const* name, AbstractProperty<String>* property)
+{
+    addGenericProperty(name, VariantType::String, reinterpret_cast<AbstractProperty<int>*>(property));
+}
+
+void UiBuilder::report(char const* what, String detail)
+{
+    diagOut("%s\n", what);
+    m_errors.add(what, std::move(detail), XmlParser::positionOf(m_elementName));
+}
+
+String UiBuilder::missingPropertyDetail(VariantType needed) const
+{
+    auto kindOf = [](VariantType type) {
+        return type == VariantType::String ? "String"
+            : type == VariantType::boolean_t ? "bool"
+            : type == VariantType::int32_t   ? "int"
+                                             : Variant::typeName(type);
+    };
+    char const* const element = c_elementNames[m_currentType];
+    char const* const kind = kindOf(needed);
+    auto const value = m_attributes.find(String("property"));
+    if (value == m_attributes.end())
+        return String("a %s needs property=\"...\" naming a registered %s property", element, kind);
+    auto const registered = m_properties.find(value->second);
+    if (registered == m_properties.end())
+        return String("\"%s\" is not a registered property (addGenericProperty)", value->second.c_str());
+    if (!registered->second.property)
+        return String("\"%s\" was registered with a null property", value->second.c_str());
+    return String("\"%s\" is registered as %s; a %s needs %s %s property", value->second.c_str(),
+        kindOf(registered->second.type), element, needed == VariantType::int32_t ? "an" : "a", kind);
+}
+
 UiBuilder::Entry UiBuilder::findWidget(char const* name) const
 {
     auto const it = m_widgetsByName.find(String(name));
@@ -103,8 +146,17 @@ UiBuilder::Entry UiBuilder::findWidget(char const* name) const
 
 void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
 {
-    if (m_skipping || !acceptToken(type, token))
+    if (m_skipping)
         return;
+    if (!acceptToken(type, token)) {
+        if (token.m_length <= 0)
+            m_errors.add("bad token", String("two tags with nothing between them; a line break between them avoids the message"),
+                XmlParser::positionOf(token.m_data));
+        else
+            m_errors.add(String("Got token type=%i  data=---%.*s---", int(type), int(token.m_length), token.m_data).c_str(),
+                String(), XmlParser::positionOf(token.m_data));
+        return;
+    }
     String const text(std::string(token.m_data, std::size_t(token.m_length)));
     switch (type) {
     case TT_TEXT:
@@ -112,6 +164,7 @@ void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
     case TT_ELEMENT_NAME: {
         auto const it = m_elementTypes.find(text);
         m_currentType = it == m_elementTypes.end() ? ET_Unknown : it->second;
+        m_elementName = token.m_data;
         m_attributes.clear();
         break;
     }
@@ -169,7 +222,13 @@ void UiBuilder::createElement()
     auto boundAs = [&](VariantType type) { return bound.type == type && bound.property != nullptr; };
     auto asBool = [&] { return reinterpret_cast<AbstractProperty<bool>*>(bound.property); };
     auto asString = [&] { return reinterpret_cast<AbstractProperty<String>*>(bound.property); };
-    auto missing = [](char const* element) { diagOut("%s with missing property\n", element); };
+    auto missing = [&](char const* element) {
+        VariantType const needed = m_currentType == ET_RadioButton || m_currentType == ET_CheckBox ? VariantType::boolean_t
+            : m_currentType == ET_Slider || m_currentType == ET_ComboBox || m_currentType == ET_ProgressBar
+            ? VariantType::int32_t
+            : VariantType::String;
+        report(String("%s with missing property", element).c_str(), missingPropertyDetail(needed));
+    };
 
     // 3. The widget of the element.
     Widget* widget = nullptr;
@@ -232,7 +291,9 @@ void UiBuilder::createElement()
         if (parentType == ET_ComboBox && parent)
             static_cast<ComboBox*>(parent)->addItem(text);
         else
-            diagOut("item not found as child of combobox node\n");
+            report("item not found as child of combobox node",
+                String(parentType == ET_ComboBox ? "its ComboBox was not created (see the message before)"
+                                                 : "an Item belongs directly inside a ComboBox"));
         break;
     default:
         break;
@@ -271,7 +332,8 @@ void UiBuilder::applyBooleanAttributes(Widget* widget)
         if (Property<bool>* property = a.property(m_currentType, widget))
             property->setValue(value->second != "false");
         else
-            diagOut("invalid attribute for current widget type\n");
+            report("invalid attribute for current widget type",
+                String("%s does not apply to a %s", a.name, c_elementNames[m_currentType]));
     }
 }
 

@@ -3,9 +3,10 @@
 // widget, binding each value widget to an application property registered by name.
 //
 //     UiBuilder builder(window);
-//     builder.addGenericProperty("m_labelText", VariantType::String,
-//                                reinterpret_cast<AbstractProperty<int>*>(&m_labelText));
-//     XmlParser().parseXmlFile("TestUI.xml", builder);
+//     builder.addGenericProperty("m_labelText", &m_labelText);   // a Property<String>
+//     XmlParser parser;
+//     if (!parser.parseXmlFile("TestUI.xml", builder)) { ... parser.errors() ... }
+//     for (XmlError const& e : builder.errors()) show(e.toString());
 //     auto [type, button] = builder.findWidget("but1");
 //
 // The builder creates the widgets but does not own them: each belongs to its parent.
@@ -15,9 +16,10 @@
 // ComboBox, GroupBox, LineEdit, VSpace, HSpace, ProgressBar, and Item (an entry of the
 // enclosing ComboBox); attributes `property` (a registered name), `text`, `name`, and
 // the booleans `focus`, `disabled`, `default` (false only when exactly "false").
-// Problems are single lines on standard output, and building goes on. Elements
-// nested more than c_maxNesting deep end the building: "UI description nested deeper
-// than 256 elements: the rest is skipped", and no later token makes anything.
+// Problems are single lines on standard output, and building goes on; each is also
+// kept with its line and column in errors(). Elements nested more than c_maxNesting
+// deep end the building: "UI description nested deeper than 256 elements: the rest
+// is skipped", and no later token makes anything.
 //
 // Through XmlParser (which announces the document's start and end) the widgets'
 // layout is put off until the whole description is built, then run once.
@@ -78,6 +80,10 @@ public:
     // AbstractProperty<String>. A name already registered keeps its first
     // registration. The property must outlive every widget bound to it.
     void addGenericProperty(char const* name, VariantType type, AbstractProperty<int>* property);
+    // The same with the type taken from the property itself, so that no cast is needed.
+    void addGenericProperty(char const* name, AbstractProperty<bool>* property);
+    void addGenericProperty(char const* name, AbstractProperty<int>* property);
+    void addGenericProperty(char const* name, AbstractProperty<String>* property);
 
     // The entry recorded for `name`; (0, null) for a name no element gave.
     Entry findWidget(char const* name) const;
@@ -90,6 +96,11 @@ public:
     // owns them; whoever keeps the tree must destroy these too.
     std::vector<Widget*> const& parentlessWidgets() const { return m_parentless; }
 
+    // Every problem the description had so far, in document order, each with the line
+    // and column of its element's name: the lines printed on standard output, with
+    // what to change. A second parse into the builder adds to them.
+    XmlErrorList const& errors() const { return m_errors; }
+
 private:
     struct Binding
     {
@@ -101,6 +112,8 @@ private:
     void applyBooleanAttributes(Widget* widget);
     Binding binding() const;
     String attribute(char const* name) const;
+    void report(char const* what, String detail);
+    String missingPropertyDetail(VariantType needed) const;
 
     std::vector<Entry> m_stack;
     int m_currentType = ET_Unknown;
@@ -114,6 +127,8 @@ private:
     std::unique_ptr<DeferredLayout> m_deferredLayout;
     // Set once the nesting limit was passed: the rest of the description is ignored.
     bool m_skipping = false;
+    XmlErrorList m_errors;
+    char const* m_elementName = nullptr; // where the current element's name was scanned
 };
 
 } // namespace Tavo

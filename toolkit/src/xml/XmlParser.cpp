@@ -4,10 +4,13 @@
 #include "foundation/MemoryMappedFile.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace Tavo {
 
@@ -63,12 +66,98 @@ constexpr char s_elementEndText[] = "</>";
 constexpr XmlToken s_startTagEnd{s_startTagEndText, 2};
 constexpr XmlToken s_elementEnd{s_elementEndText, 3};
 
-void reportUnexpected()
+// What a byte that does not fit was expected to be, by state.
+char const* expectation(ScanState state)
 {
-    diagOut("unexpected token" "\n");
+    switch (state) {
+    case ScanState::TagOpen: return "after '<' comes an element name (letters and digits) or '/'";
+    case ScanState::ElementName: return "an element name holds letters and digits only";
+    case ScanState::InTag: return "between attributes: an attribute name, '/>' or '>'";
+    case ScanState::AttributeName: return "an attribute name holds letters and digits only and is followed by '='";
+    case ScanState::AttributeValue: return "an attribute value starts right after '='; write values in double quotes";
+    case ScanState::SlashAfterValue:
+    case ScanState::SlashInTag:
+    case ScanState::SlashAfterName: return "'/' in a tag must be followed by '>'";
+    case ScanState::EndTagOpen: return "after '</' comes the element name";
+    case ScanState::EndTagName: return "an end tag holds its name and then '>'";
+    case ScanState::Text:
+    case ScanState::QuotedValue: break;
+    }
+    return "";
 }
 
+String describeByte(unsigned char byte)
+{
+    if (byte > ' ' && byte < 0x7F)
+        return String("'%c'", char(byte));
+    return String("byte 0x%02x", unsigned(byte));
+}
+
+// The document being scanned on this thread, for positionOf. The cursor moves forward
+// as positions are asked for, so that asking in document order stays linear.
+struct ScanContext
+{
+    char const* data;
+    int length;
+    ScanContext* outer; // a scan started from inside another one's consumer
+    int offset = 0;
+    int line = 1;
+    int column = 1;
+};
+
+thread_local ScanContext* t_scan = nullptr;
+
 } // namespace
+
+String XmlError::toString() const
+{
+    String text;
+    if (m_line > 0)
+        text = String("%d:%d: ", m_line, m_column);
+    text += m_what;
+    if (!m_detail.empty()) {
+        text += ": ";
+        text += m_detail;
+    }
+    return text;
+}
+
+void XmlErrorList::add(char const* what, String detail, XmlPosition position)
+{
+    ++m_total;
+    if (m_entries.size() < c_maxEntries)
+        m_entries.push_back(XmlError{String(what), std::move(detail), position.m_line, position.m_column});
+}
+
+void XmlErrorList::clear()
+{
+    m_entries.clear();
+    m_total = 0;
+}
+
+XmlPosition XmlParser::positionOf(char const* byte)
+{
+    ScanContext* const scan = t_scan;
+    std::less_equal<char const*> const notAfter;
+    if (!scan || !byte || !notAfter(scan->data, byte) || !notAfter(byte, scan->data + scan->length))
+        return {};
+    int const target = int(byte - scan->data);
+    if (target < scan->offset) {
+        scan->offset = 0;
+        scan->line = 1;
+        scan->column = 1;
+    }
+    for (; scan->offset < target; ++scan->offset) {
+        auto const c = static_cast<unsigned char>(scan->data[scan->offset]);
+        if (c == '\n') {
+            ++scan->line;
+            scan->column = 1;
+        } else if ((c & 0xC0) != 0x80) { // not a UTF-8 continuation byte
+            ++scan->column;
+        }
+    }
+    return {scan->line, scan->column};
+}
 
 bool XmlConsumerInterface::acceptToken(XmlTokenType type, XmlToken const& token)
 {
@@ -84,29 +173,55 @@ bool XmlConsumerInterface::acceptToken(XmlTokenType type, XmlToken const& token)
     return true;
 }
 
-void XmlParser::parseXmlFile(char const* path, XmlConsumerInterface& consumer)
+bool XmlParser::parseXmlFile(char const* path, XmlConsumerInterface& consumer)
 {
+    m_errors.clear();
     MemoryMappedFile const file(path);
-    if (!file.data())
-        return;
+    if (!file.data()) {
+        // The mapping has printed its line; find out which of its two it was, and why.
+        String const name(path);
+        std::FILE* const opened = path ? std::fopen(path, "rb") : nullptr;
+        if (!opened) {
+            String const reason(path ? std::strerror(errno) : "no path given");
+            m_errors.add(String("Problem openning file %s", name.c_str()).c_str(), reason, {});
+            return false;
+        }
+        bool const empty = std::fseek(opened, 0, SEEK_END) == 0 && std::ftell(opened) == 0;
+        std::fclose(opened);
+        m_errors.add(String("Problem creating mapping to file %s", name.c_str()).c_str(),
+            String(empty ? "the file is empty" : "not a regular file that can be mapped"), {});
+        return false;
+    }
     // A length that does not fit the scanner's would wrap to a wrong, shorter one.
-    if (file.size() > std::uint64_t(std::numeric_limits<int>::max()))
-        return;
-    parseXmlBuffer(static_cast<char const*>(file.data()), int(file.size()), consumer);
+    if (file.size() > std::uint64_t(std::numeric_limits<int>::max())) {
+        m_errors.add(String("file too large: %s", path).c_str(), String("a description must be under 2 GiB"), {});
+        return false;
+    }
+    scan(static_cast<char const*>(file.data()), int(file.size()), consumer);
+    return true;
 }
 
 void XmlParser::parseXmlBuffer(char const* data, int length, XmlConsumerInterface& consumer)
 {
+    m_errors.clear();
     consumer.beginDocument();
-    scanBuffer(data, length, consumer);
+    scan(data, length, consumer);
     consumer.endDocument();
 }
 
-void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& consumer)
+void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consumer)
 {
     // 1. The first two bytes are never examined; a shorter buffer has nothing else.
     if (length <= 2)
         return;
+    struct Scope
+    {
+        ScanContext context;
+        explicit Scope(ScanContext c) : context(c) { t_scan = &context; }
+        ~Scope() { t_scan = context.outer; }
+        Scope(Scope const&) = delete;
+        Scope& operator=(Scope const&) = delete;
+    } const scope(ScanContext{data, length, t_scan});
 
     // 2. The pending token is always the bytes from `start` up to, not including, `i`.
     auto const bytes = reinterpret_cast<unsigned char const*>(data);
@@ -115,6 +230,16 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
     };
     ScanState state = ScanState::Text;
     int start = 2;
+    auto reportUnexpected = [&](int at) {
+        diagOut("unexpected token" "\n");
+        String detail;
+        XmlPosition position;
+        if (m_errors.total() < XmlErrorList::c_maxEntries) { // past the kept entries only the count grows
+            detail = describeByte(bytes[at]) + ": " + expectation(state);
+            position = positionOf(data + at);
+        }
+        m_errors.add("unexpected token", std::move(detail), position);
+    };
 
     // 3. One step per byte. An unexpected byte changes nothing: the state and the
     //    token start stay, and the byte remains part of the pending token. An empty
@@ -141,7 +266,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i;
                 state = ScanState::ElementName;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::ElementName:
@@ -157,7 +282,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::InTag:
@@ -172,7 +297,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::AttributeName:
@@ -182,7 +307,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::AttributeValue;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::AttributeValue:
@@ -200,7 +325,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else if (charClass != CC_PUNCTUATION) {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::SlashAfterValue:
@@ -211,7 +336,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::SlashInTag:
@@ -221,7 +346,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::SlashAfterName:
@@ -232,7 +357,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::QuotedValue: {
@@ -249,7 +374,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
             } else if (charClass == CC_ALPHANUMERIC) {
                 state = ScanState::EndTagName; // the name is never delivered: start stays
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         case ScanState::EndTagName:
@@ -259,7 +384,7 @@ void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& c
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected();
+                reportUnexpected(i);
             }
             break;
         }

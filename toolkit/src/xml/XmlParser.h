@@ -13,9 +13,14 @@
 //  [ ] encodings: bytes pass through as they are
 //
 // A byte that does not fit prints "unexpected token" on standard output and the scan
-// goes on; nothing stops it and nothing is counted.
+// goes on; nothing stops it. Each such byte is also kept in the parser's error list
+// with its line and column (errors()), for a program that wants to show them.
 
+#include "foundation/String.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tavo {
 
@@ -37,6 +42,51 @@ struct XmlToken
 {
     char const* m_data;
     std::int32_t m_length;
+};
+
+// A place in a scanned document: line and column, both from 1; a column counts
+// characters of UTF-8 text, not bytes. 0 and 0 when the place is not known.
+struct XmlPosition
+{
+    int m_line = 0;
+    int m_column = 0;
+};
+
+// One problem found while reading a description. `m_what` is the line the toolkit
+// prints for it (without the line end); `m_detail` says what to change, where there
+// is more to say than that line.
+struct XmlError
+{
+    String m_what;
+    String m_detail;
+    int m_line = 0;
+    int m_column = 0;
+
+    // "4:7: Label with missing property: \"m_text\" is not a registered property";
+    // without the position when it is not known, without ": detail" when empty.
+    String toString() const;
+};
+
+// The problems of one scan, in document order. It keeps the first c_maxEntries
+// (a scan of arbitrary bytes may find one per byte) and counts all of them.
+class XmlErrorList
+{
+public:
+    static constexpr std::size_t c_maxEntries = 100;
+
+    void add(char const* what, String detail, XmlPosition position);
+    void clear();
+
+    bool empty() const { return m_total == 0; }
+    // Every problem found, also those beyond the kept entries.
+    std::size_t total() const { return m_total; }
+    std::vector<XmlError> const& entries() const { return m_entries; }
+    std::vector<XmlError>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<XmlError>::const_iterator end() const { return m_entries.end(); }
+
+private:
+    std::vector<XmlError> m_entries;
+    std::size_t m_total = 0;
 };
 
 // The receiver of a scan.
@@ -69,10 +119,11 @@ public:
     XmlParser() = default;
     ~XmlParser() = default;
 
-    // Maps the file at `path` and scans it. A file that cannot be opened or mapped
-    // (its message is printed by MemoryMappedFile) delivers no token, and so does one
-    // too large for a 32-bit length. The caller is told nothing either way.
-    void parseXmlFile(char const* path, XmlConsumerInterface& consumer);
+    // Maps the file at `path` and scans it; true when it was scanned. A file that
+    // cannot be opened or mapped (its message is printed by MemoryMappedFile; an
+    // empty file is one) delivers no token and gives false, and so does one too
+    // large for a 32-bit length; errors() then holds the reason.
+    bool parseXmlFile(char const* path, XmlConsumerInterface& consumer);
 
     // Scans `length` bytes of `data`, which need not be terminated. The first two
     // bytes are never looked at (a document starts with "<?" of its declaration), so
@@ -81,8 +132,21 @@ public:
     // buffer, allocates or copies: tokens point into `data`, except the two fixed ones.
     void parseXmlBuffer(char const* data, int length, XmlConsumerInterface& consumer);
 
+    // The problems of the last parseXmlFile or parseXmlBuffer call: the bytes that
+    // printed "unexpected token", or the file that could not be read. The consumer
+    // keeps its own (UiBuilder::errors()).
+    XmlErrorList const& errors() const { return m_errors; }
+
+    // While a scan runs on the calling thread (inside processToken): the line and
+    // column of a byte of the scanned buffer, such as a token's m_data. (0, 0) for a
+    // pointer outside it, such as the fixed tokens, and outside a scan. Asking in
+    // document order costs in all one pass over the document.
+    static XmlPosition positionOf(char const* byte);
+
 private:
-    static void scanBuffer(char const* data, int length, XmlConsumerInterface& consumer);
+    void scan(char const* data, int length, XmlConsumerInterface& consumer);
+
+    XmlErrorList m_errors;
 };
 
 } // namespace Tavo

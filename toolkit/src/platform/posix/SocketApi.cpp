@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -77,14 +78,19 @@ long receiveBytes(SocketHandle socket, char* buffer, std::size_t size)
 
 void printSocketError(char const* message)
 {
-    std::perror(message);
+    // perror's format, through the diagnostic sink.
+    char const* const reason = std::strerror(errno);
+    if (message && *message)
+        diagErr("%s: %s\n", message, reason);
+    else
+        diagErr("%s\n", reason);
 }
 
 void printLookupError(char const* message, int code)
 {
     // EAI_SYSTEM means the reason is in errno.
     if (code == EAI_SYSTEM)
-        std::perror(message);
+        printSocketError(message);
     else
         diagErr("%s: %s\n", message, ::gai_strerror(code));
 }

@@ -81,6 +81,14 @@ char const* programName()
     return program_invocation_short_name && *program_invocation_short_name ? program_invocation_short_name : "tavo";
 }
 
+// Xlib ends the process once this returns; the line goes through the diagnostic sink
+// instead of Xlib's own message on standard error.
+int reportLostConnection(Display* display)
+{
+    diagErr("%s: lost the connection to the X display \"%s\"\n", programName(), DisplayString(display));
+    return 0;
+}
+
 // A depth-24 TrueColor visual with red, green and blue in the low three bytes, the
 // layout of the toolkit's pixels; the default visual when it is one.
 bool chooseVisual(x11::Connection& c)
@@ -147,6 +155,7 @@ Application::Application() : m_platform(std::make_unique<Platform>())
         std::exit(1);
     }
     XSetErrorHandler(&reportError);
+    XSetIOErrorHandler(&reportLostConnection);
     c.screen = DefaultScreen(c.display);
     c.root = RootWindow(c.display, c.screen);
     if (!chooseVisual(c)) {

@@ -1,0 +1,327 @@
+// The example programs end to end, as a new user would meet them: each one started on
+// an Xvfb server of the test's own, its window found, looked at and used with xdotool.
+// What the screen shows is compared with the same widget tree painted in memory.
+#include "Form.h"
+
+#include "support/Golden.h"
+#include "support/ScreenMatch.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace test;
+using namespace std::chrono_literals;
+using Tavo::Widget;
+
+namespace {
+
+Tavo::Rectangle areaOf(Widget* w)
+{
+    return {w->worldX(), w->worldY(), w->width(), w->height()};
+}
+
+// One run of an example program with its window found.
+class Example
+{
+public:
+    Example(XvfbDisplay const& display, std::vector<std::string> const& argv) : m_display(display)
+    {
+        m_process = display.start(argv);
+    }
+    ~Example()
+    {
+        if (m_process->started() && !m_process->wait(0ms))
+            m_process->kill();
+    }
+
+    ::testing::AssertionResult open()
+    {
+        if (!m_process->started())
+            return ::testing::AssertionFailure() << "the example did not start";
+        CommandResult const found =
+            xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_process->pid())});
+        if (found.status != 0 || found.out.empty())
+            return ::testing::AssertionFailure() << "window not found: " << found.err << m_process->standardError();
+        window = found.out.substr(0, found.out.find('\n'));
+        CommandResult const geometry = xdotool({"getwindowgeometry", "--shell", window});
+        if (geometry.status != 0)
+            return ::testing::AssertionFailure() << "no geometry: " << geometry.err;
+        auto values = shellValues(geometry.out);
+        left = std::stoi(values["X"]);
+        top = std::stoi(values["Y"]);
+        width = std::stoi(values["WIDTH"]);
+        height = std::stoi(values["HEIGHT"]);
+        // Keys go to the window under the pointer (there is no window manager).
+        pointTo({width - 2, height - 2});
+        return ::testing::AssertionSuccess();
+    }
+
+    CommandResult xdotool(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        return m_display.run(arguments);
+    }
+    struct Point
+    {
+        int x, y;
+    };
+    void pointTo(Point p) const { xdotool({"mousemove", std::to_string(left + p.x), std::to_string(top + p.y)}); }
+    void click(Widget* w) const
+    {
+        pointTo({w->worldX() + w->width() / 2, w->worldY() + w->height() / 2});
+        xdotool({"click", "1"});
+    }
+
+    // Waits (up to two seconds) until the screen shows `region` of `expected` exactly.
+    ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
+    {
+        return screenShows(m_display, left, top, expected, region);
+    }
+
+    // The pixels of `region` as the screen shows them now.
+    std::vector<std::uint32_t> pixels(Tavo::Rectangle region) const
+    {
+        Screenshot const shot = m_display.screenshot();
+        std::vector<std::uint32_t> result;
+        for (int y = region.y; y < region.y + region.height; ++y)
+            for (int x = region.x; x < region.x + region.width; ++x)
+                result.push_back(shot.pixel(left + x, top + y));
+        return result;
+    }
+
+    ::testing::AssertionResult closesCleanly()
+    {
+        CommandResult const sent = m_display.run({TAVO_CLOSE_WINDOW, window});
+        if (sent.status != 0)
+            return ::testing::AssertionFailure() << "close request failed: " << sent.err;
+        std::optional<int> const status = m_process->wait(5s);
+        if (!status || *status != 0)
+            return ::testing::AssertionFailure() << "exit status " << (status ? *status : -1);
+        return ::testing::AssertionSuccess();
+    }
+
+    ChildProcess& process() { return *m_process; }
+
+    std::string window;
+    int left = 0, top = 0, width = 0, height = 0;
+
+private:
+    XvfbDisplay const& m_display;
+    std::unique_ptr<ChildProcess> m_process;
+};
+
+class ExampleOnX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
+        display = std::make_unique<XvfbDisplay>();
+        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
+    }
+    std::unique_ptr<XvfbDisplay> display;
+};
+
+// The form from form.xml, built in memory with the example's properties.
+struct FormFromDescription
+{
+    explicit FormFromDescription(char const* path)
+    {
+        Tavo::UiBuilder builder(&window);
+        builder.addGenericProperty("label", &label);
+        builder.addGenericProperty("edit", &edit);
+        builder.addGenericProperty("showProgress", &showProgress);
+        builder.addGenericProperty("level", &level);
+        builder.addGenericProperty("fruit", &fruit);
+        builder.addGenericProperty("clock", &clock);
+        read = Tavo::XmlParser().parseXmlFile(path, builder);
+        clean = builder.errors().empty();
+        clockLabel = builder.findWidget("clock").second;
+        editor = builder.findWidget("edit").second;
+        showProgress.setValue(true);
+        Tavo::enableKeyboardFocus(window);
+        if (editor)
+            Tavo::setFocus(*editor);
+        host = std::make_unique<Tavo::HeadlessWindow>(window, 360, 200);
+        window.updateLayout();
+        host->paint();
+    }
+    ~FormFromDescription() { host.reset(); }
+
+    Tavo::Property<Tavo::String> label{Tavo::String("Type or paste, then press Return")};
+    Tavo::Property<Tavo::String> edit{Tavo::String("Tavo")};
+    Tavo::Property<bool> showProgress;
+    Tavo::Property<int> level;
+    Tavo::Property<int> fruit;
+    Tavo::Property<Tavo::String> clock{Tavo::String("0 s")};
+    Widget window{nullptr, "Tavo form from a description", Tavo::LayoutVertical, 0, 0, 10, 10};
+    bool read = false;
+    bool clean = false;
+    Widget* clockLabel = nullptr;
+    Widget* editor = nullptr;
+    std::unique_ptr<Tavo::HeadlessWindow> host;
+};
+
+std::string scratchPath(char const* name)
+{
+    return ::testing::TempDir() + "tavo_examples_" + std::to_string(::getpid()) + "_" + name;
+}
+
+} // namespace
+
+TEST_F(ExampleOnX11, HelloShowsItsGreetingAndEndsWhenClosed)
+{
+    Tavo::Property<Tavo::String> greeting(Tavo::String("Hello from Tavo"));
+    Widget reference(nullptr, "Hello", Tavo::LayoutVertical, 0, 0, 10, 10);
+    new Tavo::Label(&reference, greeting);
+    new Tavo::VSpace(&reference);
+    Tavo::HeadlessWindow host(reference, 240, 60);
+    reference.updateLayout();
+    host.paint();
+
+    Example hello(*display, {TAVO_EXAMPLE_HELLO});
+    ASSERT_TRUE(hello.open());
+    EXPECT_EQ(hello.width, 240);
+    EXPECT_EQ(hello.height, 60);
+    EXPECT_EQ(display->run({"xdotool", "getwindowname", hello.window}).out, "Hello\n");
+    EXPECT_TRUE(hello.shows(host, {0, 0, 240, 60}));
+    EXPECT_TRUE(hello.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
+{
+    ::testing::internal::CaptureStdout();
+    FormState state;
+    Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
+    FormWidgets const widgets = buildForm(window, state);
+    Tavo::HeadlessWindow host(window, 360, 200);
+    window.updateLayout();
+    host.paint();
+    ::testing::internal::GetCapturedStdout();
+
+    Example form(*display, {TAVO_EXAMPLE_FORM});
+    ASSERT_TRUE(form.open());
+    EXPECT_EQ(form.width, 360);
+    EXPECT_EQ(form.height, 200);
+    EXPECT_TRUE(form.shows(host, {0, 0, 360, 200}));
+
+    // Type into the line edit, then press Copy: the label shows the edit's text.
+    form.click(widgets.edit);
+    form.xdotool({"type", "--delay", "30", "ok"});
+    form.click(widgets.copy);
+    std::optional<std::string> const copied = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form.process().standardError();
+    std::string const text = copied->substr(8);
+    EXPECT_NE(text.find("ok"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tavo"), std::string::npos) << text;
+    state.m_label.setValue(Tavo::String(text));
+    host.paint();
+    EXPECT_TRUE(form.shows(host, areaOf(widgets.label)));
+
+    // The check box greys the progress bar.
+    form.click(widgets.showProgress);
+    EXPECT_TRUE(form.process().readLineStartingWith("progress greyed"));
+    state.m_showProgress.setValue(false);
+    host.paint();
+    EXPECT_TRUE(form.shows(host, areaOf(widgets.progress)));
+    EXPECT_TRUE(form.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormFromTheDescriptionMatchesItAndItsClockRuns)
+{
+    FormFromDescription reference(TAVO_EXAMPLE_FORM_XML);
+    ASSERT_TRUE(reference.read);
+    EXPECT_TRUE(reference.clean);
+    ASSERT_NE(reference.clockLabel, nullptr);
+    ASSERT_NE(reference.editor, nullptr);
+
+    Example form(*display, {TAVO_EXAMPLE_FORM_UI});
+    ASSERT_TRUE(form.open());
+    EXPECT_EQ(form.width, 360);
+    EXPECT_EQ(form.height, 200);
+    // Everything but the line edit's row (its caret blinks) and the clock, which may
+    // already have ticked.
+    Tavo::Rectangle const edit = areaOf(reference.editor->parentWidget());
+    Tavo::Rectangle const clock = areaOf(reference.clockLabel);
+    EXPECT_TRUE(form.shows(*reference.host, {0, 0, 360, edit.y}));
+    EXPECT_TRUE(form.shows(*reference.host, {0, edit.y + edit.height, 360, clock.y - edit.y - edit.height}));
+    EXPECT_TRUE(form.shows(*reference.host, {0, clock.y + clock.height, 360, 200 - clock.y - clock.height}));
+
+    // The timer advances the clock once a second.
+    std::vector<std::uint32_t> const before = form.pixels(clock);
+    bool changed = false;
+    for (int attempt = 0; attempt < 30 && !changed; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        changed = form.pixels(clock) != before;
+    }
+    EXPECT_TRUE(changed) << "the clock did not move within three seconds";
+    EXPECT_EQ(form.process().standardError(), "");
+    EXPECT_TRUE(form.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormFromTheDescriptionPastesCopiesAndAnswersReturn)
+{
+    if (std::string(TAVO_XCLIP).empty())
+        GTEST_SKIP() << "xclip is not installed";
+    FormFromDescription reference(TAVO_EXAMPLE_FORM_XML);
+    ASSERT_NE(reference.editor, nullptr);
+    Example form(*display, {TAVO_EXAMPLE_FORM_UI});
+    ASSERT_TRUE(form.open());
+
+    // Another program holds the clipboard; the line edit has the focus from the
+    // start, so Ctrl+A and Ctrl+V replace its text without a click.
+    std::string const file = ::testing::TempDir() + "tavo-example-clipboard.txt";
+    std::ofstream(file) << "Grüße";
+    auto holder = display->start({TAVO_XCLIP, "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file});
+    std::this_thread::sleep_for(300ms); // until xclip owns the selection
+    form.xdotool({"key", "ctrl+a", "ctrl+v"});
+    holder->wait(5s);
+    std::this_thread::sleep_for(200ms);
+
+    // Return presses the default button, Copy: the label takes the text, and this
+    // program now serves it on the clipboard.
+    form.xdotool({"type", "--delay", "30", " ok"});
+    form.xdotool({"key", "Return"});
+    std::optional<std::string> const copied = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form.process().standardError();
+    EXPECT_EQ(*copied, "copied: Grüße ok");
+    CommandResult const served = display->run({TAVO_XCLIP, "-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
+    EXPECT_EQ(served.out, "Grüße ok") << served.err;
+
+    // Tab moves the focus on to the button, and Space presses it.
+    form.xdotool({"key", "Tab", "space"});
+    EXPECT_TRUE(form.process().readLineStartingWith("copied: Grüße ok"));
+    std::remove(file.c_str());
+    EXPECT_TRUE(form.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormFromABrokenDescriptionListsWhereAndWhatToChange)
+{
+    std::string const path = scratchPath("broken.xml");
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<VBox>\n  <Label property=\"missing\"/>\n"
+                           "  <Slider property=\"label\"/>\n</VBox>\n";
+    Example form(*display, {TAVO_EXAMPLE_FORM_UI, path});
+    ASSERT_TRUE(form.open()); // it still shows what it could build
+    EXPECT_TRUE(form.closesCleanly());
+    EXPECT_EQ(form.process().standardError(),
+              path + ":3:4: Label with missing property: \"missing\" is not a registered property (addGenericProperty)\n"
+                  + path + ":4:4: Slider with missing property: \"label\" is registered as String; a Slider needs an "
+                           "int property\n");
+    std::remove(path.c_str());
+
+    // A description that is not there: the reason, and a failing exit status.
+    std::string const missing = scratchPath("missing.xml");
+    CommandResult const run = display->run({TAVO_EXAMPLE_FORM_UI, missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(missing + ": Problem openning file " + missing + ": No such file or directory\n"),
+              std::string::npos)
+        << run.err;
+}
