@@ -46,7 +46,10 @@ endfunction()
 # converter's own choice on Windows (Wine gives two for an encoded surrogate where the
 # toolkit's codec gives three); tests/win32 checks that the converter replaces and
 # never reports.
-set(TAVO_EXCLUDED_TESTS_foundation String.InvalidInputIsReplacedNotReported)
+# The socket error line's reason comes from errno on POSIX, from WSAGetLastError on
+# Windows (tests/win32 checks the Winsock texts).
+set(TAVO_EXCLUDED_TESTS_foundation String.InvalidInputIsReplacedNotReported
+    Diagnostics.SocketErrorsReachTheSinkInPerrorsFormat)
 # paint: the FreeType engine's own properties, which GDI text does not have and is
 # not meant to have: fontconfig's face names, pixels compared with a face chosen by
 # fontconfig, kerning in measured widths, ink inside advance-width boxes (GDI
