@@ -10,11 +10,14 @@
 // merged), keys as keysyms with Shift applied (auto-repeat without the fake
 // releases), timers, minimum and maximum size hints, the arrow cursor, and
 // WM_DELETE_WINDOW. Not supported: horizontal scrolling (buttons 6 and 7), input
-// methods (text arrives as keysyms only), OpenGL.
+// methods (text arrives as keysyms only). A window made with a GlxContext presents
+// with OpenGL (widgets/OpenGlWindow.h): glPaint() and a buffer swap instead of the
+// paint event and the copy of the back buffer.
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/DirtyRegion.h"
 #include "platform/x11/FrameBuffer.h"
+#include "platform/x11/GlxContext.h"
 #include "platform/x11/InputTranslation.h"
 #include "platform/x11/TimerQueue.h"
 #include "widgets/WindowHost.h"
@@ -22,6 +25,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace Tavo {
@@ -36,8 +40,10 @@ class NativeWindow final : public WindowHost
 public:
     // Creates and maps a window with a client area of width x height for `widget`,
     // attaches the widget to its buffer, lays the tree out and sends the first size
-    // event.
-    NativeWindow(Connection& connection, Widget& widget, int width, int height);
+    // event. With `gl` the window is made with its visual and presents with OpenGL;
+    // check isClosed() afterwards: a window whose context failed is closed at once.
+    NativeWindow(Connection& connection, Widget& widget, int width, int height,
+        std::unique_ptr<GlxContext> gl = nullptr);
     ~NativeWindow() override;
 
     NativeWindow(NativeWindow const&) = delete;
@@ -101,6 +107,7 @@ private:
     ::Window m_window = 0;
     GC m_gc = nullptr;
     FrameBuffer m_buffer;
+    std::unique_ptr<GlxContext> m_gl;
     DirtyRegion m_dirty;
     TimerQueue m_timers;
     MouseRecord m_mouse;

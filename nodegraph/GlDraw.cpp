@@ -1,0 +1,447 @@
+// The drawing helpers. Geometry is emitted exactly as the scene's look needs it:
+// 32 segments per cubic curve (both end points of every segment, also inside a line
+// strip), four corner curves per rounded rectangle, 64 segments per circle.
+#include "GlDraw.h"
+
+#include "GlApi.h"
+#include "Scene.h"
+
+#include "foundation/Diagnostics.h"
+#include "paint/TargetBuffer.h"
+#include "widgets/BackBuffer.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace Tavo {
+
+using gl::g_api;
+
+GlState g_glState;
+
+void checkGlError()
+{
+    if (g_api.GetError() != gl::NoError)
+        diagOut("GL Error\n");
+}
+
+void setGlColour(unsigned colour)
+{
+    g_api.Color4ub(static_cast<unsigned char>(colour >> 16), static_cast<unsigned char>(colour >> 8),
+        static_cast<unsigned char>(colour), static_cast<unsigned char>(colour >> 24));
+}
+
+// --- text --------------------------------------------------------------------------------
+
+float textWidth(char const* text)
+{
+    float width = 0;
+    for (auto const* p = reinterpret_cast<unsigned char const*>(text); *p; ++p)
+        width += g_glState.font.metrics[*p].cellIncX;
+    return width;
+}
+
+namespace {
+
+void callCharacterLists(char const* text)
+{
+    g_api.PushAttrib(gl::ListBit);
+    g_api.ListBase(g_glState.font.filledBase);
+    g_api.CallLists(int(std::strlen(text)), gl::UnsignedByte, text);
+    g_api.PopAttrib();
+}
+
+} // namespace
+
+void drawGlText(float x, float y, char const* text, unsigned colour, unsigned glowColour, int size,
+    bool glowFromCentre)
+{
+    float const s = g_glState.sceneScale;
+    float const alpha = float(colour >> 24);
+    float const size_ = float(size);
+    // 1.
+    setGlColour(colour);
+    g_api.PolygonMode(gl::Front, gl::Fill);
+    // 2. The glow: a 5 x 5 pattern of copies, faint at its rim, one unit down-left.
+    float const glowRed = float((glowColour >> 16) & 0xFF);
+    float const glowGreen = float((glowColour >> 8) & 0xFF);
+    float const glowBlue = float(glowColour & 0xFF);
+    for (int i = 0; i < 25; ++i) {
+        float const gx = float(i % 5) * 0.125f - 0.25f;
+        float const gy = float(i / 5) * 0.125f - 0.25f;
+        g_api.PushMatrix();
+        g_api.Translatef(x + 2.75f * gx / s - 1 / s, y + 2.75f * gy / s + 1 / s, 0);
+        g_api.Scalef(size_, -size_, 1);
+        g_api.LineWidth(0.0001f);
+        float const w = gx * gx + gy * gy;
+        float const k = glowFromCentre ? w : 1 - w;
+        g_api.Color4f(glowRed * k / 255, glowGreen * k / 255, glowBlue * k / 255, (0.125f - w) * 0.08f * alpha / 255);
+        callCharacterLists(text);
+        g_api.LineWidth(0.75f);
+        g_api.PopMatrix();
+    }
+    // 3. The text itself, in a tighter pattern.
+    float const red = float((colour >> 16) & 0xFF);
+    float const green = float((colour >> 8) & 0xFF);
+    float const blue = float(colour & 0xFF);
+    for (int i = 0; i < 25; ++i) {
+        float const gx = float(i % 5) * 0.125f - 0.25f;
+        float const gy = float(i / 5) * 0.125f - 0.25f;
+        g_api.PushMatrix();
+        g_api.Translatef(x + 1.65f * gx / s, y + 1.65f * gy / s, 0);
+        g_api.Scalef(size_, -size_, 1);
+        g_api.LineWidth(0.0001f);
+        float const w = gx * gx + gy * gy;
+        g_api.Color4f(red / 255, green / 255, blue / 255, (0.125f - w) * 0.9f * alpha / 255);
+        callCharacterLists(text);
+        g_api.LineWidth(0.75f);
+        g_api.PopMatrix();
+    }
+    // 4.
+    g_api.PolygonMode(gl::FrontAndBack, gl::Fill);
+    checkGlError();
+}
+
+void drawLabel(int x, int y, char const* text)
+{
+    drawGlText(float(x + 1), float(y), text, 0xFF000000, 0xFFFFFFFF, 17, false);
+}
+
+// --- primitives ----------------------------------------------------------------------------
+
+GlPoint cubicPoint(GlPoint p0, GlPoint p1, GlPoint p2, GlPoint p3, float t)
+{
+    float const u = 1 - t;
+    float const a = u * u * u;
+    float const b = 3 * t * u * u;
+    float const c = 3 * t * t * u;
+    float const d = t * t * t;
+    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
+
+namespace {
+
+void vertex(GlPoint p)
+{
+    g_api.Vertex2f(p.x, p.y);
+}
+
+void emitCubic(GlPoint p0, GlPoint p1, GlPoint p2, GlPoint p3)
+{
+    for (int k = 0; k < 32; ++k) {
+        vertex(cubicPoint(p0, p1, p2, p3, float(k) / 32));
+        vertex(cubicPoint(p0, p1, p2, p3, float(k + 1) / 32));
+    }
+}
+
+// The four corners (top-left, top-right, bottom-right, bottom-left), each a curve
+// pulled into its corner, joined by straight segments.
+void emitRoundedRectPath(float x0, float y0, float x1, float y1, float r)
+{
+    struct Corner
+    {
+        GlPoint start, control, end;
+    };
+    Corner const corners[4] = {
+        {{x0 + 0.5f, y0 + r}, {x0, y0}, {x0 + r, y0 + 0.5f}},
+        {{x1 - r, y0 + 0.5f}, {x1, y0}, {x1 - 0.5f, y0 + r}},
+        {{x1 - 0.5f, y1 - r}, {x1, y1}, {x1 - r, y1 - 0.5f}},
+        {{x0 + r, y1 - 0.5f}, {x0, y1}, {x0 + 0.5f, y1 - r}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        Corner const& c = corners[i];
+        emitCubic(c.start, c.control, c.control, c.end);
+        vertex(c.end);
+        vertex(corners[(i + 1) % 4].start);
+    }
+}
+
+void emitCircle(float x, float y, float diameter)
+{
+    float const r = diameter / 2;
+    float const cx = x + r;
+    float const cy = y + r;
+    for (int i = 0; i < 64; ++i) {
+        for (int j = i; j <= i + 1; ++j) {
+            double const angle = double(j) * 2 * std::numbers::pi / 64;
+            g_api.Vertex2f(cx + r * float(std::cos(angle)) + 0.5f, cy + r * float(std::sin(angle)) + 0.5f);
+        }
+    }
+}
+
+} // namespace
+
+void drawGlLine(float x0, float y0, float x1, float y1, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::Lines);
+    g_api.Vertex2f(x0, y0);
+    g_api.Vertex2f(x1, y1);
+    g_api.End();
+    checkGlError();
+}
+
+void fillRect(float x0, float y0, float x1, float y1, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::Quads);
+    g_api.Vertex2f(x0, y0);
+    g_api.Vertex2f(x1, y0);
+    g_api.Vertex2f(x1, y1);
+    g_api.Vertex2f(x0, y1);
+    g_api.End();
+    checkGlError();
+}
+
+void strokeRect(float x0, float y0, float x1, float y1, unsigned colour)
+{
+    setGlColour(colour);
+    GlPoint const corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    g_api.Begin(gl::Lines);
+    for (int i = 0; i < 4; ++i) {
+        vertex(corners[i]);
+        vertex(corners[(i + 1) % 4]);
+    }
+    g_api.End();
+    checkGlError();
+}
+
+void fillRoundedRect(float x0, float y0, float x1, float y1, float radius, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::TriangleFan);
+    emitRoundedRectPath(x0, y0, x1, y1, radius);
+    g_api.End();
+    checkGlError();
+}
+
+void strokeRoundedRect(float x0, float y0, float x1, float y1, float radius, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::Lines);
+    emitRoundedRectPath(x0, y0, x1, y1, radius);
+    g_api.End();
+    checkGlError();
+}
+
+void fillTab(float x0, float y0, float x1, float y1, float r, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::TriangleFan);
+    emitCubic({x0, y0 + r}, {x0, y0}, {x0, y0}, {x0 + r, y0});
+    vertex({x0 + r, y0});
+    vertex({x1 - r, y0});
+    emitCubic({x1 - r, y0}, {x1, y0}, {x1, y0}, {x1, y0 + r});
+    GlPoint const rest[4] = {{x1, y0 + r}, {x1, y1}, {x0, y1}, {x0, y0 + r}};
+    for (int i = 0; i < 3; ++i) {
+        vertex(rest[i]);
+        vertex(rest[i + 1]);
+    }
+    g_api.End();
+    checkGlError();
+}
+
+void fillCircle(float x, float y, float diameter, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::TriangleFan);
+    emitCircle(x, y, diameter);
+    g_api.End();
+    checkGlError();
+}
+
+void strokeCircle(float x, float y, float diameter, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::Lines);
+    emitCircle(x, y, diameter);
+    g_api.End();
+    checkGlError();
+}
+
+void drawPort(float x, float y)
+{
+    fillCircle(x - 7, y, 14, 0xF06060F0);
+    strokeCircle(x - 7, y, 14, 0xA0202020);
+}
+
+void strokeCurve(GlPoint p0, GlPoint p1, GlPoint p2, GlPoint p3, unsigned colour)
+{
+    setGlColour(colour);
+    g_api.Begin(gl::LineStrip);
+    emitCubic(p0, p1, p2, p3);
+    g_api.End();
+    checkGlError();
+}
+
+void drawCurve(float x0, float y0, float x1, float y1, unsigned colour)
+{
+    float const d = std::fabs(x1 - x0) / 2;
+    strokeCurve({x0, y0}, {x0 + d, y0}, {x1 - d, y1}, {x1, y1}, colour);
+}
+
+void drawLink(float x0, float y0, float x1, float y1, float scale, bool highlighted)
+{
+    g_api.LineWidth(5 * scale);
+    drawCurve(x0, y0, x1, y1, 0x40000000);
+    g_api.LineWidth(2 * scale);
+    drawCurve(x0, y0, x1, y1, highlighted ? 0x50FF901A : 0x4FF0F0F0);
+    g_api.LineWidth(1);
+}
+
+void drawPixelBufferQuad(float x, float y, std::uint32_t const* pixels, int stride, int width, int height,
+    unsigned texture)
+{
+    int const rowPixels = stride / 4;
+    int const rows = powerOfTwoAtLeast(height);
+    g_api.Enable(gl::Texture2D);
+    checkGlError();
+    g_api.TexEnvi(gl::TextureEnv, gl::TextureEnvMode, int(gl::Modulate));
+    checkGlError();
+    g_api.BindTexture(gl::Texture2D, texture);
+    checkGlError();
+    g_api.TexSubImage2D(gl::Texture2D, 0, 0, 0, rowPixels, rows, gl::Bgra, gl::UnsignedByte, pixels);
+    checkGlError();
+    float const u = rowPixels > 0 ? float(width) / float(rowPixels) : 0;
+    float const v = float(height) / float(rows);
+    g_api.Begin(gl::Quads);
+    g_api.TexCoord2f(0, 0);
+    g_api.Vertex2f(x, y);
+    g_api.TexCoord2f(u, 0);
+    g_api.Vertex2f(x + float(width), y);
+    g_api.TexCoord2f(u, v);
+    g_api.Vertex2f(x + float(width), y + float(height));
+    g_api.TexCoord2f(0, v);
+    g_api.Vertex2f(x, y + float(height));
+    g_api.End();
+    checkGlError();
+    g_api.Disable(gl::Texture2D);
+    checkGlError();
+}
+
+// --- quad programs -------------------------------------------------------------------------
+
+namespace {
+
+char const* const s_vertexSource = "#version 150\n\nin vec2 position;\nin vec3 color;\nout vec3 Color;\n\nvoid "
+                                   "main()\n{\n\tColor = color;\n    gl_Position = vec4(position, 0.0, 1.0);\n}\n";
+char const* const s_fragmentSource = "#version 150\n\nin vec3 Color;\nout vec4 outColor;\n\nvoid main()\n{\n    "
+                                     "outColor = vec4(Color, 1.0);\n}\n";
+
+// x, y, red, green, blue for the four corners of each program's quad.
+float const s_quadVertices[2][20] = {
+    {0, 0.5f, 1, 0, 0, 1, 0.5f, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 1},
+    {0.5f, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1, 0.5f, 0, 0, 1, 0.5f, 0.5f, 1, 1, 1},
+};
+std::uint32_t const s_quadIndices[6] = {0, 1, 2, 2, 3, 0};
+
+unsigned compileShader(unsigned type, char const* source, char const* errorFormat)
+{
+    unsigned const shader = g_api.CreateShader(type);
+    g_api.ShaderSource(shader, 1, &source, nullptr);
+    g_api.CompileShader(shader);
+    int status = 0;
+    g_api.GetShaderiv(shader, gl::CompileStatus, &status);
+    if (status != int(gl::True)) {
+        char log[512] = {};
+        g_api.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        log[sizeof log - 1] = '\0';
+        diagOut(errorFormat, log);
+    }
+    return shader;
+}
+
+} // namespace
+
+void createQuadProgram(QuadProgram& p, int which)
+{
+    g_api.GenVertexArrays(1, &p.vertexArray);
+    g_api.BindVertexArray(p.vertexArray);
+    g_api.GenBuffers(1, &p.vertexBuffer);
+    g_api.BindBuffer(gl::ArrayBuffer, p.vertexBuffer);
+    g_api.BufferData(gl::ArrayBuffer, sizeof s_quadVertices[0], s_quadVertices[which], gl::StaticDraw);
+    g_api.GenBuffers(1, &p.indexBuffer);
+    g_api.BindBuffer(gl::ElementArrayBuffer, p.indexBuffer);
+    g_api.BufferData(gl::ElementArrayBuffer, sizeof s_quadIndices, s_quadIndices, gl::StaticDraw);
+    p.vertexShader = compileShader(gl::VertexShader, s_vertexSource, "Vertex shader error: %s\n");
+    p.fragmentShader = compileShader(gl::FragmentShader, s_fragmentSource, "Fragment shader error: %s\n");
+    p.program = g_api.CreateProgram();
+    g_api.AttachShader(p.program, p.vertexShader);
+    g_api.AttachShader(p.program, p.fragmentShader);
+    g_api.BindFragDataLocation(p.program, 0, "outColor");
+    g_api.LinkProgram(p.program);
+    g_api.UseProgram(p.program);
+    int const position = g_api.GetAttribLocation(p.program, "position");
+    g_api.EnableVertexAttribArray(unsigned(position));
+    g_api.VertexAttribPointer(unsigned(position), 2, gl::Float, gl::False, 20, nullptr);
+    int const colour = g_api.GetAttribLocation(p.program, "color");
+    g_api.EnableVertexAttribArray(unsigned(colour));
+    g_api.VertexAttribPointer(unsigned(colour), 3, gl::Float, gl::False, 20, reinterpret_cast<void const*>(8));
+}
+
+void drawQuadProgram(QuadProgram const& p)
+{
+    g_api.UseProgram(p.program);
+    g_api.BindVertexArray(p.vertexArray);
+    g_api.DrawElements(gl::Triangles, 6, gl::UnsignedInt, nullptr);
+    g_api.UseProgram(0);
+}
+
+void deleteQuadProgram(QuadProgram& p)
+{
+    g_api.DeleteProgram(p.program);
+    g_api.DeleteShader(p.vertexShader);
+    g_api.DeleteShader(p.fragmentShader);
+    g_api.DeleteBuffers(1, &p.vertexBuffer);
+    g_api.DeleteBuffers(1, &p.indexBuffer);
+    g_api.DeleteVertexArrays(1, &p.vertexArray);
+    p = QuadProgram{};
+}
+
+// --- the context's life ----------------------------------------------------------------------
+
+void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char const*),
+    FontListBuilder buildFontLists, TargetBuffer const& backBuffer)
+{
+    // 2. (1., the context, is the platform's.)
+    gl::loadApi(coreLookup, entryLookup);
+    checkGlError();
+    // 4. Font lists.
+    g_glState.font = GlFont{};
+    if (buildFontLists)
+        buildFontLists(g_glState.font);
+    checkGlError();
+    // 5.
+    g_api.ClearColor(0, 0, 0, 0);
+    g_api.PixelStorei(gl::UnpackAlignment, 1);
+    // 6. The back buffer as a texture.
+    g_api.GenTextures(1, &g_glState.backBufferTexture);
+    checkGlError();
+    g_api.BindTexture(gl::Texture2D, g_glState.backBufferTexture);
+    checkGlError();
+    g_api.TexParameteri(gl::Texture2D, gl::TextureMinFilter, int(gl::Linear));
+    checkGlError();
+    g_api.TexParameteri(gl::Texture2D, gl::TextureMagFilter, int(gl::Linear));
+    checkGlError();
+    g_api.TexImage2D(gl::Texture2D, 0, 3, backBuffer.stride / 4, powerOfTwoAtLeast(backBuffer.height), 0, gl::Bgra,
+        gl::UnsignedByte, backBuffer.pixels);
+    checkGlError();
+    // 7. The second program, then the first. Neither stays in use: the scene is drawn
+    //    by the fixed pipeline, the first frame after a set-up included.
+    createQuadProgram(g_glState.second, 1);
+    createQuadProgram(g_glState.first, 0);
+    g_api.UseProgram(0);
+    // 8.
+    g_scene.placePanels(backBuffer.width, backBuffer.height);
+}
+
+void tearDownGlState()
+{
+    g_api.DeleteTextures(1, &g_glState.backBufferTexture);
+    g_glState.backBufferTexture = 0;
+    g_api.DeleteLists(g_glState.font.outlineBase, 256);
+    deleteQuadProgram(g_glState.second);
+}
+
+} // namespace Tavo
