@@ -69,6 +69,14 @@ void GlxContext::makeCurrent()
         glXMakeCurrent(m_connection.display, m_window, m_context);
 }
 
+void GlxContext::setViewport(int width, int height)
+{
+    if (!m_context)
+        return;
+    makeCurrent();
+    glViewport(0, 0, width, height);
+}
+
 void GlxContext::swapBuffers()
 {
     if (m_context)

@@ -33,6 +33,8 @@ public:
     // Makes no context current and destroys the context; the window may go then.
     void detach();
     void makeCurrent();
+    // Keeps drawing to the whole client area after a resize.
+    void setViewport(int width, int height);
     void swapBuffers();
 
 private:

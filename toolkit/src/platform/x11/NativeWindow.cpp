@@ -149,6 +149,8 @@ void NativeWindow::resizeBuffer(int width, int height)
         diagOut("error making back buffer\n");
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
+    if (m_gl)
+        m_gl->setViewport(width, height);
     // 3.
     m_widget->attachHost(this, m_buffer.target());
     m_widget->updateLayout();
