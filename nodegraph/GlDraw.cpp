@@ -54,46 +54,131 @@ void callCharacterLists(char const* text)
 
 } // namespace
 
-void drawGlText(float x, float y, char const* text, unsigned colour, unsigned glowColour, int size,
+namespace {
+
+// The pattern of the 50 copies: copy i (0 to 24 the glow, 25 to 49 the text) is
+// offset by `shift` x (gx, gy) / s and drawn in its own colour.
+struct TextCopy
+{
+    float dx, dy; // with the glow's one-unit shift kept apart, to add it last
+    float shiftX, shiftY;
+    float red, green, blue, alpha;
+};
+
+std::array<TextCopy, 50> textCopies(unsigned colour, unsigned glowColour, bool glowFromCentre, float s)
+{
+    std::array<TextCopy, 50> copies{};
+    float const alpha = float(colour >> 24);
+    for (int i = 0; i < 50; ++i) {
+        bool const glow = i < 25;
+        float const gx = float(i % 5) * 0.125f - 0.25f;
+        float const gy = float((i % 25) / 5) * 0.125f - 0.25f;
+        float const w = gx * gx + gy * gy;
+        TextCopy& c = copies[std::size_t(i)];
+        if (glow) {
+            // A soft glow, one unit down-left, faint at its rim.
+            float const k = glowFromCentre ? w : 1 - w;
+            c.dx = 2.75f * gx / s;
+            c.dy = 2.75f * gy / s;
+            c.shiftX = -1 / s;
+            c.shiftY = 1 / s;
+            c.red = float((glowColour >> 16) & 0xFF) * k / 255;
+            c.green = float((glowColour >> 8) & 0xFF) * k / 255;
+            c.blue = float(glowColour & 0xFF) * k / 255;
+            c.alpha = (0.125f - w) * 0.08f * alpha / 255;
+        } else {
+            c.dx = 1.65f * gx / s;
+            c.dy = 1.65f * gy / s;
+            c.red = float((colour >> 16) & 0xFF) / 255;
+            c.green = float((colour >> 8) & 0xFF) / 255;
+            c.blue = float(colour & 0xFF) / 255;
+            c.alpha = (0.125f - w) * 0.9f * alpha / 255;
+        }
+    }
+    return copies;
+}
+
+// The list of one text's 50 copies, relative to the text's position: the glyphs'
+// triangles placed as the matrix and the glyph lists would place them.
+unsigned compileTextList(char const* text, int size, std::array<TextCopy, 50> const& copies)
+{
+    GlFont const& font = g_glState.font;
+    float const scale = float(size);
+    unsigned const list = g_api.GenLists(1);
+    g_api.NewList(list, 0x1300); // compile only
+    g_api.Begin(gl::Triangles);
+    for (TextCopy const& c : copies) {
+        g_api.Color4f(c.red, c.green, c.blue, c.alpha);
+        float pen = 0;
+        for (auto const* p = reinterpret_cast<unsigned char const*>(text); *p; ++p) {
+            for (GlPoint const& v : font.glyphTriangles[*p])
+                g_api.Vertex2f(c.dx + c.shiftX + scale * (pen + v.x), c.dy + c.shiftY - scale * v.y);
+            pen += font.metrics[*p].cellIncX;
+        }
+    }
+    g_api.End();
+    g_api.EndList();
+    return list;
+}
+
+void drawCachedText(float x, float y, char const* text, unsigned colour, unsigned glowColour, int size,
     bool glowFromCentre)
 {
     float const s = g_glState.sceneScale;
-    float const alpha = float(colour >> 24);
+    std::string key(text);
+    key.push_back('\0');
+    key.append(reinterpret_cast<char const*>(&size), sizeof size);
+    key.append(reinterpret_cast<char const*>(&colour), sizeof colour);
+    key.append(reinterpret_cast<char const*>(&glowColour), sizeof glowColour);
+    key.append(reinterpret_cast<char const*>(&s), sizeof s);
+    key.push_back(glowFromCentre ? '1' : '0');
+    auto& lists = g_glState.textLists;
+    auto found = lists.find(key);
+    if (found == lists.end()) {
+        // Every zoom step makes new entries: start afresh rather than grow forever.
+        if (lists.size() >= 2048)
+            clearTextCache();
+        found = lists.emplace(std::move(key), compileTextList(text, size, textCopies(colour, glowColour, glowFromCentre, s))).first;
+    }
+    setGlColour(colour);
+    g_api.PolygonMode(gl::Front, gl::Fill);
+    g_api.PushMatrix();
+    g_api.Translatef(x, y, 0);
+    g_api.CallList(found->second);
+    g_api.PopMatrix();
+    g_api.LineWidth(0.75f);
+    g_api.PolygonMode(gl::FrontAndBack, gl::Fill);
+    checkGlError();
+}
+
+} // namespace
+
+void clearTextCache()
+{
+    for (auto const& [key, list] : g_glState.textLists)
+        g_api.DeleteLists(list, 1);
+    g_glState.textLists.clear();
+}
+
+void drawGlText(float x, float y, char const* text, unsigned colour, unsigned glowColour, int size,
+    bool glowFromCentre)
+{
+    if (g_glState.cacheText && g_glState.font.hasGlyphTriangles) {
+        drawCachedText(x, y, text, colour, glowColour, size, glowFromCentre);
+        return;
+    }
     float const size_ = float(size);
+    std::array<TextCopy, 50> const copies = textCopies(colour, glowColour, glowFromCentre, g_glState.sceneScale);
     // 1.
     setGlColour(colour);
     g_api.PolygonMode(gl::Front, gl::Fill);
-    // 2. The glow: a 5 x 5 pattern of copies, faint at its rim, one unit down-left.
-    float const glowRed = float((glowColour >> 16) & 0xFF);
-    float const glowGreen = float((glowColour >> 8) & 0xFF);
-    float const glowBlue = float(glowColour & 0xFF);
-    for (int i = 0; i < 25; ++i) {
-        float const gx = float(i % 5) * 0.125f - 0.25f;
-        float const gy = float(i / 5) * 0.125f - 0.25f;
+    // 2. and 3.: 25 copies of the glow, then 25 of the text.
+    for (TextCopy const& c : copies) {
         g_api.PushMatrix();
-        g_api.Translatef(x + 2.75f * gx / s - 1 / s, y + 2.75f * gy / s + 1 / s, 0);
+        g_api.Translatef(x + c.dx + c.shiftX, y + c.dy + c.shiftY, 0);
         g_api.Scalef(size_, -size_, 1);
         g_api.LineWidth(0.0001f);
-        float const w = gx * gx + gy * gy;
-        float const k = glowFromCentre ? w : 1 - w;
-        g_api.Color4f(glowRed * k / 255, glowGreen * k / 255, glowBlue * k / 255, (0.125f - w) * 0.08f * alpha / 255);
-        callCharacterLists(text);
-        g_api.LineWidth(0.75f);
-        g_api.PopMatrix();
-    }
-    // 3. The text itself, in a tighter pattern.
-    float const red = float((colour >> 16) & 0xFF);
-    float const green = float((colour >> 8) & 0xFF);
-    float const blue = float(colour & 0xFF);
-    for (int i = 0; i < 25; ++i) {
-        float const gx = float(i % 5) * 0.125f - 0.25f;
-        float const gy = float(i / 5) * 0.125f - 0.25f;
-        g_api.PushMatrix();
-        g_api.Translatef(x + 1.65f * gx / s, y + 1.65f * gy / s, 0);
-        g_api.Scalef(size_, -size_, 1);
-        g_api.LineWidth(0.0001f);
-        float const w = gx * gx + gy * gy;
-        g_api.Color4f(red / 255, green / 255, blue / 255, (0.125f - w) * 0.9f * alpha / 255);
+        g_api.Color4f(c.red, c.green, c.blue, c.alpha);
         callCharacterLists(text);
         g_api.LineWidth(0.75f);
         g_api.PopMatrix();
@@ -408,6 +493,7 @@ void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char co
     gl::loadApi(coreLookup, entryLookup);
     checkGlError();
     // 4. Font lists.
+    clearTextCache();
     g_glState.font = GlFont{};
     if (buildFontLists)
         buildFontLists(g_glState.font);
@@ -438,6 +524,7 @@ void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char co
 
 void tearDownGlState()
 {
+    clearTextCache();
     g_api.DeleteTextures(1, &g_glState.backBufferTexture);
     g_glState.backBufferTexture = 0;
     g_api.DeleteLists(g_glState.font.outlineBase, 256);

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Tavo {
 
@@ -24,13 +27,23 @@ struct GlyphMetric
     float cellIncY = 0;
 };
 
+struct GlPoint
+{
+    float x;
+    float y;
+};
+
 // The two blocks of 256 display lists (one per character code) and the metrics of
-// the outline set. The platform's outline builder fills them in.
+// the outline set. The platform's outline builder fills them in. A builder that
+// knows the filled glyphs' triangles (in em units, y up, as the filled lists draw
+// them) keeps them too: text is then drawn from one cached list per label.
 struct GlFont
 {
     unsigned outlineBase = 0;
     unsigned filledBase = 0;
     std::array<GlyphMetric, 256> metrics{};
+    bool hasGlyphTriangles = false;
+    std::array<std::vector<GlPoint>, 256> glyphTriangles{};
 };
 
 // A small shader program drawing one coloured quad, with its buffers.
@@ -53,7 +66,14 @@ struct GlState
     QuadProgram second;
     // The scene's zoom factor; the text and link helpers divide offsets by it.
     float sceneScale = 1.0f;
+    // Each text drawn with drawGlText as one display list holding its 50 copies, per
+    // (text, size, colours, glow style, scene scale), when the font has its triangles.
+    bool cacheText = true;
+    std::unordered_map<std::string, unsigned> textLists;
 };
+
+// Deletes the cached text lists (the context must still be current).
+void clearTextCache();
 
 extern GlState g_glState;
 
@@ -72,11 +92,6 @@ void drawGlText(float x, float y, char const* text, unsigned colour, unsigned gl
 void drawLabel(int x, int y, char const* text);
 
 // --- primitives ----------------------------------------------------------------------------
-struct GlPoint
-{
-    float x;
-    float y;
-};
 
 void drawGlLine(float x0, float y0, float x1, float y1, unsigned colour);
 void fillRect(float x0, float y0, float x1, float y1, unsigned colour);

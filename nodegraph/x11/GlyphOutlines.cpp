@@ -96,6 +96,8 @@ int cubicTo(FT_Vector const* control1, FT_Vector const* control2, FT_Vector cons
 // Vertices the tessellator makes where contours cross; they must outlive the list's
 // compilation.
 std::deque<std::array<double, 3>> s_combined;
+// The triangles of the glyph being tessellated.
+std::vector<GlPoint>* s_triangles = nullptr;
 
 void CALLBACK tessBegin(GLenum type)
 {
@@ -104,7 +106,16 @@ void CALLBACK tessBegin(GLenum type)
 
 void CALLBACK tessVertex(void* vertex)
 {
-    glVertex3dv(static_cast<GLdouble const*>(vertex));
+    auto const* const v = static_cast<GLdouble const*>(vertex);
+    glVertex3dv(v);
+    if (s_triangles)
+        s_triangles->push_back({float(v[0]), float(v[1])});
+}
+
+// Registered only so that the tessellator hands out separate triangles (no strips or
+// fans): the lists and the kept triangles are then the same geometry.
+void CALLBACK tessEdgeFlag(GLboolean)
+{
 }
 
 void CALLBACK tessEnd()
@@ -194,6 +205,7 @@ bool buildFontListsFreeType(GlFont& font, char const* family)
     gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&tessBegin));
     gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&tessVertex));
     gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&tessEnd));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<_GLUfuncptr>(&tessEdgeFlag));
     gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(&tessCombine));
     gluTessCallback(tess, GLU_TESS_ERROR, reinterpret_cast<_GLUfuncptr>(&tessError));
 
@@ -225,12 +237,15 @@ bool buildFontListsFreeType(GlFont& font, char const* family)
         glEndList();
 
         glNewList(font.filledBase + code, GL_COMPILE);
+        s_triangles = &font.glyphTriangles[code];
         compileFilled(tess, contours);
+        s_triangles = nullptr;
         glTranslatef(metric.cellIncX, metric.cellIncY, 0);
         glEndList();
         s_combined.clear();
     }
     gluDeleteTess(tess);
+    font.hasGlyphTriangles = true;
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return true;

@@ -34,8 +34,14 @@ bool setUpOpenGl(TargetBuffer const& backBuffer)
 
 void tearDownOpenGl()
 {
-    if (glXGetCurrentContext())
-        tearDownGlState();
+    if (!glXGetCurrentContext())
+        return;
+    tearDownGlState();
+    // The window keeps its context across resizes, so what deleting the context frees
+    // elsewhere is deleted here: the filled glyph lists and both programs.
+    glDeleteLists(g_glState.font.filledBase, 256);
+    g_glState.font.filledBase = 0;
+    deleteQuadProgram(g_glState.first);
 }
 
 } // namespace Tavo

@@ -33,7 +33,7 @@ void TAVO_GL_CALL begin(unsigned mode)
 void TAVO_GL_CALL vertex(float x, float y)
 {
     if (!r().primitives.empty())
-        r().primitives.back().vertices.push_back({x, y});
+        r().primitives.back().vertices.push_back({x, y, r().colourF[3]});
 }
 
 void TAVO_GL_CALL colour4ub(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)

@@ -16,6 +16,7 @@ namespace gl = Tavo::gl;
 struct Vertex
 {
     float x, y;
+    float alpha; // the last Color4f's alpha
 };
 
 struct Primitive

@@ -247,6 +247,61 @@ TEST_F(GlDrawTest, TextOffsetsShrinkWithTheSceneScaleAndTheGlowCanComeFromTheCen
     EXPECT_FLOAT_EQ(rec->listCalls.at(37).alpha, 0.125f * 0.9f * 128 / 255);
 }
 
+TEST_F(GlDrawTest, ACachedTextPlacesTheGlyphTrianglesWhereTheGlyphListsWouldDrawThem)
+{
+    // Glyphs 'a' and 'b' as one triangle each, in em units, y up.
+    GlFont& font = g_glState.font;
+    font.glyphTriangles['a'] = {{0, 0}, {0.5f, 0}, {0.25f, 0.7f}};
+    font.glyphTriangles['b'] = {{0.1f, -0.2f}, {0.4f, 0}, {0.1f, 0.7f}};
+    g_glState.sceneScale = 1.3f;
+
+    // The uncached path: where each copy's lists go.
+    drawGlText(40, 60, "ab", 0xC0000000, 0xFFFFFFFF, 17, false);
+    std::vector<fakegl::ListCall> const copies = rec->listCalls;
+    ASSERT_EQ(copies.size(), 50u);
+
+    font.hasGlyphTriangles = true;
+    rec->primitives.clear();
+    rec->listCalls.clear();
+    rec->calls.clear();
+    drawGlText(40, 60, "ab", 0xC0000000, 0xFFFFFFFF, 17, false);
+    EXPECT_TRUE(rec->listCalls.empty());
+    ASSERT_EQ(rec->primitives.size(), 1u);
+    Primitive const& triangles = rec->primitives[0];
+    EXPECT_EQ(triangles.mode, gl::Triangles);
+    ASSERT_EQ(triangles.vertices.size(), 50u * 6u);
+    // The list is called translated to the text's position.
+    float const x = rec->translateX;
+    float const y = rec->translateY;
+    EXPECT_FLOAT_EQ(x, 40);
+    EXPECT_FLOAT_EQ(y, 60);
+    for (std::size_t i = 0; i < 50; ++i) {
+        fakegl::ListCall const& c = copies[i];
+        float pen = 0;
+        std::size_t k = i * 6;
+        for (char ch : {'a', 'b'}) {
+            for (GlPoint const& v : font.glyphTriangles[std::size_t(ch)]) {
+                fakegl::Vertex const& got = triangles.vertices[k++];
+                EXPECT_NEAR(x + got.x, c.translateX + c.scaleX * (pen + v.x), 1e-4f) << i;
+                EXPECT_NEAR(y + got.y, c.translateY + c.scaleY * v.y, 1e-4f) << i;
+                EXPECT_FLOAT_EQ(got.alpha, c.alpha) << i;
+            }
+            pen += font.metrics[std::size_t(ch)].cellIncX;
+        }
+    }
+    // Drawn again, the list is reused; another scale makes another list.
+    rec->primitives.clear();
+    drawGlText(10, 10, "ab", 0xC0000000, 0xFFFFFFFF, 17, false);
+    EXPECT_TRUE(rec->primitives.empty());
+    EXPECT_EQ(g_glState.textLists.size(), 1u);
+    g_glState.sceneScale = 1;
+    drawGlText(10, 10, "ab", 0xC0000000, 0xFFFFFFFF, 17, false);
+    EXPECT_EQ(rec->primitives.size(), 1u);
+    EXPECT_EQ(g_glState.textLists.size(), 2u);
+    clearTextCache();
+    EXPECT_TRUE(g_glState.textLists.empty());
+}
+
 TEST_F(GlDrawTest, CharactersAbove127AreDrawnAndMeasuredLikeAnyOther)
 {
     char const text[] = "a\xE9\xFF";
