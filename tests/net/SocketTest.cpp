@@ -5,12 +5,14 @@
 #include "net/ChunkedReceive.h"
 #include "platform/SocketApi.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using Tavo::Socket;
 using Tavo::String;
@@ -227,6 +229,9 @@ TEST_F(SocketDeathTest, RefusedConnection)
         ::testing::ExitedWithCode(1), "^ERROR connecting socket to host: Connection refused\n$");
 }
 
+// Descriptor limits are POSIX's: Windows has no per-process limit to lower that
+// makes socket() fail.
+#ifndef _WIN32
 namespace {
 rlimit s_fileLimit;
 } // namespace
@@ -246,6 +251,7 @@ TEST_F(SocketDeathTest, NoSocketAvailable)
         },
         ::testing::ExitedWithCode(1), "^ERROR opening socket: Too many open files\n$");
 }
+#endif
 
 TEST_F(SocketDeathTest, SendingToAClosedPeerFailsWithoutSigpipe)
 {
@@ -266,7 +272,9 @@ TEST_F(SocketDeathTest, SendingToAClosedPeerFailsWithoutSigpipe)
             }
             std::exit(3); // never failed
         },
-        ::testing::ExitedWithCode(1), "^ERROR writing to socket: (Broken pipe|Connection reset by peer)\n$");
+        ::testing::ExitedWithCode(1),
+        ::testing::AnyOf(::testing::StrEq("ERROR writing to socket: Broken pipe\n"),
+                         ::testing::StrEq("ERROR writing to socket: Connection reset by peer\n")));
 }
 
 TEST_F(SocketDeathTest, ResetConnectionFailsTheReceive)
