@@ -18,10 +18,19 @@ void fetch(Pointer& slot, ProcLookup lookup, char const* name)
 
 void loadApi(ProcLookup core, ProcLookup entry)
 {
+    loadCore(core);
+    loadEntryPoints(entry);
+}
+
+void loadCore(ProcLookup core)
+{
 #define TAVO_GL_FETCH_CORE(ret, name, params) fetch(g_api.name, core, "gl" #name);
     TAVO_GL_CORE_FUNCTIONS(TAVO_GL_FETCH_CORE)
 #undef TAVO_GL_FETCH_CORE
+}
 
+void loadEntryPoints(ProcLookup entry)
+{
     // The error check needs GetError itself; without it nothing can be reported.
 #define TAVO_GL_FETCH_ENTRY(ret, name, params)                                                             \
     fetch(g_api.name, entry, "gl" #name);                                                                  \

@@ -160,6 +160,9 @@ extern Api g_api;
 // handled. Core functions that cannot be found are left null and make
 // isComplete() false.
 void loadApi(ProcLookup core, ProcLookup entry);
+// The two halves of loadApi, for a set-up that checks for errors between them.
+void loadCore(ProcLookup core);
+void loadEntryPoints(ProcLookup entry);
 bool isComplete();
 
 } // namespace Tavo::gl

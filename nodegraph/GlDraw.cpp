@@ -489,9 +489,10 @@ void deleteQuadProgram(QuadProgram& p)
 void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char const*),
     FontListBuilder buildFontLists, TargetBuffer const& backBuffer)
 {
-    // 2. (1., the context, is the platform's.)
-    gl::loadApi(coreLookup, entryLookup);
+    // (1., the context, is the platform's.) 2. and 3.
+    gl::loadCore(coreLookup);
     checkGlError();
+    gl::loadEntryPoints(entryLookup);
     // 4. Font lists.
     clearTextCache();
     g_glState.font = GlFont{};
