@@ -133,6 +133,16 @@ int leftmostInk(Frame const& shot, Region r)
     return -1;
 }
 
+// Two rasteriser threads, as on a small machine. In sanitizer builds the program
+// runs without leak checking: the Mesa driver keeps memory until exit and is unloaded
+// before the check, so its allocations cannot be told from ours (the scene's own
+// code is leak-checked by the unit tests). Address and undefined-behaviour checks
+// stay on.
+Environment programEnvironment()
+{
+    return {{"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
 class NodeGraph
 {
 public:
@@ -140,7 +150,7 @@ public:
     {
         std::vector<std::string> argv = {TAVO_NODEGRAPH};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        m_process = display.start(argv, {{"LP_NUM_THREADS", "2"}});
+        m_process = display.start(argv, programEnvironment());
     }
 
     ChildProcess& process() { return *m_process; }
@@ -375,7 +385,7 @@ TEST(NodeGraphWithoutOpenGl, ReportsOnceAndExitsNonZero)
 {
     XvfbDisplay noGlx({"-extension", "GLX"}, "640x480x24");
     ASSERT_TRUE(noGlx.isRunning());
-    CommandResult const result = noGlx.run({TAVO_NODEGRAPH}, 20s);
+    CommandResult const result = runCommand({TAVO_NODEGRAPH}, noGlx.environment(programEnvironment()), 20s);
     EXPECT_EQ(result.status, 1);
     // One line, naming the missing piece.
     ASSERT_FALSE(result.err.empty());
