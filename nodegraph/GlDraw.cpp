@@ -257,92 +257,84 @@ void emitCircle(float x, float y, float diameter)
 
 } // namespace
 
-void drawGlLine(float x0, float y0, float x1, float y1, unsigned colour)
+namespace {
+
+// Every primitive: its colour, one glBegin/glEnd with the vertices `emit` makes,
+// then the error check.
+template <typename Emit>
+void drawPrimitive(unsigned mode, unsigned colour, Emit emit)
 {
     setGlColour(colour);
-    g_api.Begin(gl::Lines);
-    g_api.Vertex2f(x0, y0);
-    g_api.Vertex2f(x1, y1);
+    g_api.Begin(mode);
+    emit();
     g_api.End();
     checkGlError();
+}
+
+} // namespace
+
+void drawGlLine(float x0, float y0, float x1, float y1, unsigned colour)
+{
+    drawPrimitive(gl::Lines, colour, [&] {
+        vertex({x0, y0});
+        vertex({x1, y1});
+    });
 }
 
 void fillRect(float x0, float y0, float x1, float y1, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::Quads);
-    g_api.Vertex2f(x0, y0);
-    g_api.Vertex2f(x1, y0);
-    g_api.Vertex2f(x1, y1);
-    g_api.Vertex2f(x0, y1);
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::Quads, colour, [&] {
+        vertex({x0, y0});
+        vertex({x1, y0});
+        vertex({x1, y1});
+        vertex({x0, y1});
+    });
 }
 
 void strokeRect(float x0, float y0, float x1, float y1, unsigned colour)
 {
-    setGlColour(colour);
     GlPoint const corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    g_api.Begin(gl::Lines);
-    for (int i = 0; i < 4; ++i) {
-        vertex(corners[i]);
-        vertex(corners[(i + 1) % 4]);
-    }
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::Lines, colour, [&] {
+        for (int i = 0; i < 4; ++i) {
+            vertex(corners[i]);
+            vertex(corners[(i + 1) % 4]);
+        }
+    });
 }
 
 void fillRoundedRect(float x0, float y0, float x1, float y1, float radius, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::TriangleFan);
-    emitRoundedRectPath(x0, y0, x1, y1, radius);
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::TriangleFan, colour, [&] { emitRoundedRectPath(x0, y0, x1, y1, radius); });
 }
 
 void strokeRoundedRect(float x0, float y0, float x1, float y1, float radius, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::Lines);
-    emitRoundedRectPath(x0, y0, x1, y1, radius);
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::Lines, colour, [&] { emitRoundedRectPath(x0, y0, x1, y1, radius); });
 }
 
 void fillTab(float x0, float y0, float x1, float y1, float r, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::TriangleFan);
-    emitCubic({x0, y0 + r}, {x0, y0}, {x0, y0}, {x0 + r, y0});
-    vertex({x0 + r, y0});
-    vertex({x1 - r, y0});
-    emitCubic({x1 - r, y0}, {x1, y0}, {x1, y0}, {x1, y0 + r});
-    GlPoint const rest[4] = {{x1, y0 + r}, {x1, y1}, {x0, y1}, {x0, y0 + r}};
-    for (int i = 0; i < 3; ++i) {
-        vertex(rest[i]);
-        vertex(rest[i + 1]);
-    }
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::TriangleFan, colour, [&] {
+        emitCubic({x0, y0 + r}, {x0, y0}, {x0, y0}, {x0 + r, y0});
+        vertex({x0 + r, y0});
+        vertex({x1 - r, y0});
+        emitCubic({x1 - r, y0}, {x1, y0}, {x1, y0}, {x1, y0 + r});
+        GlPoint const rest[4] = {{x1, y0 + r}, {x1, y1}, {x0, y1}, {x0, y0 + r}};
+        for (int i = 0; i < 3; ++i) {
+            vertex(rest[i]);
+            vertex(rest[i + 1]);
+        }
+    });
 }
 
 void fillCircle(float x, float y, float diameter, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::TriangleFan);
-    emitCircle(x, y, diameter);
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::TriangleFan, colour, [&] { emitCircle(x, y, diameter); });
 }
 
 void strokeCircle(float x, float y, float diameter, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::Lines);
-    emitCircle(x, y, diameter);
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::Lines, colour, [&] { emitCircle(x, y, diameter); });
 }
 
 void drawPort(float x, float y)
@@ -353,11 +345,7 @@ void drawPort(float x, float y)
 
 void strokeCurve(GlPoint p0, GlPoint p1, GlPoint p2, GlPoint p3, unsigned colour)
 {
-    setGlColour(colour);
-    g_api.Begin(gl::LineStrip);
-    emitCubic(p0, p1, p2, p3);
-    g_api.End();
-    checkGlError();
+    drawPrimitive(gl::LineStrip, colour, [&] { emitCubic(p0, p1, p2, p3); });
 }
 
 void drawCurve(float x0, float y0, float x1, float y1, unsigned colour)

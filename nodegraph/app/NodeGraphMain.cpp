@@ -30,11 +30,9 @@ public:
     {
         if (m_setUp)
             tearDownOpenGl();
+        // A failure has been reported by the set-up; the program ends after showing.
         m_setUp = setUpOpenGl(*targetBuffer());
-        if (!m_setUp && !m_failed) {
-            m_failed = true;
-            diagErr("nodegraph: the window has no usable OpenGL context\n");
-        }
+        m_failed = m_failed || !m_setUp;
         repaint();
     }
 
