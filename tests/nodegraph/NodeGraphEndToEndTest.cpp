@@ -322,7 +322,9 @@ TEST_F(NodeGraphEndToEnd, AWheelStepZoomsTowardsTheCentre)
     ASSERT_TRUE(graph.open());
     // Ink of the left half (node titles and labels), below the menu bar.
     Region const half{0, 25, 400, 600};
-    auto const [x0, y0] = inkCentre(graph.screenshot(), half);
+    std::pair<double, double> const start = inkCentre(graph.screenshot(), half);
+    double const x0 = start.first;
+    double const y0 = start.second;
     ASSERT_GT(x0, 0);
     graph.moveTo(400, 300);
     graph.xdotool({"click", "5"}); // towards the user: zoom out by 0.7
