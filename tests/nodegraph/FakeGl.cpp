@@ -136,6 +136,17 @@ void TAVO_GL_CALL useProgram(unsigned program)
     r().calls.push_back("UseProgram " + std::to_string(program));
 }
 
+void TAVO_GL_CALL texCoord(float s, float t)
+{
+    r().texCoords.push_back({s, t, 0});
+}
+
+void TAVO_GL_CALL texSubImage(unsigned, int, int, int, int w, int h, unsigned, unsigned, void const*)
+{
+    r().uploadWidth = w;
+    r().uploadHeight = h;
+}
+
 gl::Api s_fakeApi;
 
 void fill(gl::Api& api)
@@ -164,6 +175,8 @@ void fill(gl::Api& api)
     api.CreateShader = &createName;
     api.CreateProgram = &createProgram;
     api.UseProgram = &useProgram;
+    api.TexCoord2f = &texCoord;
+    api.TexSubImage2D = &texSubImage;
 }
 
 } // namespace

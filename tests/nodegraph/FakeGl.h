@@ -50,6 +50,8 @@ struct Recorder
     int compileStatus = 1;    // what GetShaderiv answers
     std::string shaderLog;    // what GetShaderInfoLog answers
     std::vector<std::string> lookedUp; // names asked of the look-up, in order
+    std::vector<Vertex> texCoords;     // TexCoord2f calls (alpha unused)
+    int uploadWidth = 0, uploadHeight = 0; // the last TexSubImage2D's size
 };
 
 // Installs the recorder into gl::g_api (a fresh one each time) and returns it.

@@ -312,6 +312,27 @@ TEST_F(GlDrawTest, CharactersAbove127AreDrawnAndMeasuredLikeAnyOther)
     EXPECT_FLOAT_EQ(textWidth(""), 0);
 }
 
+TEST_F(GlDrawTest, APixelBlockIsUploadedWholeAndDrawnAsATexturedQuad)
+{
+    std::vector<std::uint32_t> pixels(256 * 128);
+    // 201 x 101 pixels in rows of 256: the texture is 256 x 128.
+    drawPixelBufferQuad(10, 20, pixels.data(), 256 * 4, 201, 101, 7);
+    EXPECT_EQ(rec->uploadWidth, 256);
+    EXPECT_EQ(rec->uploadHeight, 128);
+    ASSERT_EQ(rec->primitives.size(), 1u);
+    Primitive const& quad = rec->primitives[0];
+    EXPECT_EQ(quad.mode, gl::Quads);
+    ASSERT_EQ(quad.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(quad.vertices[0].x, 10);
+    EXPECT_FLOAT_EQ(quad.vertices[0].y, 20);
+    EXPECT_FLOAT_EQ(quad.vertices[2].x, 211);
+    EXPECT_FLOAT_EQ(quad.vertices[2].y, 121);
+    ASSERT_EQ(rec->texCoords.size(), 4u);
+    EXPECT_FLOAT_EQ(rec->texCoords[0].x, 0);
+    EXPECT_FLOAT_EQ(rec->texCoords[2].x, 201.0f / 256);
+    EXPECT_FLOAT_EQ(rec->texCoords[2].y, 101.0f / 128);
+}
+
 TEST_F(GlDrawTest, GlErrorsAreReportedOnOneLine)
 {
     checkGlError();
