@@ -155,12 +155,19 @@ TEST(GdiText, AMissingFaceDrawsInTheSystemsSubstitute)
     EXPECT_FALSE(widgets.canvas.changedPixels(c_background).empty());
 }
 
-TEST(GdiText, PercentAndWideCharactersAreDrawnLiterally)
+TEST(GdiText, PercentAmpersandAndWideCharactersAreDrawnLiterally)
 {
     TextCanvas percent(200, 40, 12);
     percent.painter.drawText(2, 2, "%d%s%n");
     EXPECT_FALSE(percent.canvas.changedPixels(c_background).empty());
     EXPECT_GT(percent.painter.textExtents("%d%s%n").width, percent.painter.textExtents("%d").width);
+    // An ampersand is a character, not a mnemonic marker that hides itself.
+    TextCanvas one(200, 40, 12);
+    one.painter.drawText(2, 2, "&");
+    TextCanvas two(200, 40, 12);
+    two.painter.drawText(2, 2, "&&");
+    ASSERT_FALSE(one.canvas.changedPixels(c_background).empty());
+    EXPECT_GT(two.canvas.changedBox(c_background)[2], one.canvas.changedBox(c_background)[2] + 3);
     // A text of two-byte characters is converted whole, not cut by its byte count.
     TextCanvas accents(200, 40, 12);
     EXPECT_GT(accents.painter.textExtents("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9").width,

@@ -6,6 +6,7 @@
 //      height, as on the other builds (a positive height would be the whole cell)
 //  [X] ClearType-quality glyphs drawn by GDI over a copy of the background
 //  [X] line breaks (DrawTextW without DT_SINGLELINE); about two lines fit
+//  [X] every character literally: "%" and "&" too (DT_NOPREFIX)
 // Not supported:
 //  [ ] caches: every call creates and deletes its font, device context and bitmap
 //
@@ -183,7 +184,9 @@ void drawText(TargetBuffer const& target, int x, int y, TextRun const& run, unsi
     std::wstring const text = wide(std::string(run.text, run.length));
     auto const coordinate = [](std::int64_t value) { return LONG(std::min<std::int64_t>(value, INT_MAX)); };
     RECT area{LONG(x - left), LONG(y - top), coordinate(x - left + areaWidth), coordinate(y - top + areaHeight)};
-    DrawTextW(context.dc(), text.c_str(), int(text.size()), &area, 0);
+    // Top-left, lines broken only at line breaks, clipped to the area; DT_NOPREFIX so
+    // that an ampersand is drawn as measured, not taken for a mnemonic's underline.
+    DrawTextW(context.dc(), text.c_str(), int(text.size()), &area, DT_NOPREFIX);
     GdiFlush();
     SelectObject(context.dc(), oldBitmap);
     // 5. Copy back: colour from the scratch, alpha kept.
