@@ -12,6 +12,7 @@
 // between events, and the loop ends when no window is open.
 
 #include "widgets/Application.h"
+#include "widgets/OpenGlWindow.h"
 #include "foundation/Diagnostics.h"
 
 #include "platform/x11/Connection.h"
@@ -139,6 +140,28 @@ WindowHost* makeWindow(Widget& widget, int width, int height)
 }
 
 } // namespace
+
+bool showInOpenGlWindow(Widget& widget, int width, int height)
+{
+    if (!s_platform) {
+        diagErr("OpenGL: no application to show a window with\n");
+        return false;
+    }
+    if (widget.parent() || widget.host()) {
+        diagErr("OpenGL: only a parentless widget not shown yet can have an OpenGL window\n");
+        return false;
+    }
+    auto gl = x11::GlxContext::choose(s_platform->connection);
+    if (!gl)
+        return false;
+    auto window = std::make_unique<x11::NativeWindow>(s_platform->connection, widget, width, height, std::move(gl));
+    if (window->isClosed())
+        return false;
+    s_platform->windows.push_back(std::move(window));
+    if (!s_platform->mainWindow)
+        s_platform->mainWindow = &widget;
+    return true;
+}
 
 Application::Application() : m_platform(std::make_unique<Platform>())
 {

@@ -38,8 +38,9 @@ bool isAscii(char const* text)
 
 } // namespace
 
-NativeWindow::NativeWindow(Connection& connection, Widget& widget, int width, int height)
-    : m_connection(connection), m_widget(&widget), m_shownWidget(&widget), m_buffer(connection)
+NativeWindow::NativeWindow(
+    Connection& connection, Widget& widget, int width, int height, std::unique_ptr<GlxContext> gl)
+    : m_connection(connection), m_widget(&widget), m_shownWidget(&widget), m_buffer(connection), m_gl(std::move(gl))
 {
     Display* const display = m_connection.display;
     width = windowExtent(toDevice(width));
@@ -50,13 +51,13 @@ NativeWindow::NativeWindow(Connection& connection, Widget& widget, int width, in
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
-    attributes.colormap = m_connection.colormap;
+    attributes.colormap = m_gl ? m_gl->colormap() : m_connection.colormap;
     attributes.bit_gravity = NorthWestGravity;
     attributes.cursor = m_connection.arrow;
     attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
         | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
     m_window = XCreateWindow(display, m_connection.root, 0, 0, unsigned(width), unsigned(height), 0,
-        m_connection.depth, InputOutput, m_connection.visual,
+        m_gl ? m_gl->depth() : m_connection.depth, InputOutput, m_gl ? m_gl->visual() : m_connection.visual,
         CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWCursor | CWEventMask, &attributes);
 
     XGCValues values{};
@@ -66,6 +67,16 @@ NativeWindow::NativeWindow(Connection& connection, Widget& widget, int width, in
     Atom protocols[] = {m_connection.atoms.wmDeleteWindow};
     XSetWMProtocols(display, m_window, protocols, 1);
     setTitle();
+
+    // The context is current before the widget's first size event, which is where a
+    // scene sets its OpenGL state up.
+    if (m_gl && !m_gl->attach(m_window)) {
+        m_gl.reset();
+        m_widget = nullptr;
+        m_closed = true;
+        destroyNatively();
+        return;
+    }
 
     resizeBuffer(width, height);
     setSizeHints();
@@ -140,6 +151,8 @@ void NativeWindow::resizeBuffer(int width, int height)
         diagOut("error making back buffer\n");
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
+    if (m_gl)
+        m_gl->setViewport(width, height);
     // 3.
     if (m_connection.scale != 1.0f)
         m_widget->setTargetScale(m_connection.scale);
@@ -332,6 +345,10 @@ void NativeWindow::handleButton(XButtonEvent& event)
         return;
     deliverMouse(event.type == ButtonPress ? m_mouse.press(event.x, event.y, event.state, event.button)
                                            : m_mouse.release(event.x, event.y, event.state, event.button));
+    // Each button change gets a frame of its own, even when the press and the release
+    // arrive together.
+    if (m_gl && canPaint())
+        paint();
 }
 
 void NativeWindow::deliverMouse(MouseEvent const& record)
@@ -359,6 +376,15 @@ void NativeWindow::paint()
 {
     if (!canPaint())
         return;
+    if (m_gl) {
+        m_dirty.take();
+        m_gl->makeCurrent();
+        m_widget->glPaint();
+        if (!m_closed)
+            m_gl->swapBuffers();
+        runDeferredDeletions();
+        return;
+    }
     Rectangle rect = m_dirty.take();
     if (m_connection.scale != 1.0f) {
         int const right = toLogical(rect.x + rect.width - 1) + 1;
@@ -494,6 +520,9 @@ void NativeWindow::close()
     m_closed = true;
     if (m_clipboard)
         m_clipboard->cancel();
+    // The context goes before its window.
+    if (m_gl)
+        m_gl->detach();
     destroyNatively();
     m_timers = TimerQueue();
     m_dirty = DirtyRegion();

@@ -14,11 +14,14 @@
 // scale; events and size requests arrive in logical units). Where the widget tree
 // enabled keyboard focus, key presses go through an input method (Xutf8LookupString
 // with an input context; composed characters). Not supported: horizontal scrolling
-// (buttons 6 and 7), input method pre-edit and status areas, OpenGL.
+// (buttons 6 and 7), input method pre-edit and status areas. A window made with a
+// GlxContext presents with OpenGL (widgets/OpenGlWindow.h): glPaint() and a buffer
+// swap instead of the paint event and the copy of the back buffer.
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/DirtyRegion.h"
 #include "platform/x11/FrameBuffer.h"
+#include "platform/x11/GlxContext.h"
 #include "platform/x11/InputTranslation.h"
 #include "platform/x11/SelectionClipboard.h"
 #include "platform/x11/TimerQueue.h"
@@ -43,8 +46,10 @@ class NativeWindow final : public WindowHost
 public:
     // Creates and maps a window with a client area of width x height for `widget`,
     // attaches the widget to its buffer, lays the tree out and sends the first size
-    // event.
-    NativeWindow(Connection& connection, Widget& widget, int width, int height);
+    // event. With `gl` the window is made with its visual and presents with OpenGL;
+    // check isClosed() afterwards: a window whose context failed is closed at once.
+    NativeWindow(Connection& connection, Widget& widget, int width, int height,
+        std::unique_ptr<GlxContext> gl = nullptr);
     ~NativeWindow() override;
 
     NativeWindow(NativeWindow const&) = delete;
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<SelectionClipboard> m_clipboard;
     Time m_lastEventTime = CurrentTime; // of the latest key or button event
     FrameBuffer m_buffer;
+    std::unique_ptr<GlxContext> m_gl;
     DirtyRegion m_dirty;
     TimerQueue m_timers;
     MouseRecord m_mouse;

@@ -1,0 +1,205 @@
+#include "Scene.h"
+
+#include "object/Object.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace Tavo {
+
+Scene g_scene;
+
+char const* const g_sampleText =
+    "Blah blah blah the quick brown fox jumps over the lazy dog. Blah blah break\nthe quick brown tab\t fox jumps "
+    "over the lazy dog. Blah blah blah the quick brown fox jumps over the lazy dog. "
+    "Blahblahthequickbrownfoxjumpsoverthelazydog. Blahblahthequickbrownfoxjumpsoverthelazydog. "
+    "Blahblahthequickbrownfoxjumpsoverthelazydog.";
+
+namespace {
+
+GraphNode makeNode(char const* title, int x, int y, std::vector<std::string> inputs, std::vector<std::string> outputs)
+{
+    GraphNode node;
+    node.m_title = title;
+    node.m_x = x;
+    node.m_y = y;
+    node.m_width = 150;
+    node.m_height = 200;
+    node.m_inputs = std::move(inputs);
+    node.m_outputs = std::move(outputs);
+    return node;
+}
+
+void makePanel(Panel& panel, char const* title)
+{
+    panel = Panel{};
+    panel.m_title = title;
+    panel.m_colour = 0xD0F0F0F0;
+    panel.m_x = 700;
+    panel.m_y = 200;
+    panel.m_width = 200;
+    panel.m_height = 600;
+}
+
+} // namespace
+
+void Scene::build()
+{
+    m_nodes.clear();
+    m_links.clear();
+    // Links point into this list: it is built once and never grows afterwards.
+    m_nodes.reserve(3);
+    m_nodes.push_back(makeNode("Dot Product", 110, 110, {"Vector", "Vector"}, {"Scalar"}));
+    m_nodes.push_back(makeNode("Multiply", 410, 200, {"Value", "Scalar"}, {"Value", "Vector"}));
+    m_nodes.push_back(makeNode("Random", 610, 200, {"Seed", "Range"}, {"Value", "Randomness"}));
+    m_scale = 1.0f;
+    m_offsetX = m_offsetY = 0;
+    m_linking = false;
+    m_dragNode = nullptr;
+
+    m_menuBar = MenuBar{};
+    m_menuBar.m_menus = buildMenus(g_menuDefinition, 28);
+    makePanel(m_objectExplorer, "Object Explorer");
+    m_objectExplorer.m_object = g_objectTreeRoot;
+    makePanel(m_textView, "Text View");
+}
+
+void Scene::updateOffset(int width, int height)
+{
+    m_offsetX = float(width) * (0.5f / m_scale - 0.5f);
+    m_offsetY = float(height) * (0.5f / m_scale - 0.5f);
+}
+
+void Scene::placePanels(int width, int height)
+{
+    for (Panel* panel : {&m_objectExplorer, &m_textView}) {
+        panel->m_x = 3 * width / 4;
+        panel->m_width = width / 4;
+        panel->m_y = height / 4;
+        panel->m_height = 3 * height / 4;
+    }
+}
+
+int Scene::linkInto(GraphNode const* node, int port) const
+{
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        if (m_links[i].to == node && m_links[i].toPort == port)
+            return int(i);
+    }
+    return -1;
+}
+
+bool Scene::hits(GraphNode::Point port) const
+{
+    int const dx = m_mouseX - port.x;
+    int const dy = m_mouseY - port.y;
+    return dx * dx + dy * dy < 100;
+}
+
+void Scene::mouse(int x, int y, int flags, int button, int action)
+{
+    // 1. Scene units, truncated toward zero, with the last frame's offset.
+    m_mouseX = int(float(x) / m_scale - m_offsetX);
+    m_mouseY = int(float(y) / m_scale - m_offsetY);
+    m_lastMouseFlags = flags;
+    bool const left = button == 1;
+    bool const leftRelease = left && action == MouseReleaseOrMove;
+    bool const leftPress = left && action == MousePress;
+    int const mx = m_mouseX;
+    int const my = m_mouseY;
+
+    // 2.
+    for (GraphNode& node : m_nodes) {
+        // 2.1, 2.2
+        if (node.m_dragging) {
+            node.m_x = mx - node.m_grabX;
+            node.m_y = my - node.m_grabY;
+        }
+        if (leftRelease)
+            node.m_dragging = false;
+        // 2.3 The title bar.
+        if (leftPress && node.m_x <= mx && mx < node.m_x + node.m_width && node.m_y <= my && my < node.m_y + 26) {
+            node.m_grabX = mx - node.m_x;
+            node.m_grabY = my - node.m_y;
+            node.m_dragging = true;
+        }
+        if (!left)
+            continue;
+        // 2.4 Inputs: the first port hit ends the search.
+        for (int j = 0; j < int(node.m_inputs.size()); ++j) {
+            if (!hits(node.inputPort(j)))
+                continue;
+            if (leftRelease) {
+                if (m_linking && m_dragFromOutput && m_dragNode != &node) {
+                    int const existing = linkInto(&node, j);
+                    if (existing >= 0) {
+                        m_links[std::size_t(existing)].from = m_dragNode;
+                        m_links[std::size_t(existing)].fromPort = m_dragPort;
+                    } else {
+                        m_links.push_back({m_dragNode, &node, m_dragPort, j});
+                    }
+                }
+                m_linking = false;
+            } else if (leftPress) {
+                m_linking = true;
+                int const existing = linkInto(&node, j);
+                if (existing >= 0) {
+                    // Picks the link up: it is drawn from its source again.
+                    GraphLink const link = m_links[std::size_t(existing)];
+                    m_links[std::size_t(existing)] = m_links.back();
+                    m_links.pop_back();
+                    m_dragNode = link.from;
+                    m_dragPort = link.fromPort;
+                    m_dragFromOutput = true;
+                } else {
+                    m_dragNode = &node;
+                    m_dragPort = j;
+                    m_dragFromOutput = false;
+                }
+            }
+            break;
+        }
+        // 2.5 Outputs.
+        for (int j = 0; j < int(node.m_outputs.size()); ++j) {
+            if (!hits(node.outputPort(j)))
+                continue;
+            if (leftRelease) {
+                if (m_linking && !m_dragFromOutput && m_dragNode != &node)
+                    m_links.push_back({&node, m_dragNode, j, m_dragPort});
+                m_linking = false;
+            } else if (leftPress) {
+                m_linking = true;
+                m_dragNode = &node;
+                m_dragPort = j;
+                m_dragFromOutput = true;
+            }
+            break;
+        }
+    }
+    // 3. A link dropped on empty space disappears.
+    if (leftRelease)
+        m_linking = false;
+}
+
+void Scene::zoom(int delta)
+{
+    m_scale *= delta < 1 ? 0.7f : 1.3f;
+    m_scale = std::min(m_scale, 10.0f);
+}
+
+void buildScene()
+{
+    g_scene.build();
+}
+
+void sceneMouse(int x, int y, int flags, int button, int action)
+{
+    g_scene.mouse(x, y, flags, button, action);
+}
+
+void zoomScene(int delta)
+{
+    g_scene.zoom(delta);
+}
+
+} // namespace Tavo

@@ -1,0 +1,15 @@
+#pragma once
+// The scene's OpenGL state on Linux, around a context the window made current
+// (widgets/OpenGlWindow.h): set up on every size event, torn down before the next.
+
+namespace Tavo {
+
+struct TargetBuffer;
+
+// Fetches the functions, builds the font lists, the texture and the programs, and
+// places the panels for the buffer's size. False (one line on standard error) when
+// the context cannot run the scene: no context, or OpenGL older than 3.0.
+bool setUpOpenGl(TargetBuffer const& backBuffer);
+void tearDownOpenGl();
+
+} // namespace Tavo
