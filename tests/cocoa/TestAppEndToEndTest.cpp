@@ -4,8 +4,8 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/ProgramWindow.h"
 #include "support/TestAppReference.h"
-#include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +46,13 @@ bool isGnustepDecorationWarning(std::string const& line)
     return line.find("Failed to determine offsets for style") != std::string::npos;
 }
 
-class TestApp
+class TestApp : public ProgramWindow
 {
 public:
-    explicit TestApp(XvfbDisplay const& display) : m_display(display)
+    // Run from the folder it is built in: the description is "../data/TestUI.xml".
+    explicit TestApp(XvfbDisplay const& display)
+        : ProgramWindow(display, {"/bin/sh", "-c", std::string("cd '") + TESTAPP_DIR + "' && exec ./testapp"})
     {
-        // Run from the folder it is built in: the description is "../data/TestUI.xml".
-        m_process = display.start({"/bin/sh", "-c", std::string("cd '") + TESTAPP_DIR + "' && exec ./testapp"});
-    }
-    ~TestApp()
-    {
-        if (m_process->started() && !m_process->wait(0ms))
-            m_process->kill();
     }
 
     ::testing::AssertionResult open()
@@ -66,38 +61,15 @@ public:
             return ::testing::AssertionFailure() << "testapp did not start";
         if (!m_process->readLineStartingWith("run loop", 20s, &startup))
             return ::testing::AssertionFailure() << "no start-up output; stderr: " << m_process->standardError();
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            CommandResult const found = xdotool(
-                {"search", "--onlyvisible", "--pid", std::to_string(m_process->pid()), "--name", "^HBox$"});
-            if (found.status == 0 && !found.out.empty()) {
-                window = found.out.substr(0, found.out.find('\n'));
-                auto values = shellValues(xdotool({"getwindowgeometry", "--shell", window}).out);
-                left = std::stoi(values["X"]);
-                top = std::stoi(values["Y"]);
-                clientWidth = std::stoi(values["WIDTH"]);
-                clientHeight = std::stoi(values["HEIGHT"]);
-                return ::testing::AssertionSuccess();
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return ::testing::AssertionFailure() << "window not found";
+        // GNUstep shows its menu and icon windows too.
+        return findWindow(10s, {"--name", "^HBox$"});
     }
 
-    CommandResult xdotool(std::vector<std::string> arguments) const
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return m_display.run(arguments);
-    }
-    void click(int x, int y) const
-    {
-        xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)});
-        xdotool({"click", "1"});
-    }
-
-    // Waits until the screen shows what `expected` holds in `region`, exactly (RGB).
+    // Waits (GNUstep paints more slowly) until the screen shows what `expected` holds
+    // in `region`, exactly (RGB).
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        return test::screenShows(m_display, left, top, expected, region, 30);
+        return ProgramWindow::shows(expected, region, 30);
     }
 
     // Standard error without GNUstep's decoration warnings.
@@ -112,15 +84,7 @@ public:
         return own;
     }
 
-    ChildProcess& process() { return *m_process; }
-
     std::vector<std::string> startup;
-    std::string window;
-    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
-
-private:
-    XvfbDisplay const& m_display;
-    std::unique_ptr<ChildProcess> m_process;
 };
 
 class CocoaTestApp : public ::testing::Test
