@@ -134,14 +134,7 @@ TEST_F(CocoaTestApp, PrintsTheStartUpLinesInOrder)
 {
     std::vector<std::string> lines = app->startup;
     lines.push_back("run loop");
-    std::size_t at = 0;
-    auto expectNext = [&](std::string const& pattern) {
-        std::regex const re(pattern);
-        while (at < lines.size() && !std::regex_match(lines[at], re))
-            ++at;
-        EXPECT_LT(at, lines.size()) << "no line matching " << pattern << " in order";
-        return at < lines.size() ? lines[at++] : std::string();
-    };
+    LinesInOrder expectNext(lines);
     expectNext("f1 args: 1 2");
     expectNext("f4 args: 7 8");
     expectNext("waiting for AppDidFinishLaunching");
@@ -150,18 +143,7 @@ TEST_F(CocoaTestApp, PrintsTheStartUpLinesInOrder)
     expectNext("Widget type id: \\d+");
     expectNext("VBox   type id: \\d+");
     expectNext("HBox   type id: \\d+");
-    std::string tables[3];
-    for (std::string& table : tables) {
-        EXPECT_EQ(expectNext("-{26}"), std::string(26, '-'));
-        table = expectNext("Object inherits Object: 0, Widget: 0, HBox: 0 VBox: 0");
-        table += "|" + expectNext("VBox inherits Object: 1, Widget: 1, HBox: 0 VBox: 0");
-        table += "|" + expectNext("Object is Object: 1, Widget: 0, HBox: 0 VBox: 0");
-        table += "|" + expectNext("VBox is Object: 1, Widget: 1, HBox: 0 VBox: 1");
-    }
-    EXPECT_EQ(tables[0], tables[1]);
-    EXPECT_EQ(tables[1], tables[2]);
-    expectNext("-{26}");
-    expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+    expectRelationTablesAndSizes(expectNext);
     // The description was found relative to the working directory.
     expectNext("<GroupBox name=\"options\" property=\"m_groupBoxTitle\">");
     expectNext("null object in ObjectPtrCast");

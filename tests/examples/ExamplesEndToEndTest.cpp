@@ -58,7 +58,6 @@ public:
                 result.push_back(shot.pixel(left + x, top + y));
         return result;
     }
-
 };
 
 class ExampleOnX11 : public ::testing::Test
