@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+
 using Tavo::String;
 
 TEST(String, TextAloneKeepsPercentSigns)
@@ -21,6 +24,29 @@ TEST(String, FormattingAroundTheFirstBuffer)
     }
     String const mixed("%05d|%-3s|%.2f|%x", 42, "ab", 3.14159, 255u);
     EXPECT_EQ(mixed, "00042|ab |3.14|ff");
+}
+
+// A width the formatter cannot count (INT_MIN) fails with EOVERFLOW in any buffer: it
+// gives the empty text at once instead of retrying with ever larger buffers.
+TEST(String, FormatThatNoBufferCanHoldGivesEmptyTextAtOnce)
+{
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(String("%*d", INT_MIN, 1), "");
+    EXPECT_EQ(String("%*d|", INT_MIN, 1), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The 64 MiB cap holds for texts the formatter can make, too: one that needs more than
+// the cap (text and terminating zero) is empty, one that just fits is whole.
+TEST(String, FormattedTextIsCappedAt64MiB)
+{
+    constexpr int c_cap = 64 << 20;
+    EXPECT_EQ(String("%999999999d", 1), "");
+    EXPECT_EQ(String("%*d", c_cap, 1), "");
+    String const largest("%*d", c_cap - 1, 7);
+    ASSERT_EQ(largest.size(), std::size_t(c_cap - 1));
+    EXPECT_EQ(largest.back(), '7');
+    EXPECT_EQ(largest.front(), ' ');
 }
 
 TEST(String, EmptyFormsAreEqual)
