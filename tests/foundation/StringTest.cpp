@@ -33,6 +33,8 @@ TEST(String, FormatThatNoBufferCanHoldGivesEmptyTextAtOnce)
     auto const start = std::chrono::steady_clock::now();
     EXPECT_EQ(String("%*d", INT_MIN, 1), "");
     EXPECT_EQ(String("%*d|", INT_MIN, 1), "");
+    EXPECT_EQ(String("%s %*d", "x", INT_MIN, 1), "");
+    EXPECT_EQ(String("%.*f", INT_MAX, 1.0), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
@@ -47,6 +49,9 @@ TEST(String, FormattedTextIsCappedAt64MiB)
     ASSERT_EQ(largest.size(), std::size_t(c_cap - 1));
     EXPECT_EQ(largest.back(), '7');
     EXPECT_EQ(largest.front(), ' ');
+    // A large precision on a text only bounds it.
+    EXPECT_EQ(String("%.999999999s|%ld|%5.1f|%c", "abc", 42L, 2.25, 'z'), "abc|42|  2.2|z");
+    EXPECT_EQ(String("%lld %*s%.*d", 7LL, 3, "a", 3, 5), "7   a005");
 }
 
 TEST(String, EmptyFormsAreEqual)

@@ -3,8 +3,11 @@
 #include "foundation/Unicode.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace Tavo {
@@ -15,6 +18,94 @@ namespace {
 // any text the toolkit builds; a text that needs more, or a formatter that still fails
 // past it, gives the empty text.
 constexpr std::size_t c_maxFormatBuffer = std::size_t(64) << 20;
+
+// Whether `format` asks for a field width, or a precision that pads with digits, of at
+// least the cap (or one an int cannot hold, as a '*' width of INT_MIN): such a text is
+// empty whatever the arguments, and the C library would spend seconds padding it before
+// it could say so. Reads the arguments the way the formatter does, so that '*' values
+// are found; a format it does not follow (positional arguments, unknown conversions)
+// gives false and is left to the formatter.
+bool asksForTextPastTheCap(char const* format, va_list args)
+{
+    auto const tooLarge = [](long long value) { return value >= (long long)c_maxFormatBuffer; };
+    for (char const* p = format; *p; ++p) {
+        if (*p != '%')
+            continue;
+        ++p;
+        if (*p == '%')
+            continue;
+        while (*p && std::strchr("-+ #0'I", *p))
+            ++p;
+        long long width = 0;
+        if (*p == '*') {
+            width = va_arg(args, int);
+            if (width < 0)
+                width = -width; // left-justified; INT_MIN's magnitude is past any cap
+            ++p;
+        } else {
+            for (; *p >= '0' && *p <= '9'; ++p)
+                width = std::min(width * 10 + (*p - '0'), (long long)INT_MAX + 1);
+        }
+        long long precision = -1;
+        if (*p == '.') {
+            ++p;
+            precision = 0;
+            if (*p == '*') {
+                precision = va_arg(args, int);
+                ++p;
+            } else {
+                for (; *p >= '0' && *p <= '9'; ++p)
+                    precision = std::min(precision * 10 + (*p - '0'), (long long)INT_MAX + 1);
+            }
+        }
+        if (*p == '$')
+            return false;
+        int longs = 0; // l, ll, q, j, z, t count as 64 bits here
+        bool longDouble = false;
+        for (; *p && std::strchr("hlqjztL", *p); ++p) {
+            if (*p == 'L')
+                longDouble = true;
+            else if (*p != 'h')
+                ++longs;
+        }
+        char const conversion = *p;
+        if (!conversion)
+            return false;
+        bool padsWithDigits = false;
+        switch (conversion) {
+        case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+            padsWithDigits = true;
+            if (longs)
+                (void)va_arg(args, long long);
+            else
+                (void)va_arg(args, int);
+            break;
+        case 'f': case 'F': case 'e': case 'E': case 'a': case 'A':
+            padsWithDigits = true;
+            [[fallthrough]];
+        case 'g': case 'G':
+            if (longDouble)
+                (void)va_arg(args, long double);
+            else
+                (void)va_arg(args, double);
+            break;
+        case 'c':
+            (void)va_arg(args, int);
+            break;
+        case 's': case 'p': case 'n':
+            (void)va_arg(args, void*);
+            break;
+        case 'm':
+            break;
+        default:
+            return false;
+        }
+        if (tooLarge(width) || (padsWithDigits && tooLarge(precision)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void String::assignFormatted(char const* format, ...)
@@ -22,6 +113,15 @@ void String::assignFormatted(char const* format, ...)
     clear();
     if (!format)
         return;
+
+    {
+        va_list args;
+        va_start(args, format);
+        bool const pastTheCap = asksForTextPastTheCap(format, args);
+        va_end(args);
+        if (pastTheCap)
+            return;
+    }
 
     std::vector<char> buffer(50, 0);
     int last = -1;
