@@ -88,9 +88,12 @@ HttpResponseFraming::State HttpResponseFraming::closed()
 
 bool HttpResponseFraming::readLine(std::string& line)
 {
-    std::size_t const end = m_bytes.find('\n', m_position);
-    if (end == std::string::npos)
+    // Bytes already searched are not searched again: a long line stays linear.
+    std::size_t const end = m_bytes.find('\n', std::max(m_position, m_searched));
+    if (end == std::string::npos) {
+        m_searched = m_bytes.size();
         return false;
+    }
     std::size_t const stop = end > m_position && m_bytes[end - 1] == '\r' ? end - 1 : end;
     line.assign(m_bytes, m_position, stop - m_position);
     m_position = end + 1;

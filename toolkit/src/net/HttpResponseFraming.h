@@ -50,6 +50,7 @@ private:
     std::string m_bytes;
     Phase m_phase = Phase::Head;
     std::size_t m_position = 0;  // how far the bytes have been parsed
+    std::size_t m_searched = 0;  // how far a line end has been looked for
     std::size_t m_headStart = 0; // where the current head began
     std::size_t m_bodyStart = 0;
     std::size_t m_bodyBytes = 0;  // the body's size so far (chunk data only, for chunked)
