@@ -288,9 +288,7 @@ TEST(HttpGet, SilentAndDrippingServersEndAtTheDeadline)
             connection.readRequestHead();
             if (drip)
                 connection.send("HTTP/1.1 200 OK\r\n");
-            while (finished.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
-                if (drip)
-                    connection.send("X: y\r\n");
+            testnet::dripUntil(connection, finished, drip ? "X: y\r\n" : "", 30);
         });
         Tavo::HttpGetOptions options;
         options.timeoutMilliseconds = 250;

@@ -319,9 +319,7 @@ TEST(SocketDeadline, SilentAndDrippingPeersEndInTheFailure)
         auto finished = done.get_future().share();
         LoopbackServer server([&, drip](Connection& connection) {
             // A byte every 40 ms, or nothing at all, until the client is done.
-            while (finished.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
-                if (drip)
-                    connection.send("x");
+            testnet::dripUntil(connection, finished, drip ? "x" : "", 40);
         });
         Socket socket;
         socket.setTimeout(200);

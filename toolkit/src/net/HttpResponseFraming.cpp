@@ -100,6 +100,14 @@ bool HttpResponseFraming::readLine(std::string& line)
     return true;
 }
 
+bool HttpResponseFraming::skipRemaining()
+{
+    std::size_t const step = std::min(m_remaining, m_bytes.size() - m_position);
+    m_position += step;
+    m_remaining -= step;
+    return m_remaining == 0;
+}
+
 HttpResponseFraming::State HttpResponseFraming::advance()
 {
     std::string line;
@@ -125,17 +133,12 @@ HttpResponseFraming::State HttpResponseFraming::advance()
                 return state;
             continue;
         }
-        case Phase::Length: {
-            std::size_t const available = m_bytes.size() - m_position;
-            if (available < m_remaining) {
-                m_remaining -= available;
-                m_position = m_bytes.size();
+        case Phase::Length:
+            if (!skipRemaining())
                 return State::NeedMore;
-            }
-            m_bytes.resize(m_position + m_remaining);
+            m_bytes.resize(m_position);
             m_phase = Phase::Done;
             return State::Complete;
-        }
         case Phase::ChunkSize: {
             if (!readLine(line)) {
                 if (m_bytes.size() - m_position > 1024) // no size line is that long
@@ -154,18 +157,11 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             m_phase = value == 0 ? Phase::Trailer : Phase::ChunkData;
             continue;
         }
-        case Phase::ChunkData: {
-            std::size_t const available = m_bytes.size() - m_position;
-            if (available < m_remaining) {
-                m_remaining -= available;
-                m_position = m_bytes.size();
+        case Phase::ChunkData:
+            if (!skipRemaining())
                 return State::NeedMore;
-            }
-            m_position += m_remaining;
-            m_remaining = 0;
             m_phase = Phase::ChunkEnd;
             continue;
-        }
         case Phase::ChunkEnd:
             if (!readLine(line)) {
                 if (m_bytes.size() - m_position > 1)

@@ -44,6 +44,7 @@ private:
     State advance();
     State fail(char const* reason);
     bool readLine(std::string& line); // the next line from m_position, without its end
+    bool skipRemaining();             // passes over m_remaining bytes; false while some are missing
     State headComplete();
 
     std::size_t m_maxBody;
