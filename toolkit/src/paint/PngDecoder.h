@@ -33,9 +33,11 @@ namespace Tavo {
 // indices, packed sub-byte samples), unfiltered and de-interlaced, rows packed back to
 // back without padding: (width x height x bits per pixel + 7) / 8 bytes.
 //
-// Memory: the decoded bytes take one buffer of the larger of the output and the
-// scanlines, plus a few hundred bytes; a file whose image data is split over several
-// IDAT chunks adds a copy of that data. An image whose buffer would exceed the budget
+// Memory: a non-interlaced image converted to RGBA or kept in whole bytes per row is
+// decoded in one buffer of the larger of the output and the scanlines, plus a few
+// hundred bytes; interlaced images and rows of sub-byte samples kept as they are need
+// the scanlines and the output side by side. A file whose image data is split over
+// several IDAT chunks adds a copy of that data. An image whose buffer would exceed the budget
 // (setPngMemoryBudget) is refused with OutOfMemory before anything is allocated.
 [[nodiscard]] int decodePng(std::vector<unsigned char>& out, std::uint32_t& width, std::uint32_t& height,
                             unsigned char const* data, std::size_t size, bool convertToRgba = true);
