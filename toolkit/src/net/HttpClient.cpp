@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 namespace Tavo {
 
@@ -132,11 +133,17 @@ String httpGet(String const& url, HttpGetOptions const& options)
     net::HttpResponseFraming response(options.maxBodyBytes);
     net::HttpResponseFraming::State state = net::HttpResponseFraming::State::NeedMore;
     char buffer[16384];
-    while (state == net::HttpResponseFraming::State::NeedMore) {
-        long const count = socket.receiveSome(buffer, sizeof buffer, deadline);
-        if (count < 0)
-            return String();
-        state = count == 0 ? response.closed() : response.add(buffer, std::size_t(count));
+    try {
+        while (state == net::HttpResponseFraming::State::NeedMore) {
+            long const count = socket.receiveSome(buffer, sizeof buffer, deadline);
+            if (count < 0)
+                return String();
+            state = count == 0 ? response.closed() : response.add(buffer, std::size_t(count));
+        }
+    } catch (std::bad_alloc const&) {
+        // A limit the machine cannot hold: the failure is the caller's, not the process's.
+        diagErr("ERROR reading from socket: out of memory for the response\n");
+        return String();
     }
     if (state == net::HttpResponseFraming::State::Failed) {
         if (response.exceededLimit())
