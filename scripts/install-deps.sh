@@ -23,7 +23,7 @@ packages=(
 
 for extra in "$@"; do
     case "$extra" in
-        windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine) ;;
+        windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine libz-mingw-w64-dev) ;;
         gnustep) packages+=(gobjc++ libgnustep-gui-dev gnustep-back0.29) ;;
         *) echo "install-deps.sh: unknown package set '$extra'" >&2; exit 2 ;;
     esac

@@ -4,15 +4,30 @@
 # painted, saves a screenshot as build/testapp.png, closes the window as a window
 # manager would (WM_DELETE_WINDOW) and stops the display. With a display, testapp
 # runs until you close its window.
+#
+#   scripts/run-testapp.sh            the linux build
+#   scripts/run-testapp.sh gnustep    the Cocoa layer built against GNUstep: run from
+#                                     its build folder (it reads ../data/TestUI.xml),
+#                                     GNUstep's files kept in the build folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux -j "$(nproc)" --target testapp tavo-close-window
+preset=${1:-linux}
+case "$preset" in
+    linux) scripts/install-deps.sh; shot=$PWD/build/testapp.png; search=() ;;
+    gnustep) scripts/install-deps.sh gnustep; shot=$PWD/build/testapp-gnustep.png; search=(--name '^HBox$') ;; # GNUstep shows its menu and icon too
+    *) echo "run-testapp.sh: unknown build '$preset'" >&2; exit 2 ;;
+esac
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target testapp tavo-close-window
+build=$PWD/build/$preset
+if [ "$preset" = gnustep ]; then
+    export GNUSTEP_CONFIG_FILE="$build/gnustep-home/GNUstep.conf"
+fi
+cd "$build/testapp"
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec build/linux/testapp/testapp
+    exec ./testapp
 fi
 
 exec {fd}<> <(:)
@@ -28,12 +43,12 @@ read -r -t 10 -u "$fd" number
 export DISPLAY=":$number"
 echo "run-testapp: started Xvfb on $DISPLAY"
 
-build/linux/testapp/testapp &
+./testapp &
 app=$!
 window=""
 for _ in $(seq 1 100); do
     kill -0 "$app" 2>/dev/null || break
-    window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --onlyvisible --pid "$app" "${search[@]}" 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -42,10 +57,9 @@ if [ -z "$window" ]; then
     exit 1
 fi
 sleep 0.5 # the first frames
-mkdir -p build
-import -window "$window" build/testapp.png
-echo "run-testapp: screenshot saved as build/testapp.png"
-build/linux/scripts/tavo-close-window "$window"
+import -window "$window" "$shot"
+echo "run-testapp: screenshot saved as $shot"
+"$build/scripts/tavo-close-window" "$window"
 for _ in $(seq 1 100); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 
 using namespace Tavo;
@@ -134,6 +136,9 @@ TEST(ComboBox, ArrowKeysStepThroughTheItems)
         {"another key re-sets the index", 1, 'a', false, 1, 1},
         {"a release is ignored", 1, KeyCode::Down, true, 1, 0},
         {"an index past the end is clamped", 7, 'a', false, 2, 1},
+        // A step from the ends of the int range does not wrap before the clamp.
+        {"next from INT_MAX", INT_MAX, KeyCode::Down, false, 2, 1},
+        {"previous from INT_MIN", INT_MIN, KeyCode::Up, false, 0, 1},
     };
     char const* const texts[] = {"Small", "Medium", "Large"};
     for (Case const& c : cases) {

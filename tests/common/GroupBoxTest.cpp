@@ -134,6 +134,9 @@ TEST(GroupBox, TitleWidthMovesTheGap)
 
 TEST(GroupBoxGolden, WithoutTitle)
 {
+    // Even without a title the frame's top edge sits half a caption line down.
+    if (!golden::fontsArePinned())
+        GTEST_SKIP() << "caption font is not the one the pictures were made with";
     GroupBoxScene s("");
     s.place(5, 5, 60, 40);
     s.window.paint();

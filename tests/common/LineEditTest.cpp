@@ -113,6 +113,11 @@ TEST(LineEdit, Keys)
         {"delete at past the end", "ab", 5, KeyCode::Delete, "ab", 2, 0},
         {"insert past the end appends", "ab", 5, 'x', "abx", 3, 1},
         {"left past the end", "ab", 5, KeyCode::Left, "ab", 2, 0},
+        // A caret past 2^31 (left from a text that long) is an index like any
+        // other, not a negative number sending it to the start.
+        {"a caret past 2^31", "ab", 0x80000005u, KeyCode::Up, "ab", 2, 0},
+        {"left from a caret past 2^31", "ab", 0x80000005u, KeyCode::Left, "ab", 2, 0},
+        {"right at the largest index", "ab", 0xFFFFFFFFu, KeyCode::Right, "ab", 2, 0},
     };
     for (Case const& c : cases) {
         EditScene s(c_width, c_height, String(c.text));

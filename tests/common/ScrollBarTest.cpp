@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace Tavo;
@@ -217,6 +218,53 @@ TEST(ScrollBar, DegenerateBarDrawsTheHandleAtTheStartAndSetsNothing)
         EXPECT_EQ(s.notifications, 0);
         EXPECT_EQ(s.position.get(), 50);
     }
+}
+
+// Ranges, positions and steps anywhere in the int range: the handle stays on the
+// bar (H = 134, track 83) and steps clamp instead of wrapping around.
+TEST(ScrollBar, LargeRangesAndStepsDoNotOverflow)
+{
+    struct Case
+    {
+        char const* what;
+        int minimum;
+        int maximum;
+        int lineStep;
+        int start;
+        int y; // pressed there, or 0 for none
+        int handleY;
+        int expected;
+    };
+    Case const cases[] = {
+        {"maximum 30,000,000 at its end", 0, 30000000, 1, 30000000, 0, 100, 30000000},
+        {"the whole int range, in the middle", INT_MIN, INT_MAX, 1, 0, 0, 58, 0},
+        {"the whole int range, at its end", INT_MIN, INT_MAX, 1, INT_MAX, 0, 100, INT_MAX},
+        {"line down at INT_MAX", INT_MIN, INT_MAX, 1, INT_MAX, 125, 100, INT_MAX},
+        {"line up at INT_MIN", INT_MIN, INT_MAX, 1, INT_MIN, 8, 17, INT_MIN},
+        {"a line step of INT_MAX down", 0, 100, INT_MAX, 50, 125, 58, 100},
+        {"a line step of INT_MAX up", 0, 100, INT_MAX, 50, 8, 58, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollScene s(134);
+        s.bar->m_minimum.set(c.minimum);
+        s.bar->m_maximum.set(c.maximum);
+        s.bar->m_lineStep.set(c.lineStep);
+        s.position.set(c.start);
+        EXPECT_EQ(s.bar->getScrollHandleRectangle(), (Rectangle{0, c.handleY, 17, 17}));
+        if (c.y)
+            s.pressAt(8, c.y);
+        EXPECT_EQ(s.position.get(), c.expected);
+    }
+
+    // A drag over the whole int range: ten pixels are ten 83rds of it.
+    ScrollScene s(134);
+    s.bar->m_minimum.set(INT_MIN);
+    s.bar->m_maximum.set(INT_MAX);
+    s.position.set(0);
+    s.pressAt(8, 60);
+    s.window.mouseMove(8, 70);
+    EXPECT_EQ(s.position.get(), 517465939); // (2^32 - 1) x 10 / 83
 }
 
 TEST(ScrollBar, ArrowsAtBothResolutions)

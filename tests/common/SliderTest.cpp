@@ -96,8 +96,9 @@ TEST(Slider, HandlePosition)
         {110, 32768, 50}, {110, 0, 0}, {110, 65536, 100},
         {110, 98304, 150},  // beyond the right end: drawn outside the track
         {110, -65536, -100}, // beyond the left end
-        {8, 32768, 0},       // no track: the handle stays at the start
-        {10, 65536, 0},
+        {10, 65536, 0},      // no track
+        {8, 32768, -1},      // narrower than the handle: ((8 - 10) x 32768) >> 16
+        {4, 65536, -6},
     };
     for (Case const& c : cases) {
         SliderScene s(c.width, c_height, c.value);
@@ -203,6 +204,21 @@ TEST(Slider, DegenerateRangeStillTracksTheHandle)
     EXPECT_TRUE(s.widget->m_overHandle);
     EXPECT_TRUE(s.widget->m_dragging);
     expectHandleDrawnAt(s, 0, look::edgeCols[StatePressed]);
+}
+
+// A plain slider narrower than its handle puts the handle left of its origin, and
+// hovering follows that position: 4 wide at the right end, the handle spans -6 ... 3.
+TEST(Slider, NarrowSliderHoversAtItsOwnHandle)
+{
+    SliderScene s(4, c_height, 65536);
+    EXPECT_EQ(s.widget->sliderHandleRectangle(), (Rectangle{-6, 0, 10, c_height}));
+    run(s, {{Step::Press, 2}});
+    EXPECT_TRUE(s.widget->m_overHandle);
+    EXPECT_TRUE(s.widget->m_dragging);
+    // Still held, the pointer at 5: past the handle's right edge (-6 + 10).
+    run(s, {{Step::Move, 5}});
+    EXPECT_FALSE(s.widget->m_overHandle);
+    EXPECT_EQ(s.widget->m_property->get(), 65536); // no track: the drag sets nothing
 }
 
 TEST(Slider, PressOffTheHandleFocusesWithoutDragging)

@@ -49,6 +49,15 @@ TEST(Variant, NamesAndTexts)
               String("0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&anchor))));
 }
 
+// A character converts as a one-character text, which a zero ends: the text of
+// character 0 is empty, wide or narrow, not one zero byte.
+TEST(Variant, ZeroCharacterIsEmptyText)
+{
+    EXPECT_EQ(Variant(wchar_t(0)).toString().size(), 0u);
+    EXPECT_EQ(Variant(char(0)).toString().size(), 0u);
+    EXPECT_STREQ(Variant(wchar_t(0)).cachedText(), "");
+}
+
 TEST(Variant, TypedAccessHasNoConversions)
 {
     EXPECT_EQ(Variant(2.5f).value<int>(), 0);

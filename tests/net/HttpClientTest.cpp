@@ -248,19 +248,20 @@ TEST(HttpGet, FailuresPrintTheirLineAndGiveTheEmptyText)
     EXPECT_EQ(erroredGet(server.url("/"), options).response, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'a'));
 }
 
+TEST(HttpGet, ResetConnectionFailsTheRequest)
+{
+    LoopbackServer server([](Connection& connection) {
+        connection.readRequestHead();
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\npart");
+        connection.reset();
+    });
+    FailedGet const result = erroredGet(server.url("/"));
+    EXPECT_EQ(result.response, "");
+    EXPECT_EQ(result.error, "ERROR reading from socket: Connection reset by peer\n");
+}
+
 TEST(HttpGet, MisbehavingServersDoNotEndTheProcess)
 {
-    {
-        LoopbackServer server([](Connection& connection) {
-            connection.readRequestHead();
-            connection.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\npart");
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            connection.reset();
-        });
-        FailedGet const result = erroredGet(server.url("/"));
-        EXPECT_EQ(result.response, "");
-        EXPECT_EQ(result.error, "ERROR reading from socket: Connection reset by peer\n");
-    }
     {
         LoopbackServer server([](Connection& connection) {
             connection.readRequestHead();

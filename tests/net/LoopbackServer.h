@@ -4,6 +4,7 @@
 // wait is bounded, so a client that misbehaves makes a test fail, not hang.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <string>
@@ -13,6 +14,9 @@
 namespace testnet {
 
 inline constexpr int c_waitMilliseconds = 5000;
+
+// A socket: a file descriptor on POSIX, a SOCKET on Windows; -1 for none.
+using SocketHandle = std::intptr_t;
 
 // A listening socket on 127.0.0.1 with a free port.
 class LoopbackListener
@@ -27,10 +31,10 @@ public:
 
     int port() const { return m_port; }
     // The next connection, or -1 if none arrives within `milliseconds`.
-    int acceptOne(int milliseconds) const;
+    SocketHandle acceptOne(int milliseconds) const;
 
 private:
-    int m_socket = -1;
+    SocketHandle m_socket = -1;
     int m_port = 0;
 };
 
@@ -38,7 +42,7 @@ private:
 class Connection
 {
 public:
-    explicit Connection(int socket) : m_socket(socket) {}
+    explicit Connection(SocketHandle socket) : m_socket(socket) {}
     ~Connection() { close(); }
 
     Connection(Connection const&) = delete;
@@ -55,7 +59,7 @@ public:
     void reset();
 
 private:
-    int m_socket;
+    SocketHandle m_socket;
 };
 
 // Serves one connection with `script` on a thread; the destructor waits for it.

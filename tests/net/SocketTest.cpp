@@ -11,9 +11,10 @@
 #include <climits>
 
 #include <future>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using Tavo::Socket;
 using Tavo::String;
@@ -249,6 +250,9 @@ TEST(SocketFailure, PortsOutsideTheRangeAreRefusedNotWrapped)
     }
 }
 
+// Descriptor limits are POSIX's: Windows has no per-process limit to lower that
+// makes socket() fail.
+#ifndef _WIN32
 TEST(SocketFailure, NoSocketAvailable)
 {
     // No descriptor can be made while the limit is 0; the capture's file comes first.
@@ -270,6 +274,7 @@ TEST(SocketFailure, NoSocketAvailable)
     EXPECT_FALSE(connected);
     EXPECT_EQ(error, "ERROR opening socket: Too many open files\n") << "one line, none for the connect";
 }
+#endif
 
 TEST(SocketFailure, SendingToAClosedPeerFailsWithoutSigpipe)
 {
@@ -290,14 +295,14 @@ TEST(SocketFailure, SendingToAClosedPeerFailsWithoutSigpipe)
         }
     });
     EXPECT_EQ(sent, -1);
-    EXPECT_THAT(error, ::testing::MatchesRegex("ERROR writing to socket: (Broken pipe|Connection reset by peer)\n"));
+    EXPECT_THAT(error, ::testing::AnyOf(::testing::StrEq("ERROR writing to socket: Broken pipe\n"),
+                                        ::testing::StrEq("ERROR writing to socket: Connection reset by peer\n")));
 }
 
 TEST(SocketFailure, ResetConnectionFailsTheReceive)
 {
     LoopbackServer server([](Connection& connection) {
         connection.send("partial");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         connection.reset();
     });
     Socket socket;

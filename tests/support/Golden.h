@@ -8,13 +8,19 @@
 // (so a reviewer sees the widget), the right half their alpha bytes as grey, so the
 // comparison covers every bit of every 0xAARRGGBB word. With TAVO_UPDATE_GOLDEN=1 in
 // the environment the file is written instead (scripts/update-golden.sh).
+//
+// Builds without libpng for their target (the Windows cross build) define
+// TAVO_GOLDEN_READ_ONLY: they read the files with the toolkit's own decoder, which
+// the PNG tests check against libpng, and leave writing them to the linux build.
 
 #include <Tavo.h>
 
 #include "platform/TextRasterizer.h"
 
 #include <gtest/gtest.h>
+#ifndef TAVO_GOLDEN_READ_ONLY
 #include <png.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +82,33 @@ inline std::vector<unsigned char> encodeRegion(Tavo::TargetBuffer const& buffer,
     return rows;
 }
 
+#ifdef TAVO_GOLDEN_READ_ONLY
+inline bool writePng(std::string const&, int, int, std::vector<unsigned char> const&)
+{
+    return false; // golden images are written by the linux build
+}
+
+// Reads an 8-bit RGB file as the linux build writes it; false when it is missing or
+// cannot be decoded.
+inline bool readPng(std::string const& path, int& width, int& height, std::vector<unsigned char>& rgb)
+{
+    Tavo::MemoryMappedFile const file(path.c_str());
+    if (!file.data())
+        return false;
+    std::vector<unsigned char> rgba;
+    std::uint32_t w = 0, h = 0;
+    if (Tavo::decodePng(rgba, w, h, static_cast<unsigned char const*>(file.data()), std::size_t(file.size()), true)
+        != Tavo::PngError::NoError)
+        return false;
+    width = int(w);
+    height = int(h);
+    rgb.resize(std::size_t(w) * std::size_t(h) * 3);
+    for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = rgba[i * 4 + c];
+    return true;
+}
+#else
 inline bool writePng(std::string const& path, int width, int height, std::vector<unsigned char> const& rgb)
 {
     File file(path, "wb");
@@ -124,6 +157,7 @@ inline bool readPng(std::string const& path, int& width, int& height, std::vecto
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
+#endif
 
 } // namespace details
 

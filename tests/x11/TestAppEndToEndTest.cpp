@@ -5,6 +5,7 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/TestAppReference.h"
 #include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -49,27 +50,8 @@ Point centreOf(Widget* w)
     return {w->worldX() + w->width() / 2, w->worldY() + w->height() / 2};
 }
 
-// testapp's window as it is built in memory: the same tree at 800 x 600.
-struct Reference
-{
-    Reference()
-    {
-        ::testing::internal::CaptureStdout();
-        window = new TestWindow(&box, "Test Window", TAVO_TESTUI_PATH);
-        scrollBar = new Tavo::ScrollBar(&box, scroll);
-        ::testing::internal::GetCapturedStdout();
-        host = std::make_unique<Tavo::HeadlessWindow>(box, 800, 600);
-        box.updateLayout();
-        host->paint();
-    }
-    ~Reference() { host.reset(); }
+using Reference = test::TestAppReference;
 
-    Tavo::HBox box{nullptr};
-    TestWindow* window;
-    Tavo::Property<int> scroll;
-    Tavo::ScrollBar* scrollBar;
-    std::unique_ptr<Tavo::HeadlessWindow> host;
-};
 
 // One run of testapp with its window found.
 class TestApp
@@ -131,28 +113,7 @@ public:
     // two seconds while the program catches up.
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        std::string problem;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            Screenshot const shot = m_display.screenshot();
-            int differing = 0;
-            problem.clear();
-            for (int y = region.y; y < region.y + region.height; ++y) {
-                for (int x = region.x; x < region.x + region.width; ++x) {
-                    std::uint32_t const want = expected.pixel(x, y) & 0xFFFFFF;
-                    std::uint32_t const seen = shot.pixel(left + x, top + y);
-                    if (want != seen && differing++ < 3) {
-                        char text[80];
-                        std::snprintf(text, sizeof text, " (%d,%d) shows %06X, expected %06X", x, y, seen, want);
-                        problem += text;
-                    }
-                }
-            }
-            if (!differing)
-                return ::testing::AssertionSuccess();
-            problem = std::to_string(differing) + " pixels differ:" + problem;
-            std::this_thread::sleep_for(100ms);
-        }
-        return ::testing::AssertionFailure() << problem;
+        return test::screenShows(m_display, expected, region, left, top);
     }
 
     ::testing::AssertionResult close() const

@@ -165,3 +165,166 @@ TEST(UiBuilder, FirstRegistrationWins)
     f.build("<Slider name=\"s\" property=\"flag\"/>"); // "flag" stays the bool property
     EXPECT_EQ(f.builder.findWidget("s").second, nullptr);
 }
+
+namespace {
+
+// A root that counts how often its parent's layout measures it: once per layout
+// pass over the root's level.
+class CountingBox : public VBox
+{
+public:
+    using VBox::VBox;
+    void sizeOptions(SizeOptions& options) override
+    {
+        ++measured;
+        VBox::sizeOptions(options);
+    }
+    int measured = 0;
+};
+
+std::string repeated(char const* piece, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += piece;
+    return text;
+}
+
+// Hands the tokens on one by one, without the document's start and end: a builder fed
+// this way lays out after every element, as before layout was put off.
+struct TokensOnly : XmlConsumerInterface
+{
+    explicit TokensOnly(XmlConsumerInterface& to) : target(to) {}
+    void processToken(XmlTokenType type, XmlToken const& token) override { target.processToken(type, token); }
+    XmlConsumerInterface& target;
+};
+
+// Every widget's geometry, depth first.
+void collectGeometry(Widget& widget, std::vector<int>& out)
+{
+    out.insert(out.end(), {widget.x(), widget.y(), widget.width(), widget.height(), widget.worldX(), widget.worldY()});
+    for (Object* child : widget.children())
+        if (Widget* w = ObjectPtrCast<Widget>(child))
+            collectGeometry(*w, out);
+}
+
+} // namespace
+
+// Building n widgets lays out once at the end of the description, not once per
+// element: the work is linear in the number of widgets.
+TEST(UiBuilder, BuildingLaysOutOnceAtTheEnd)
+{
+    for (int n : {100, 3000}) {
+        SCOPED_TRACE(n);
+        VBox top(nullptr);
+        CountingBox* const root = new CountingBox(&top);
+        HeadlessWindow window(top, 300, 200);
+        root->measured = 0;
+        std::size_t const invalidated = window.invalidated().size();
+        UiBuilder builder(root);
+        std::string const document = "<?xml version=\"1.0\"?>" + repeated("<Button text=\"OK\"/>", n);
+        testing::internal::CaptureStdout();
+        XmlParser().parseXmlBuffer(document.data(), int(document.size()), builder);
+        std::string const printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, repeated("bad token\n", n - 1)); // the empty texts between the tags
+        EXPECT_EQ(root->children().size(), std::size_t(n));
+        EXPECT_EQ(root->measured, 1);
+        EXPECT_EQ(window.invalidated().size(), invalidated + 1); // one repaint of the whole
+    }
+}
+
+// Putting the layout off changes no result: the same descriptions, built with the
+// layout after every element, print the same lines and, once the window lays the
+// tree out, have the same geometry. Straight after building, the single pass has
+// already given every widget its settled place (a layout after every element
+// measured each new widget before its own constructor had run, and left boxes at
+// sizes given before their later children came in, until the next layout).
+TEST(UiBuilder, DeferredLayoutGivesTheSameGeometryAndLines)
+{
+    std::string testUi;
+    {
+        MemoryMappedFile const file(TAVO_SOURCE_DIR "/testapp/data/TestUI.xml");
+        ASSERT_NE(file.data(), nullptr);
+        testUi.assign(static_cast<char const*>(file.data()), std::size_t(file.size()));
+    }
+    std::string const documents[] = {
+        testUi,
+        "<?xml version=\"1.0\"?><VBox><HBox><Button text=\"a\"/><Label property=\"text\"/></HBox>"
+        "<Button text=\"b\"/><HBox><VSpace/><CheckBox property=\"flag\" text=\"c\"/></HBox></VBox><HSpace/>",
+        "<?xml version=\"1.0\"?>" + repeated("<Button text=\"x\"/>", 50),
+        "<?xml version=\"1.0\"?><HBox><Button text=\"x\"/><VSpace/></HBox><Button text=\"y\"/>",
+    };
+    for (std::string const& document : documents) {
+        std::vector<int> built[2];
+        std::vector<int> geometry[2];
+        std::vector<int> settled;
+        std::string printed[2];
+        for (int deferred = 0; deferred < 2; ++deferred) {
+            Fixture f; // its properties outlive the widgets bound to them
+            HBox top(nullptr);
+            HeadlessWindow window(top, 640, 480);
+            Widget* const root = new VBox(&top);
+            UiBuilder builder(root);
+            builder.addGenericProperty("text", VariantType::String, reinterpret_cast<AbstractProperty<int>*>(&f.text));
+            builder.addGenericProperty("flag", VariantType::boolean_t, reinterpret_cast<AbstractProperty<int>*>(&f.flag));
+            for (char const* name : {"m_labelText", "m_groupBoxTitle"})
+                builder.addGenericProperty(name, VariantType::String, reinterpret_cast<AbstractProperty<int>*>(&f.text));
+            for (char const* name : {"m_checkBoxChecked1", "m_checkBoxChecked2", "m_checkBoxChecked3", "m_checkBoxChecked4",
+                                     "m_radioButtonChecked1", "m_radioButtonChecked2", "m_radioButtonChecked3",
+                                     "m_radioButtonChecked4"})
+                builder.addGenericProperty(name, VariantType::boolean_t, reinterpret_cast<AbstractProperty<int>*>(&f.flag));
+            for (char const* name : {"m_sliderValue", "m_comboValue"})
+                builder.addGenericProperty(name, VariantType::int32_t, &f.number);
+            testing::internal::CaptureStdout();
+            if (deferred) {
+                XmlParser().parseXmlBuffer(document.data(), int(document.size()), builder);
+            } else {
+                TokensOnly tokens(builder);
+                XmlParser().parseXmlBuffer(document.data(), int(document.size()), tokens);
+            }
+            printed[deferred] = testing::internal::GetCapturedStdout();
+            collectGeometry(top, built[deferred]);
+            if (deferred) {
+                top.updateLayout();
+                collectGeometry(top, settled);
+            }
+            window.resize(500, 400);
+            collectGeometry(top, geometry[deferred]);
+        }
+        EXPECT_EQ(printed[1], printed[0]);
+        EXPECT_EQ(geometry[1], geometry[0]);
+        EXPECT_EQ(built[1], settled);
+    }
+}
+
+// Nesting far beyond any real description ends the building with one message: the
+// rest is skipped, what was built stays in the tree (and goes with it), and no walk
+// of the tree runs out of stack, however deep the description.
+TEST(UiBuilder, NestingBeyondTheLimitSkipsTheRest)
+{
+    int const limit = UiBuilder::c_maxNesting;
+    for (int depth : {limit, limit + 1, 60000}) {
+        SCOPED_TRACE(depth);
+        Fixture f;
+        HeadlessWindow window(f.root, 300, 200);
+        std::string const body = repeated("<VBox>", depth - 1) + "<Button name=\"deepest\"/>" + repeated("</VBox>", depth - 1)
+                                 + "<Button name=\"after\"/>";
+        std::string const printed = f.build(body);
+        bool const cut = depth > limit;
+        std::string const message = "UI description nested deeper than 256 elements: the rest is skipped\n";
+        EXPECT_EQ(printed.find(message) != std::string::npos, cut);
+        if (cut) {
+            EXPECT_EQ(printed.substr(printed.size() - message.size()), message); // nothing after it
+        }
+        EXPECT_EQ(f.builder.findWidget("deepest").second != nullptr, !cut);
+        EXPECT_EQ(f.builder.findWidget("after").second != nullptr, !cut);
+
+        // The tree holds the levels built, each inside the one above.
+        int levels = 0;
+        for (Widget* w = &f.root; !w->children().empty(); w = ObjectPtrCast<Widget>(w->children().front()))
+            ++levels;
+        EXPECT_EQ(levels, cut ? limit : depth);
+        window.paint();
+        window.click(150, 100, LeftButton);
+    }
+}

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -390,7 +391,9 @@ TEST(XmlParser, FileTooLargeForTheLengthDeliversNothing)
     {
         std::ofstream(path, std::ios::binary) << "<?xml?>\n<a x=\"1\"><b/></a>\n<c/>";
     }
-    if (::truncate(path.c_str(), (off_t(1) << 32) + 40) != 0) {
+    std::error_code error;
+    std::filesystem::resize_file(path, (std::uintmax_t(1) << 32) + 40, error);
+    if (error) {
         std::remove(path.c_str());
         GTEST_SKIP() << "cannot make a 4 GiB sparse file here";
     }

@@ -111,13 +111,15 @@ void ComboBox::keyEvent(KeyEvent& e)
 {
     if (e.released)
         return;
-    int index = m_property->get();
+    // In 64 bits: a step from INT_MAX or INT_MIN (set by the application) must not
+    // wrap around before the clamp.
+    long long step = m_property->get();
     if (e.key == KeyCode::Up)
-        --index;
+        --step;
     else if (e.key == KeyCode::Down)
-        ++index;
+        ++step;
     std::vector<String> const& items = m_itemList.m_items;
-    index = std::max(0, std::min(index, int(items.size()) - 1));
+    int const index = int(std::max(0LL, std::min(step, static_cast<long long>(items.size()) - 1)));
     // Set even when unchanged: the property's delegates hear of every key press.
     m_property->setValue(index);
     if (!items.empty())

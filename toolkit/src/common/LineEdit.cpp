@@ -3,6 +3,8 @@
 #include "common/Look.h"
 #include "widgets/KeyCodes.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace Tavo {
@@ -95,9 +97,12 @@ void LineEdit::keyEvent(KeyEvent& e)
             m_textProperty->setValue(text);
         }
     } else if (key == KeyCode::Left) {
-        --m_caret; // 3. From 0 this wraps; the clamp below brings it back.
+        // 3. A step left from 0 stays at 0; steps never wrap the unsigned index.
+        if (m_caret > 0)
+            --m_caret;
     } else if (key == KeyCode::Right) {
-        ++m_caret;
+        if (m_caret < UINT_MAX)
+            ++m_caret;
     } else if (KeyCode::isLetterOrDigit(key)) {
         // 4. Insert at the caret; a caret at or past the end appends.
         if (m_caret < text.size())
@@ -105,14 +110,16 @@ void LineEdit::keyEvent(KeyEvent& e)
         else
             text.push_back(static_cast<char>(key));
         m_textProperty->setValue(text);
-        ++m_caret;
+        if (m_caret < UINT_MAX)
+            ++m_caret;
     }
 
-    // 5. Every key press, handled or not (other keys change no text): clamp the caret, read as a signed number,
-    //    to the text as it is now, and show it.
-    long long const caret = static_cast<std::int32_t>(m_caret);
-    long long const length = static_cast<long long>(m_textProperty->get().size());
-    m_caret = static_cast<unsigned>(caret < 0 ? 0 : caret > length ? length : caret);
+    // 5. Every key press, handled or not (other keys change no text): clamp the caret
+    //    to the text as it is now, and show it. The index is compared unsigned and in
+    //    64 bits, so a caret past 2^31 in a long text stays where it is (as a signed
+    //    32-bit number it would read negative and jump to the start).
+    unsigned long long const length = std::min<unsigned long long>(m_textProperty->get().size(), UINT_MAX);
+    m_caret = static_cast<unsigned>(std::min<unsigned long long>(m_caret, length));
     m_caretVisible = true;
     repaint();
 }

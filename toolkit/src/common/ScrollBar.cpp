@@ -18,6 +18,16 @@ constexpr unsigned c_troughColour = 0xF0F0F0;
 constexpr unsigned c_buttonColour = 0xE8E8E8;
 constexpr unsigned c_handleColour = 0xD9D9D9;
 
+// Positions, ranges and steps are any ints the application sets: their sums and
+// products are formed in 64 bits, and a result that leaves the int range is clamped
+// to the range (a pixel length or offset to far outside any buffer, yet small enough
+// that adding a bar's length to it is still an int). Wherever 32 bits did not
+// overflow the results are the same.
+int clampPixels(long long v)
+{
+    return int(std::clamp<long long>(v, -(1 << 30), 1 << 30));
+}
+
 } // namespace
 
 ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property) : AbstractValueWidget<int>(parent, property)
@@ -55,11 +65,11 @@ int ScrollBar::getScrollBarHandleHeight()
     if (!m_proportional.get())
         return c_buttonLength;
     // The handle is to the track what a page is to the whole range plus a page.
-    int const divisor = m_maximum.get() - m_minimum.get() + m_pageStep.get();
+    long long const divisor = static_cast<long long>(m_maximum.get()) - m_minimum.get() + m_pageStep.get();
     if (divisor == 0)
         return c_buttonLength;
-    int const length = ((height() - 2 * c_buttonLength) * m_pageStep.get()) / divisor;
-    return length > 16 ? length : c_buttonLength;
+    long long const length = (static_cast<long long>(height() - 2 * c_buttonLength) * m_pageStep.get()) / divisor;
+    return length > 16 ? clampPixels(length) : c_buttonLength;
 }
 
 int ScrollBar::trackLength()
@@ -69,14 +79,15 @@ int ScrollBar::trackLength()
 
 bool ScrollBar::isDegenerate()
 {
-    return m_maximum.get() - m_minimum.get() <= 0 || trackLength() <= 0;
+    return static_cast<long long>(m_maximum.get()) - m_minimum.get() <= 0 || trackLength() <= 0;
 }
 
 Rectangle ScrollBar::getScrollHandleRectangle()
 {
     int offset = 0;
     if (!isDegenerate())
-        offset = (m_property->get() - m_minimum.get()) * trackLength() / (m_maximum.get() - m_minimum.get());
+        offset = clampPixels((static_cast<long long>(m_property->get()) - m_minimum.get()) * trackLength()
+            / (static_cast<long long>(m_maximum.get()) - m_minimum.get()));
     return {0, offset + c_buttonLength, width(), getScrollBarHandleHeight()};
 }
 
@@ -119,11 +130,11 @@ void ScrollBar::paintEvent(PaintEvent&)
 
 // --- input ---------------------------------------------------------------------------
 
-void ScrollBar::setPosition(int position)
+void ScrollBar::setPosition(long long position)
 {
     if (isDegenerate())
         return;
-    m_property->setValue(std::clamp(position, m_minimum.get(), m_maximum.get()));
+    m_property->setValue(int(std::clamp<long long>(position, m_minimum.get(), m_maximum.get())));
 }
 
 void ScrollBar::mouseEvent(MouseEvent& e)
@@ -138,8 +149,8 @@ void ScrollBar::mouseEvent(MouseEvent& e)
     int const y = e.y;
     int const w = width();
     int const h = height();
-    int const position = m_property->get();
-    int const range = m_maximum.get() - m_minimum.get();
+    long long const position = m_property->get();
+    long long const range = static_cast<long long>(m_maximum.get()) - m_minimum.get();
     bool const across = 0 < x && x < w;
 
     // 2. A press acts once, in the first area that holds it; the gaps between the
@@ -167,7 +178,7 @@ void ScrollBar::mouseEvent(MouseEvent& e)
 
     // 3. The handle follows the pointer, from the press on.
     if (m_dragging && !isDegenerate())
-        setPosition(((m_maximum.get() - m_minimum.get()) * y + m_dragOffset) / trackLength());
+        setPosition((range * y + m_dragOffset) / trackLength());
 
     // 4.
     repaint();

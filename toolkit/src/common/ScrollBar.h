@@ -43,10 +43,10 @@ private:
     // True when the range or the track cannot be divided by.
     bool isDegenerate();
     // Clamps to the range and stores with setValue; nothing on a degenerate bar.
-    void setPosition(int position);
+    void setPosition(long long position);
 
     bool m_dragging = false;
-    int m_dragOffset = -1;
+    long long m_dragOffset = -1;
 };
 
 } // namespace Tavo

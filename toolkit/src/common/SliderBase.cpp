@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace Tavo {
 
@@ -59,10 +60,13 @@ SliderBase<T>::SliderBase(Widget* parent, AbstractProperty<T>& property) : Abstr
 template <typename T>
 int SliderBase<T>::handleX()
 {
-    // A track of no length, or a value with no position: the handle sits at the start.
+    // A value with no position: the handle sits at the start. A plain slider narrower
+    // than its handle has a negative track and draws its handle left of the groove
+    // (the formula divides by nothing); the range slider, whose position is a
+    // quotient, keeps a track of no length at the start as well.
     long long const track = this->width() - c_handleWidth;
     long long p = 0;
-    if (track <= 0 || !positionOf(this->m_property->get(), p))
+    if (!positionOf(this->m_property->get(), p) || (track <= 0 && !std::is_same_v<T, int>))
         return 0;
     // Far outside any buffer either way; kept small enough that hx + 10 is an int.
     return static_cast<int>(std::clamp<long long>((track * p) >> 16, -(1 << 30), 1 << 30));

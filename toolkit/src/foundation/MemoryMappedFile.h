@@ -11,7 +11,10 @@ class MemoryMappedFile
 public:
     // Opens and maps `path`. On failure prints "Problem openning file <path>" (cannot
     // open) or "Problem creating mapping to file <path>" (cannot map; an empty file is
-    // such a case) on standard error, and stays unopened.
+    // such a case) on standard error, and stays unopened. Anything but a regular file
+    // (a FIFO, a device, a directory) is refused with the second message, without
+    // waiting for it; so is a file that ends before its size while it is read. The
+    // bytes handed out never change or vanish, whatever happens to the file later.
     explicit MemoryMappedFile(char const* path);
     ~MemoryMappedFile();
 

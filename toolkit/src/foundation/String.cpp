@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -60,13 +62,19 @@ bool asksForTextPastTheCap(char const* format, va_list args)
         }
         if (*p == '$')
             return false;
-        int longs = 0; // l, ll, q, j, z, t count as 64 bits here
+        // The length modifier decides how wide an integer argument is.
+        enum class Width { Int, Long, LongLong, IntMax, Size, PtrDiff } integer = Width::Int;
         bool longDouble = false;
         for (; *p && std::strchr("hlqjztL", *p); ++p) {
-            if (*p == 'L')
-                longDouble = true;
-            else if (*p != 'h')
-                ++longs;
+            switch (*p) {
+            case 'l': integer = integer == Width::Long ? Width::LongLong : Width::Long; break;
+            case 'q': integer = Width::LongLong; break;
+            case 'j': integer = Width::IntMax; break;
+            case 'z': integer = Width::Size; break;
+            case 't': integer = Width::PtrDiff; break;
+            case 'L': longDouble = true; break;
+            default: break; // h and hh: promoted to int
+            }
         }
         char const conversion = *p;
         if (!conversion)
@@ -75,10 +83,14 @@ bool asksForTextPastTheCap(char const* format, va_list args)
         switch (conversion) {
         case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
             padsWithDigits = true;
-            if (longs)
-                (void)va_arg(args, long long);
-            else
-                (void)va_arg(args, int);
+            switch (integer) {
+            case Width::Int: (void)va_arg(args, int); break;
+            case Width::Long: (void)va_arg(args, long); break;
+            case Width::LongLong: (void)va_arg(args, long long); break;
+            case Width::IntMax: (void)va_arg(args, std::intmax_t); break;
+            case Width::Size: (void)va_arg(args, std::size_t); break;
+            case Width::PtrDiff: (void)va_arg(args, std::ptrdiff_t); break;
+            }
             break;
         case 'f': case 'F': case 'e': case 'E': case 'a': case 'A':
             padsWithDigits = true;

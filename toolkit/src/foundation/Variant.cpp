@@ -131,7 +131,10 @@ String Variant::toString() const
             char16_t const text[2] = {char16_t(load<wchar_t>(v)), 0};
             return utf16ToUtf8(text);
         } else {
-            return codePointToUtf8(char32_t(load<wchar_t>(v)));
+            // The character as a one-character text: a zero ends it, so 0 is empty
+            // (as the 16-bit path and char 0 give).
+            char32_t const c = char32_t(load<wchar_t>(v));
+            return c == 0 ? String() : codePointToUtf8(c);
         }
     case VariantType::int16_t: return number("%d", int(load<std::int16_t>(v)));
     case VariantType::int32_t: return number("%" PRId32, load<std::int32_t>(v));

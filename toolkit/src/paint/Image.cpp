@@ -2,12 +2,12 @@
 #include "paint/Image.h"
 
 #include "foundation/MemoryMappedFile.h"
-#include "paint/BitmapFile.h"
 #include "paint/Colour.h"
 #include "paint/Painter.h"
 #include "paint/PainterScale.h"
 #include "paint/PixelRows.h"
 #include "paint/PngDecoder.h"
+#include "platform/BitmapLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,10 +60,7 @@ Picture loadPng(char const* fileName)
 Picture loadBitmap(char const* fileName)
 {
     Picture picture;
-    MemoryMappedFile const file(fileName);
-    if (file.data()
-        && !decodeBitmapFile(static_cast<unsigned char const*>(file.data()), static_cast<std::size_t>(file.size()),
-                             picture.pixels, picture.width, picture.height))
+    if (!platform::loadBitmapFile(fileName, picture.pixels, picture.width, picture.height))
         picture = Picture();
     return picture;
 }

@@ -19,13 +19,19 @@ struct BackBufferLayout
     int stride; // bytes per row: 4 x the power of two not below width
     int rows;   // the power of two not below height
     std::size_t bytes() const { return std::size_t(stride) * std::size_t(rows); }
+    friend bool operator==(BackBufferLayout const&, BackBufferLayout const&) = default;
 };
 
 // The smallest power of two not below n (1 for n <= 1; 2^30 at most, as no buffer
 // this toolkit makes is larger).
 int powerOfTwoAtLeast(int n);
 
-// The layout for a client area; negative sizes count as 0.
+// The layout for a client area; negative sizes count as 0. Every size is computed in
+// 64 bits. A layout that does not fit - width or height (client + 1), stride or rows
+// beyond an int, or the byte count beyond what one block of memory can hold - comes
+// back as the empty layout {0, 0, 0, 0} (bytes() == 0): every platform layer treats
+// that as an allocation failure ("error making back buffer", a 0 x 0 buffer) and
+// never allocates or paints for it.
 BackBufferLayout backBufferLayout(int clientWidth, int clientHeight);
 
 // A back buffer in ordinary memory, zero-filled.
@@ -33,7 +39,8 @@ class BackBuffer
 {
 public:
     BackBuffer() = default;
-    // False when the memory cannot be had; the buffer is then empty (0 x 0).
+    // False when the layout does not fit or the memory cannot be had; the buffer is
+    // then empty (0 x 0).
     bool allocate(int clientWidth, int clientHeight);
 
     TargetBuffer const& target() const { return m_target; }

@@ -1,6 +1,7 @@
 #include "widgets/HeadlessWindow.h"
 #include "foundation/Diagnostics.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace Tavo {
@@ -115,7 +116,7 @@ std::uint32_t HeadlessWindow::pixel(int x, int y) const
     TargetBuffer const& b = m_buffer.target();
     if (x < 0 || y < 0 || x >= b.width || y >= b.height)
         return 0;
-    return b.pixels[(b.stride / 4) * y + x];
+    return b.pixels[std::ptrdiff_t(b.stride / 4) * y + x];
 }
 
 void HeadlessWindow::invalidate(Rectangle const& rect)

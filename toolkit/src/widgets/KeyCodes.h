@@ -16,7 +16,7 @@ inline constexpr int Down = 0x28;      // VK_DOWN
 inline constexpr int Escape = 0x1B;    // VK_ESCAPE
 #elif defined(TAVO_PLATFORM_COCOA)
 inline constexpr int BackSpace = 0x7F; // NSDeleteCharacter, the key above Return
-inline constexpr int Delete = 0x2E;
+inline constexpr int Delete = 0xF728;   // NSDeleteFunctionKey (0x2E would be the full stop)
 inline constexpr int Left = 0xF702;    // NSLeftArrowFunctionKey
 inline constexpr int Up = 0xF700;      // NSUpArrowFunctionKey
 inline constexpr int Right = 0xF703;   // NSRightArrowFunctionKey

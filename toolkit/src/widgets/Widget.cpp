@@ -5,7 +5,9 @@
 #include "object/Reflection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace Tavo {
@@ -37,6 +39,13 @@ struct LayoutSlot
     bool fixed;
 };
 std::vector<LayoutSlot> s_layoutStack;
+
+// Layout requests noted while a DeferredLayout exists (see childAdded): the widgets in
+// the order they first asked, and the set of those still alive. A widget destroyed
+// before the end leaves the set; its stale entry in the order is then skipped.
+int s_deferredLayoutScopes = 0;
+std::vector<Widget*> s_deferredLayoutOrder;
+std::unordered_set<Widget*> s_deferredLayoutSet;
 
 Widget* asWidget(Object* object)
 {
@@ -94,6 +103,8 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
 
 Widget::~Widget()
 {
+    if (s_deferredLayoutScopes > 0)
+        s_deferredLayoutSet.erase(this);
     auto& deferred = deferredDeletions();
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
     if (m_overlay)
@@ -153,7 +164,7 @@ void Widget::updateTarget()
     m_target.stride = base->stride;
     m_target.bitsPerPixel = base->bitsPerPixel;
     if (base->pixels && m_target.width > 0 && m_target.height > 0)
-        m_target.pixels = base->pixels + (base->stride / 4) * top + left;
+        m_target.pixels = base->pixels + std::ptrdiff_t(base->stride / 4) * top + left;
     else
         m_target.pixels = base->pixels;
 }
@@ -178,11 +189,51 @@ void Widget::setOverlay(bool overlay)
 
 void Widget::childAdded(Object*)
 {
-    if (Widget* parent = parentWidget())
+    Widget* const parent = parentWidget();
+    // While a tree is being built the request is only noted: the builder's single
+    // layout pass at the end covers it (DeferredLayout below).
+    if (s_deferredLayoutScopes > 0) {
+        Widget* const target = parent ? parent : this;
+        if (s_deferredLayoutSet.insert(target).second)
+            s_deferredLayoutOrder.push_back(target);
+        return;
+    }
+    if (parent)
         parent->updateLayout();
     else
         updateLayout();
     repaint();
+}
+
+DeferredLayout::DeferredLayout()
+{
+    ++s_deferredLayoutScopes;
+}
+
+DeferredLayout::~DeferredLayout()
+{
+    if (--s_deferredLayoutScopes > 0)
+        return;
+    // Every noted widget still alive, once, unless one of its ancestors was noted too:
+    // laying out the ancestor places it and its whole subtree. The layout pass and
+    // the repaint are what childAdded would have run last for it; a repaint of the
+    // widget covers the child's parent that immediate mode repaints.
+    std::vector<Widget*> order;
+    order.swap(s_deferredLayoutOrder);
+    std::unordered_set<Widget*> live;
+    live.swap(s_deferredLayoutSet);
+    std::unordered_set<Widget*> done;
+    for (Widget* const widget : order) {
+        if (!live.count(widget) || !done.insert(widget).second)
+            continue;
+        bool covered = false;
+        for (Widget* up = widget->parentWidget(); up && !covered; up = up->parentWidget())
+            covered = live.count(up) != 0;
+        if (covered)
+            continue;
+        widget->updateLayout();
+        widget->repaint();
+    }
 }
 
 void Widget::repaint()

@@ -141,4 +141,19 @@ private:
 // event they deliver.
 void runDeferredDeletions();
 
+// Building a tree in one go (the UI builder uses it for a whole description): while
+// one of these exists, the re-layout and repaint that adding a child asks for
+// (childAdded) are only noted. When the last one ends, every widget that asked and
+// lies under no other widget that asked is laid out and repainted once, in the order
+// they first asked. Adding n children then costs O(n) instead of one layout of all
+// siblings per child. Scopes nest; only the outermost one runs the layout.
+class DeferredLayout
+{
+public:
+    DeferredLayout();
+    ~DeferredLayout();
+    DeferredLayout(DeferredLayout const&) = delete;
+    DeferredLayout& operator=(DeferredLayout const&) = delete;
+};
+
 } // namespace Tavo

@@ -3,6 +3,7 @@
 
 #include "common/CommonWidgets.h"
 #include "widgets/Boxes.h"
+#include "widgets/Widget.h"
 
 #include <cstdio>
 
@@ -73,6 +74,22 @@ UiBuilder::UiBuilder(Widget* root)
     m_stack.push_back({ET_Unknown, root});
 }
 
+// Out of line: the deferred layout is complete only here. Destroying a builder in the
+// middle of a document still runs the put-off layout.
+UiBuilder::~UiBuilder() = default;
+
+void UiBuilder::beginDocument()
+{
+    if (!m_deferredLayout)
+        m_deferredLayout = std::make_unique<DeferredLayout>();
+}
+
+void UiBuilder::endDocument()
+{
+    // The single layout pass (and repaint) of everything this document added.
+    m_deferredLayout.reset();
+}
+
 void UiBuilder::addGenericProperty(char const* name, VariantType type, AbstractProperty<int>* property)
 {
     m_properties.try_emplace(String(name), Binding{type, property}); // the first registration wins
@@ -86,7 +103,7 @@ UiBuilder::Entry UiBuilder::findWidget(char const* name) const
 
 void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
 {
-    if (!acceptToken(type, token))
+    if (m_skipping || !acceptToken(type, token))
         return;
     String const text(std::string(token.m_data, std::size_t(token.m_length)));
     switch (type) {
@@ -109,8 +126,15 @@ void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
         break;
     }
     case TT_START_TAG_END:
-        if (m_currentType != ET_Unknown)
-            createElement();
+        if (m_currentType == ET_Unknown)
+            break;
+        // The root entry is not an element: m_stack.size() - 1 elements are open.
+        if (m_stack.size() - 1 >= std::size_t(c_maxNesting)) {
+            diagOut("UI description nested deeper than %d elements: the rest is skipped\n", c_maxNesting);
+            m_skipping = true;
+            break;
+        }
+        createElement();
         break;
     case TT_ELEMENT_END:
         // The current type is that of the start tag read last, not necessarily the

@@ -15,7 +15,12 @@
 // ComboBox, GroupBox, LineEdit, VSpace, HSpace, ProgressBar, and Item (an entry of the
 // enclosing ComboBox); attributes `property` (a registered name), `text`, `name`, and
 // the booleans `focus`, `disabled`, `default` (false only when exactly "false").
-// Problems are single lines on standard output, and building goes on.
+// Problems are single lines on standard output, and building goes on. Elements
+// nested more than c_maxNesting deep end the building: "UI description nested deeper
+// than 256 elements: the rest is skipped", and no later token makes anything.
+//
+// Through XmlParser (which announces the document's start and end) the widgets'
+// layout is put off until the whole description is built, then run once.
 
 #include "foundation/String.h"
 #include "foundation/Variant.h"
@@ -23,12 +28,14 @@
 #include "xml/XmlParser.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Tavo {
 
 class Widget;
+class DeferredLayout;
 
 class UiBuilder : public XmlConsumerInterface
 {
@@ -57,7 +64,11 @@ public:
 
     // Widgets of top-level elements become children of `root`.
     explicit UiBuilder(Widget* root);
-    ~UiBuilder() override = default;
+    ~UiBuilder() override;
+
+    // How deep elements may nest: far beyond any real description, and shallow enough
+    // that every recursive walk of the widget tree stays well inside the stack.
+    static constexpr int c_maxNesting = 256;
 
     UiBuilder(UiBuilder const&) = delete;
     UiBuilder& operator=(UiBuilder const&) = delete;
@@ -72,6 +83,8 @@ public:
     Entry findWidget(char const* name) const;
 
     void processToken(XmlTokenType type, XmlToken const& token) override;
+    void beginDocument() override;
+    void endDocument() override;
 
     // Widgets made with no parent: the children of an element that failed. Nobody
     // owns them; whoever keeps the tree must destroy these too.
@@ -97,6 +110,10 @@ private:
     std::map<String, int> m_elementTypes;
     std::map<String, Binding> m_properties;
     std::vector<Widget*> m_parentless;
+    // Layout put off from beginDocument to endDocument.
+    std::unique_ptr<DeferredLayout> m_deferredLayout;
+    // Set once the nesting limit was passed: the rest of the description is ignored.
+    bool m_skipping = false;
 };
 
 } // namespace Tavo

@@ -97,6 +97,13 @@ void XmlParser::parseXmlFile(char const* path, XmlConsumerInterface& consumer)
 
 void XmlParser::parseXmlBuffer(char const* data, int length, XmlConsumerInterface& consumer)
 {
+    consumer.beginDocument();
+    scanBuffer(data, length, consumer);
+    consumer.endDocument();
+}
+
+void XmlParser::scanBuffer(char const* data, int length, XmlConsumerInterface& consumer)
+{
     // 1. The first two bytes are never examined; a shorter buffer has nothing else.
     if (length <= 2)
         return;

@@ -50,6 +50,12 @@ public:
     // TT_START_TAG_END; the content; TT_ELEMENT_END.
     virtual void processToken(XmlTokenType type, XmlToken const& token) = 0;
 
+    // Called by XmlParser::parseXmlBuffer before the first token and after the last
+    // one of every scan (also one that delivers none), so that a consumer can put off
+    // work until the whole document is in. Nothing by default.
+    virtual void beginDocument() {}
+    virtual void endDocument() {}
+
 protected:
     // The rule every consumer of the toolkit applies first: an empty token prints
     // "bad token", a type this scanner never produces prints it with its text; both
@@ -74,6 +80,9 @@ public:
     // the last tag or an element still open at the end. Never reads outside the
     // buffer, allocates or copies: tokens point into `data`, except the two fixed ones.
     void parseXmlBuffer(char const* data, int length, XmlConsumerInterface& consumer);
+
+private:
+    static void scanBuffer(char const* data, int length, XmlConsumerInterface& consumer);
 };
 
 } // namespace Tavo

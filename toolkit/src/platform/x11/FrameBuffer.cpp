@@ -48,6 +48,8 @@ bool FrameBuffer::allocate(int clientWidth, int clientHeight)
 {
     release();
     BackBufferLayout const layout = backBufferLayout(clientWidth, clientHeight);
+    if (layout.bytes() == 0)
+        return false; // too large to describe: the empty buffer release() left
     if (m_connection.shm && allocateShared(layout))
         return true;
     return allocatePlain(layout);

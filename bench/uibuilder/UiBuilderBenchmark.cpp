@@ -1,0 +1,102 @@
+// Builds n buttons from a UI description (one VBox holding n Button elements) into a
+// root shown in a headless window, beside expat reading the same description with
+// handlers that only count. Building must stay linear: the counter "per_widget" (time
+// per button) should be flat between 10,000 and 100,000 buttons, and so should the
+// ratio to expat's time per element. The widgets are destroyed outside the timing
+// (BM_DestroyButtons measures that on its own).
+#include <Tavo.h>
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string buttons(int n)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<VBox name=\"all\">\n";
+    for (int i = 0; i < n; ++i)
+        xml += "  <Button text=\"OK\"/>\n";
+    xml += "</VBox>\n";
+    return xml;
+}
+
+void setPerWidget(benchmark::State& state)
+{
+    state.counters["per_widget"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+struct Scene
+{
+    Scene() : window(root, 400, 300) {}
+    Tavo::VBox root{nullptr};
+    Tavo::HeadlessWindow window;
+};
+
+std::unique_ptr<Scene> build(std::string const& xml)
+{
+    auto scene = std::make_unique<Scene>();
+    Tavo::UiBuilder builder(&scene->root);
+    Tavo::XmlParser().parseXmlBuffer(xml.data(), int(xml.size()), builder);
+    return scene;
+}
+
+void BM_BuildButtons(benchmark::State& state)
+{
+    std::string const xml = buttons(int(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<Scene> scene = build(xml);
+        benchmark::DoNotOptimize(scene->root.children().size());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    setPerWidget(state);
+}
+BENCHMARK(BM_BuildButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DestroyButtons(benchmark::State& state)
+{
+    std::string const xml = buttons(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Scene> scene = build(xml);
+        state.ResumeTiming();
+        scene.reset();
+    }
+    setPerWidget(state);
+}
+BENCHMARK(BM_DestroyButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The peer: expat on the same bytes, counting elements and attributes.
+void BM_ExpatButtons(benchmark::State& state)
+{
+    std::string const xml = buttons(int(state.range(0)));
+    for (auto _ : state) {
+        long counts[2] = {0, 0};
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetUserData(parser, counts);
+        XML_SetElementHandler(
+            parser,
+            [](void* data, XML_Char const*, XML_Char const** attributes) {
+                long* c = static_cast<long*>(data);
+                ++c[0];
+                for (; *attributes; attributes += 2)
+                    ++c[1];
+            },
+            nullptr);
+        if (XML_Parse(parser, xml.data(), int(xml.size()), 1) != XML_STATUS_OK)
+            state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
+        XML_ParserFree(parser);
+        benchmark::DoNotOptimize(counts[0] + counts[1]);
+    }
+    setPerWidget(state);
+}
+BENCHMARK(BM_ExpatButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

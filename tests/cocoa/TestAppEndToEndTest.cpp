@@ -1,0 +1,237 @@
+// testapp of the gnustep build end to end, on an Xvfb display of the test's own: the
+// start-up lines in order, the window as the same tree paints it in memory, a click
+// on the button, and the two ways to end (a close request, Quit).
+#include "TestWindow.h"
+
+#include "support/Golden.h"
+#include "support/TestAppReference.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace test;
+using namespace std::chrono_literals;
+using Tavo::Widget;
+
+namespace {
+
+using Reference = test::TestAppReference;
+
+// The first widget of class T under `from`, in document order.
+template <typename T>
+T* firstOf(Widget* from)
+{
+    if (auto* found = dynamic_cast<T*>(from))
+        return found;
+    for (Tavo::Object* child : from->children()) {
+        if (T* found = firstOf<T>(static_cast<Widget*>(child)))
+            return found;
+    }
+    return nullptr;
+}
+
+
+// GNUstep's own lines on standard error without a window manager: it cannot learn
+// the sizes of the decorations the manager would draw.
+bool isGnustepDecorationWarning(std::string const& line)
+{
+    return line.find("Failed to determine offsets for style") != std::string::npos;
+}
+
+class TestApp
+{
+public:
+    explicit TestApp(XvfbDisplay const& display) : m_display(display)
+    {
+        // Run from the folder it is built in: the description is "../data/TestUI.xml".
+        m_process = display.start({"/bin/sh", "-c", std::string("cd '") + TESTAPP_DIR + "' && exec ./testapp"});
+    }
+    ~TestApp()
+    {
+        if (m_process->started() && !m_process->wait(0ms))
+            m_process->kill();
+    }
+
+    ::testing::AssertionResult open()
+    {
+        if (!m_process->started())
+            return ::testing::AssertionFailure() << "testapp did not start";
+        if (!m_process->readLineStartingWith("run loop", 20s, &startup))
+            return ::testing::AssertionFailure() << "no start-up output; stderr: " << m_process->standardError();
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            CommandResult const found = xdotool(
+                {"search", "--onlyvisible", "--pid", std::to_string(m_process->pid()), "--name", "^HBox$"});
+            if (found.status == 0 && !found.out.empty()) {
+                window = found.out.substr(0, found.out.find('\n'));
+                auto values = shellValues(xdotool({"getwindowgeometry", "--shell", window}).out);
+                left = std::stoi(values["X"]);
+                top = std::stoi(values["Y"]);
+                clientWidth = std::stoi(values["WIDTH"]);
+                clientHeight = std::stoi(values["HEIGHT"]);
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return ::testing::AssertionFailure() << "window not found";
+    }
+
+    CommandResult xdotool(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        return m_display.run(arguments);
+    }
+    void click(int x, int y) const
+    {
+        xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)});
+        xdotool({"click", "1"});
+    }
+
+    // Waits until the screen shows what `expected` holds in `region`, exactly (RGB).
+    ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
+    {
+        return test::screenShows(m_display, expected, region, left, top, 30);
+    }
+
+    // Standard error without GNUstep's decoration warnings.
+    std::string ownErrors() const
+    {
+        std::istringstream in(m_process->standardError());
+        std::string line, own;
+        while (std::getline(in, line)) {
+            if (!isGnustepDecorationWarning(line))
+                own += line + "\n";
+        }
+        return own;
+    }
+
+    ChildProcess& process() { return *m_process; }
+
+    std::vector<std::string> startup;
+    std::string window;
+    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
+
+private:
+    XvfbDisplay const& m_display;
+    std::unique_ptr<ChildProcess> m_process;
+};
+
+class CocoaTestApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
+        display = std::make_unique<XvfbDisplay>();
+        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
+        app = std::make_unique<TestApp>(*display);
+        ASSERT_TRUE(app->open());
+    }
+    void TearDown() override
+    {
+        app.reset();
+        display.reset();
+    }
+
+    // Ends with status 0, and standard error holds the self-test report's total
+    // line (every check passed) and nothing of the toolkit's besides.
+    void expectCleanEnd()
+    {
+        std::optional<int> const status = app->process().wait(10s);
+        ASSERT_TRUE(status.has_value()) << "testapp did not end";
+        EXPECT_EQ(*status, 0);
+        std::smatch total;
+        std::string const err = app->ownErrors();
+        ASSERT_TRUE(std::regex_match(err, total, std::regex("[^\n]*UnitTest\\.cpp\\(\\d+\\): Total test results, "
+                                                            "Pass/Fail: (\\d+)/(\\d+)\n")))
+            << err;
+        EXPECT_EQ(std::stoi(total[1]), TAVO_EXPECTED_SELF_TEST_CHECKS);
+        EXPECT_EQ(total[2], "0");
+    }
+
+    Reference reference;
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<TestApp> app;
+};
+
+} // namespace
+
+// Standard output up to the run loop, in order: the callable demonstration, the
+// launch, the type-identity demonstration, the description echoed, the message of
+// the parentless box, then "run loop".
+TEST_F(CocoaTestApp, PrintsTheStartUpLinesInOrder)
+{
+    std::vector<std::string> lines = app->startup;
+    lines.push_back("run loop");
+    std::size_t at = 0;
+    auto expectNext = [&](std::string const& pattern) {
+        std::regex const re(pattern);
+        while (at < lines.size() && !std::regex_match(lines[at], re))
+            ++at;
+        EXPECT_LT(at, lines.size()) << "no line matching " << pattern << " in order";
+        return at < lines.size() ? lines[at++] : std::string();
+    };
+    expectNext("f1 args: 1 2");
+    expectNext("f4 args: 7 8");
+    expectNext("waiting for AppDidFinishLaunching");
+    expectNext("finished waiting for AppDidFinishLaunching");
+    expectNext("Object type id: \\d+");
+    expectNext("Widget type id: \\d+");
+    expectNext("VBox   type id: \\d+");
+    expectNext("HBox   type id: \\d+");
+    std::string tables[3];
+    for (std::string& table : tables) {
+        EXPECT_EQ(expectNext("-{26}"), std::string(26, '-'));
+        table = expectNext("Object inherits Object: 0, Widget: 0, HBox: 0 VBox: 0");
+        table += "|" + expectNext("VBox inherits Object: 1, Widget: 1, HBox: 0 VBox: 0");
+        table += "|" + expectNext("Object is Object: 1, Widget: 0, HBox: 0 VBox: 0");
+        table += "|" + expectNext("VBox is Object: 1, Widget: 1, HBox: 0 VBox: 1");
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+    EXPECT_EQ(tables[1], tables[2]);
+    expectNext("-{26}");
+    expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+    // The description was found relative to the working directory.
+    expectNext("<GroupBox name=\"options\" property=\"m_groupBoxTitle\">");
+    expectNext("null object in ObjectPtrCast");
+    expectNext("run loop");
+    // The two launch lines come once each, the wait before the demonstration.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "waiting for AppDidFinishLaunching"), 1);
+}
+
+TEST_F(CocoaTestApp, ShowsTheWindowWithEveryWidget)
+{
+    EXPECT_EQ(app->clientWidth, 800);
+    EXPECT_EQ(app->clientHeight, 600);
+    EXPECT_TRUE(app->shows(*reference.host, {0, 0, 800, 600}));
+}
+
+TEST_F(CocoaTestApp, ButtonPrintsItsLine)
+{
+    Widget* const button = firstOf<Tavo::Button>(reference.window);
+    ASSERT_NE(button, nullptr);
+    app->click(button->worldX() + button->width() / 2, button->worldY() + button->height() / 2);
+    EXPECT_TRUE(app->process().readLineStartingWith("button pressed"));
+}
+
+TEST_F(CocoaTestApp, CloseRequestEndsTheProgramCleanly)
+{
+    ASSERT_EQ(display->run({TAVO_CLOSE_WINDOW, app->window}).status, 0);
+    expectCleanEnd();
+}
+
+TEST_F(CocoaTestApp, QuitFromTheMenuKeyEndsTheProgramCleanly)
+{
+    // GNUstep's command key is the left Alt key.
+    app->xdotool({"mousemove", std::to_string(app->left + 400), std::to_string(app->top + 560)});
+    std::this_thread::sleep_for(200ms);
+    app->xdotool({"key", "alt+q"});
+    expectCleanEnd();
+}

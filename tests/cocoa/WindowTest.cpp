@@ -1,0 +1,273 @@
+// The window class: a parentless widget shown in a Cocoa window, its buffer on the
+// screen, Cocoa's input as the toolkit's events, resizing, timers and closing.
+#include "CocoaTestSupport.h"
+
+#include "paint/Painter.h"
+#include "platform/cocoa/Runtime.h"
+#include "widgets/KeyCodes.h"
+#include "widgets/Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using namespace ObjectiveC;
+
+namespace {
+
+// Paints its top half red and its bottom half blue, and records what reaches it.
+class Probe : public Tavo::Widget
+{
+public:
+    explicit Probe(char const* name) : Widget(nullptr, name, Tavo::LayoutHorizontal, 0, 0, 10, 10) {}
+
+    void paintEvent(Tavo::PaintEvent&) override
+    {
+        ++paints;
+        Tavo::Painter painter(this);
+        painter.setBrush(0xFFFF0000);
+        painter.drawRectangle(0, 0, width(), height() / 2, false);
+        painter.setBrush(0xFF0000FF);
+        painter.drawRectangle(0, height() / 2, width(), height() - height() / 2, false);
+    }
+    void mouseEvent(Tavo::MouseEvent& e) override { mice.push_back(e); }
+    void keyEvent(Tavo::KeyEvent& e) override { keys.push_back(e); }
+    void wheelEvent(Tavo::WheelEvent& e) override { wheels.push_back(e.delta); }
+    void sizeEvent(Tavo::SizeEvent& e) override { sizes.push_back(e); }
+    void timerEvent(Tavo::TimerEvent& e) override
+    {
+        ticks.push_back(e.id);
+        if (deleteOnTick)
+            delayDelete();
+    }
+
+    int paints = 0;
+    bool deleteOnTick = false;
+    std::vector<Tavo::MouseEvent> mice;
+    std::vector<Tavo::KeyEvent> keys;
+    std::vector<int> wheels;
+    std::vector<Tavo::SizeEvent> sizes;
+    std::vector<unsigned long> ticks;
+};
+
+class CocoaWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cocoatest::display().isRunning());
+        cocoatest::application();
+    }
+
+    Tavo::cocoa::CocoaWindow* onlyWindow()
+    {
+        auto const open = Tavo::cocoa::openWindows();
+        return open.size() == 1 ? open[0] : nullptr;
+    }
+
+    // Shows the probe and waits until its window is on the screen.
+    cocoatest::Placement show(Probe& probe, int width, int height)
+    {
+        probe.setNewSize(width, height);
+        cocoatest::Placement const at = cocoatest::locate(probe.name().c_str());
+        cocoatest::pump(200ms);
+        return at;
+    }
+};
+
+} // namespace
+
+TEST_F(CocoaWindowTest, FirstSizeShowsAWindowOfThatClientSize)
+{
+    Probe probe("CocoaProbeSize");
+    cocoatest::Placement const at = show(probe, 320, 240);
+    ASSERT_TRUE(at.found);
+    EXPECT_EQ(at.width, 320);
+    EXPECT_EQ(at.height, 240);
+    Tavo::cocoa::CocoaWindow* const window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->widget(), &probe);
+    EXPECT_EQ(probe.host(), window);
+    // The back buffer convention: one pixel more than the client area.
+    EXPECT_EQ(probe.width(), 321);
+    EXPECT_EQ(probe.height(), 241);
+    ASSERT_FALSE(probe.sizes.empty());
+    EXPECT_EQ(probe.sizes[0].newWidth, 321);
+    EXPECT_EQ(probe.sizes[0].newHeight, 241);
+    EXPECT_EQ(cocoatest::application().mainWindow(), &probe);
+}
+
+TEST_F(CocoaWindowTest, BufferIsPresentedUprightWithItsColours)
+{
+    Probe probe("CocoaProbePaint");
+    cocoatest::Placement const at = show(probe, 200, 100);
+    ASSERT_TRUE(at.found);
+    EXPECT_GT(probe.paints, 0);
+    test::Screenshot const shot = cocoatest::display().screenshot();
+    // Red on top, blue below: neither swapped channels nor rows upside down.
+    EXPECT_EQ(shot.pixel(at.left + 100, at.top + 10), 0xFF0000u);
+    EXPECT_EQ(shot.pixel(at.left + 100, at.top + 90), 0x0000FFu);
+    EXPECT_EQ(shot.pixel(at.left, at.top), 0xFF0000u);
+    EXPECT_EQ(shot.pixel(at.left + 199, at.top + 99), 0x0000FFu);
+}
+
+TEST_F(CocoaWindowTest, ResizeLaysOutAndSendsASizeEvent)
+{
+    Probe probe("CocoaProbeResize");
+    ASSERT_TRUE(show(probe, 200, 100).found);
+    probe.sizes.clear();
+    probe.setNewSize(300, 150);
+    ASSERT_EQ(probe.sizes.size(), 1u);
+    EXPECT_EQ(probe.sizes[0].oldWidth, 201);
+    EXPECT_EQ(probe.sizes[0].oldHeight, 101);
+    EXPECT_EQ(probe.sizes[0].newWidth, 301);
+    EXPECT_EQ(probe.sizes[0].newHeight, 151);
+    EXPECT_EQ(probe.width(), 301);
+    cocoatest::Placement at;
+    for (int attempt = 0; attempt < 20 && at.width != 300; ++attempt)
+        at = cocoatest::locate("CocoaProbeResize");
+    EXPECT_EQ(at.width, 300);
+    EXPECT_EQ(at.height, 150);
+}
+
+TEST_F(CocoaWindowTest, WindowResizedFromOutsideResizesTheBuffer)
+{
+    Probe probe("CocoaProbeOutside");
+    ASSERT_TRUE(show(probe, 200, 100).found);
+    test::CommandResult const found = cocoatest::xdotool({"search", "--name", "^CocoaProbeOutside$"});
+    ASSERT_EQ(found.status, 0);
+    probe.sizes.clear();
+    cocoatest::xdotool({"windowsize", found.out.substr(0, found.out.find('\n')), "250", "120"});
+    cocoatest::pump(2000ms, [&] { return !probe.sizes.empty(); });
+    ASSERT_EQ(probe.sizes.size(), 1u);
+    EXPECT_EQ(probe.sizes[0].oldWidth, 201);
+    EXPECT_EQ(probe.sizes[0].newWidth, 251);
+    EXPECT_EQ(probe.sizes[0].newHeight, 121);
+    EXPECT_EQ(probe.width(), 251);
+}
+
+TEST_F(CocoaWindowTest, MouseArrivesInClientCoordinatesWithButtons)
+{
+    Probe probe("CocoaProbeMouse");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 60)});
+    cocoatest::pump(300ms, [&] { return !probe.mice.empty(); });
+    probe.mice.clear();
+    cocoatest::xdotool({"click", "1"});
+    cocoatest::pump(500ms, [&] { return probe.mice.size() >= 2; });
+    ASSERT_GE(probe.mice.size(), 2u);
+    Tavo::MouseEvent const& press = probe.mice[0];
+    // The widget sees its own coordinates: its world position is (0, 0).
+    EXPECT_EQ(press.x, 50);
+    EXPECT_EQ(press.y, 60);
+    EXPECT_EQ(press.oldButtons, 0);
+    EXPECT_EQ(press.buttons, Tavo::LeftButton);
+    EXPECT_EQ(probe.mice[1].oldButtons, Tavo::LeftButton);
+    EXPECT_EQ(probe.mice[1].buttons, 0);
+}
+
+TEST_F(CocoaWindowTest, LeavingTheWindowIsAMoveOutside)
+{
+    Probe probe("CocoaProbeLeave");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 60)});
+    cocoatest::pump(500ms, [&] { return probe.isHovered(); });
+    EXPECT_TRUE(probe.isHovered());
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 300), std::to_string(at.top + 60)});
+    cocoatest::pump(1000ms, [&] { return !probe.isHovered(); });
+    EXPECT_FALSE(probe.isHovered());
+}
+
+TEST_F(CocoaWindowTest, KeysArriveAsTheCharactersCocoaReports)
+{
+    Probe probe("CocoaProbeKeys");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 100), std::to_string(at.top + 75)});
+    cocoatest::pump(200ms);
+    cocoatest::xdotool({"key", "a", "Left", "Up", "Right", "Down", "BackSpace", "Delete"});
+    cocoatest::pump(1000ms, [&] { return probe.keys.size() >= 14; });
+    std::vector<int> pressed, released;
+    for (Tavo::KeyEvent const& k : probe.keys)
+        (k.released ? released : pressed).push_back(k.key);
+    std::vector<int> const expected{'a', Tavo::KeyCode::Left, Tavo::KeyCode::Up, Tavo::KeyCode::Right,
+        Tavo::KeyCode::Down, Tavo::KeyCode::BackSpace, Tavo::KeyCode::Delete};
+    EXPECT_EQ(pressed, expected);
+    EXPECT_EQ(released, expected);
+    EXPECT_EQ(Tavo::KeyCode::Up, 0xF700);
+    EXPECT_EQ(Tavo::KeyCode::Right, 0xF703);
+}
+
+TEST_F(CocoaWindowTest, WheelArrivesAs120PerNotch)
+{
+    Probe probe("CocoaProbeWheel");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 100), std::to_string(at.top + 75)});
+    cocoatest::pump(200ms);
+    cocoatest::xdotool({"click", "4"});
+    cocoatest::pump(500ms, [&] { return !probe.wheels.empty(); });
+    cocoatest::xdotool({"click", "5"});
+    cocoatest::pump(500ms, [&] { return probe.wheels.size() >= 2; });
+    EXPECT_EQ(probe.wheels, (std::vector<int>{120, -120}));
+}
+
+TEST_F(CocoaWindowTest, TimersTickThroughTheRunLoopUntilKilled)
+{
+    Probe probe("CocoaProbeTimer");
+    ASSERT_TRUE(show(probe, 100, 100).found);
+    unsigned long const id = probe.startTimer(20);
+    ASSERT_NE(id, 0u);
+    cocoatest::pump(1000ms, [&] { return probe.ticks.size() >= 3; });
+    ASSERT_GE(probe.ticks.size(), 3u);
+    for (unsigned long tick : probe.ticks)
+        EXPECT_EQ(tick, id);
+    probe.killTimer(id);
+    std::size_t const before = probe.ticks.size();
+    cocoatest::pump(200ms);
+    EXPECT_EQ(probe.ticks.size(), before);
+}
+
+TEST_F(CocoaWindowTest, ClosingTheLastWindowEndsExec)
+{
+    // The probe deletes itself on its first tick, inside exec(): its window closes
+    // and Cocoa's loop ends.
+    auto* probe = new Probe("CocoaProbeClose");
+    probe->deleteOnTick = true;
+    ASSERT_TRUE(show(*probe, 100, 100).found);
+    ASSERT_NE(probe->startTimer(50), 0u);
+    EXPECT_EQ(cocoatest::application().exec(), 0);
+    EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
+    EXPECT_FALSE(cocoatest::locate("CocoaProbeClose").found);
+}
+
+TEST_F(CocoaWindowTest, DestroyedWidgetTakesItsWindowAlong)
+{
+    {
+        Probe probe("CocoaProbeGone");
+        ASSERT_TRUE(show(probe, 100, 100).found);
+    }
+    EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
+    EXPECT_EQ(cocoatest::application().mainWindow(), nullptr);
+}
+
+TEST(CocoaKeyTranslation, FirstUnitOrNothing)
+{
+    unsigned short const arrow[] = {0xF702, 0};
+    EXPECT_EQ(Tavo::cocoa::keyFromCharacters(arrow, 1), 0xF702);
+    unsigned short const none[] = {0};
+    EXPECT_EQ(Tavo::cocoa::keyFromCharacters(none, 0), 0);
+}
+
+TEST(CocoaWindowExtent, ClampsToWhatAWindowCanBe)
+{
+    EXPECT_EQ(Tavo::cocoa::windowExtent(-5), 1);
+    EXPECT_EQ(Tavo::cocoa::windowExtent(0), 1);
+    EXPECT_EQ(Tavo::cocoa::windowExtent(800), 800);
+    EXPECT_EQ(Tavo::cocoa::windowExtent(1 << 30), 8192);
+}
