@@ -306,12 +306,17 @@ TEST(SocketFailure, ResetConnectionFailsTheReceive)
         connection.reset();
     });
     Socket socket;
-    connected(socket, server.port());
     String received = "x";
-    std::string const error = stderrOf([&] { received = socket.receiveAll(); });
+    std::string const error = stderrOf([&] {
+        connected(socket, server.port());
+        received = socket.receiveAll();
+    });
     EXPECT_EQ(received, "") << "a failed receive gives the empty text";
     EXPECT_TRUE(socket.failed());
-    EXPECT_EQ(error, "ERROR reading from socket: Connection reset by peer\n");
+    // The reset may come before the connect is seen to complete: then the connect
+    // reports it, and nothing of the connection is read.
+    EXPECT_THAT(error, ::testing::AnyOf("ERROR reading from socket: Connection reset by peer\n",
+                           "ERROR connecting socket to host: Connection reset by peer\n"));
 }
 
 // --- deadlines ----------------------------------------------------------------------

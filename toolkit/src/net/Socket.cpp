@@ -54,21 +54,29 @@ bool Socket::connect(String const& host, int port)
     // A 16-bit port field would silently take any other number modulo 2^16.
     if (port < 1 || port > 65535) {
         diagErr("ERROR connecting socket to host: port %d is outside 1 to 65535\n", port);
-        m_failed = true;
-        return false;
+        return abandon();
     }
     net::Deadline const deadline = net::Deadline::after(m_timeout);
     std::uint32_t address = 0;
     if (int const code = platform::resolveIPv4(host.c_str(), address); code != 0) {
         platform::printLookupError("ERROR looking up ip of server", code);
-        m_failed = true;
-        return false;
+        return abandon();
     }
     if (!platform::connectSocket(m_socket, address, std::uint16_t(port), deadline.remainingMilliseconds())) {
         fail("ERROR connecting socket to host");
-        return false;
+        return abandon();
     }
     return true;
+}
+
+bool Socket::abandon()
+{
+    // Whatever the half-made connection holds (a peer may have sent bytes and reset
+    // before the connect was seen to complete) is never read as an answer.
+    platform::closeSocket(m_socket);
+    m_socket = platform::c_invalidSocket;
+    m_failed = true;
+    return false;
 }
 
 int Socket::send(String const& data)

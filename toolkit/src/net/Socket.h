@@ -1,8 +1,9 @@
 #pragma once
 // Socket: an IPv4 TCP client whose every call is bounded by a time-out. A failure
-// prints one line ("ERROR ...: <reason>") through the diagnostic sink (standard error)
-// and is returned to the caller: connect gives false, send a negative count, receive the empty text; the
-// process goes on, and failed() tells a failure from an empty answer.
+// prints one line ("ERROR ...: <reason>") through the diagnostic sink (standard
+// error) and is returned to the caller: connect gives false, send a negative count,
+// receive the empty text; the process goes on, and failed() tells a failure from an
+// empty answer.
 
 #include "foundation/String.h"
 #include "net/Deadline.h"
@@ -43,7 +44,8 @@ public:
 
     // Looks `host` up (IPv4 only) and connects to its first address on `port`, which
     // must be 1 to 65535. Fails with "ERROR looking up ip of server" or "ERROR
-    // connecting socket to host" and returns false; otherwise returns true.
+    // connecting socket to host" and returns false; otherwise returns true. A socket
+    // whose connect failed is closed: every later call fails at once, silently.
     bool connect(String const& host, int port);
 
     // Sends all of `data` and returns its size. Fails with "ERROR writing to socket"
@@ -66,6 +68,8 @@ public:
 
 private:
     void fail(char const* message);
+    // Closes the socket after a failed connect; returns false.
+    bool abandon();
 
     std::intptr_t m_socket; // platform::SocketHandle, owned
     int m_timeout;
