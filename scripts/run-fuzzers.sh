@@ -16,12 +16,12 @@ while IFS= read -r target; do
     [ -d "$root/fuzz/${name#fuzz_}/corpus" ] && corpus=("$root/fuzz/${name#fuzz_}/corpus")
     echo "fuzzing $name for ${seconds}s"
     # A crash or leak makes the target exit non-zero: show why, keep the input, stop.
-    if ! (cd "$work" && "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${corpus[@]}" >"$work/log" 2>&1); then
-        tail -n 60 "$work/log"
-        echo "run-fuzzers: $name failed; its input and log are in $work"
+    if ! (cd "$work" && "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${corpus[@]}" >"$work.log" 2>&1); then
+        tail -n 60 "$work.log"
+        echo "run-fuzzers: $name failed; its input is in $work, its log in $work.log"
         exit 1
     fi
-    tail -n 4 "$work/log"
-    rm -rf "$work"
+    tail -n 4 "$work.log"
+    rm -rf "$work" "$work.log"
 done < <(find "$build" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort)
 [ "$found" -eq 1 ] || echo "run-fuzzers: no fuzz targets in $build"
