@@ -208,7 +208,9 @@ def differing(a, b, region):
 
 
 def ink_centre(frame, region):
-    points = [(x, y) for x, y, p in frame.pixels(region) if is_ink(p)]
+    """The ink's centre of mass, from every other column and row."""
+    x0, y0, x1, y1 = region
+    points = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2) if is_ink(frame.pixel(x, y))]
     if not points:
         return None
     return (sum(x for x, _ in points) / len(points), sum(y for _, y in points) / len(points))
@@ -340,6 +342,8 @@ def main():
             picture.write(b"P6\n%d %d\n255\n" % (shot.width, shot.height) + shot.rgb)
         titles = check_scene(shot, w, h)
 
+        print("scene checked after %.1f s" % (time.monotonic() - started))
+
         # 3. A click on "Edit": the title lights up orange and its drop-down shows
         #    white items; a second click closes it.
         edit_left, edit_centre = titles[1][0], (titles[1][0] + titles[1][1]) // 2
@@ -354,6 +358,8 @@ def main():
         closed = window.wait_for(lambda f: differing(shot, f, drop_down) == 0)
         check(closed, "a second click on Edit did not close it")
 
+        print("menu checked after %.1f s" % (time.monotonic() - started))
+
         # 4. From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps, then
         #    away from the curve: the picture changes along it and nowhere else.
         window.move_to(260, 153)
@@ -367,9 +373,11 @@ def main():
         check(linked, "no link drawn along the curve from Scalar to Value")
         check(differing(closed, linked, (20, 400, 100, 550)) == 0, "the picture changed away from the link")
 
+        print("link checked after %.1f s" % (time.monotonic() - started))
+
         # 5. A wheel step towards the user zooms out by 0.7 around the window's centre:
         #    the ink of the left part (Dot Product's title and labels) moves towards it.
-        half = (0, 25, 400, h)
+        half = (0, 25, 400, 450)
         start = ink_centre(linked, half)
         check(start, "no ink in the left part of the window")
         cx, cy = (w + 1) / 2, (h + 1) / 2
@@ -382,13 +390,15 @@ def main():
         check(before * 0.55 < after < before * 0.85,
               "the ink moved from %r to %r: not towards the centre by 0.7" % (start, now))
 
+        print("zoom checked after %.1f s" % (time.monotonic() - started))
+
         # 6. The widgets have the mouse after the scene: a click where the button is
         #    laid out presses it.
         mark = len(out.text)
         window.move_to(w - BUTTON_RIGHT_MARGIN - BUTTON_WIDTH // 2, BUTTON_TOP + BUTTON_HEIGHT // 2)
         window.xdotool("click", "1")
         check(out.wait_for(r"button pressed\r?\n", mark, 10), "no \"button pressed\" after a click on the button's place")
-        print("scene checked after %.1f s" % (time.monotonic() - started))
+        print("button checked after %.1f s" % (time.monotonic() - started))
 
         # 7. The close request ends the program cleanly.
         closing = time.monotonic()
