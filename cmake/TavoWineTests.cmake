@@ -67,7 +67,7 @@ set(TAVO_EXCLUDED_TESTS_paint
     Text.BlendsOverTheExistingPixels)
 # net: Wine's recv reports a connection the peer reset as the end of the stream, so
 # the failed read cannot be provoked under Wine.
-set(TAVO_EXCLUDED_TESTS_net SocketDeathTest.ResetConnectionFailsTheReceive)
+set(TAVO_EXCLUDED_TESTS_net SocketFailure.ResetConnectionFailsTheReceive HttpGet.ResetConnectionFailsTheRequest)
 # png: Wine's LoadImage reads a top-down bitmap file as black pixels; tests/win32
 # loads bottom-up bitmap files through it.
 set(TAVO_EXCLUDED_TESTS_png DrawImageFile.LoadsBitmapFiles)

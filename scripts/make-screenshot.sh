@@ -5,23 +5,14 @@
 #
 #     scripts/make-screenshot.sh [BUILD_DIR] [OUTPUT.png]
 set -euo pipefail
+source "$(dirname "$0")/xvfb-display.sh"
 cd "$(dirname "$0")/.."
 build=${1:-build/linux}
 output=${2:-docs/screenshot.png}
 example="$build/examples/tavo-example-form-ui"
 [ -x "$example" ] || { echo "make-screenshot: $example is missing; build first" >&2; exit 1; }
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-read -r -t 10 -u "$fd" number
-export DISPLAY=":$number"
+start_xvfb 640x480x24
 
 "$example" >/dev/null &
 app=$!

@@ -10,6 +10,7 @@
 #                                     its build folder (it reads ../data/TestUI.xml),
 #                                     GNUstep's files kept in the build folder
 set -euo pipefail
+source "$(dirname "$0")/xvfb-display.sh"
 cd "$(dirname "$0")/.."
 
 preset=${1:-linux}
@@ -30,17 +31,7 @@ if [ -n "${DISPLAY:-}" ]; then
     exec ./testapp
 fi
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-read -r -t 10 -u "$fd" number
-export DISPLAY=":$number"
+start_xvfb 1280x1024x24
 echo "run-testapp: started Xvfb on $DISPLAY"
 
 ./testapp &

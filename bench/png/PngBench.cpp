@@ -1,7 +1,13 @@
 // Decoding 1920 x 1080 images to 8-bit RGBA: a photograph-like RGB image and a
 // screenshot-like RGBA image, each encoded once by libpng with its default filter
 // choice and compression level, then decoded by decodePng, libpng and libspng.
+// Besides the time, each decoder's peak heap memory during one decode is reported
+// against the size of its output (counter peak_per_output): operator new is counted,
+// and libpng's own allocations go through the same count (libspng's are not, so it has
+// no such figure).
 #include <paint/PngDecoder.h>
+
+#include <support/PeakMemory.h>
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -151,10 +157,21 @@ void readData(png_structp png, png_bytep target, png_size_t length)
     reader->position += length;
 }
 
+png_voidp countedMalloc(png_structp, png_alloc_size_t size)
+{
+    return tavo_test::PeakMemory::allocate(size);
+}
+
+void countedFree(png_structp, png_voidp memory)
+{
+    tavo_test::PeakMemory::release(memory);
+}
+
 bool decodeLibpng(Bytes const& file, Bytes& rgba)
 {
     MemoryReader reader{&file, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
+                                               countedMalloc, countedFree);
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows(c_height);
     if (setjmp(png_jmpbuf(png))) {
@@ -204,6 +221,14 @@ void decodeBenchmark(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * c_width * c_height * 4);
     state.counters["file_bytes"] = double(file.size());
+    // One more decode, outside the timing, for the most memory held at once.
+    Bytes rgba;
+    tavo_test::PeakMemory::start();
+    bool const decoded = Decode(file, rgba);
+    std::size_t const peak = tavo_test::PeakMemory::stop();
+    // libspng allocates through malloc, which is not counted: no figure for it.
+    if (decoded && Decode != decodeSpng)
+        state.counters["peak_per_output"] = double(peak) / double(rgba.size());
 }
 
 BENCHMARK(decodeBenchmark<decodeTavo, photoFile>)->Name("Photo/Tavo")->Unit(benchmark::kMillisecond);

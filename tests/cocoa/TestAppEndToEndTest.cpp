@@ -4,8 +4,8 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/ProgramWindow.h"
 #include "support/TestAppReference.h"
-#include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +46,13 @@ bool isGnustepDecorationWarning(std::string const& line)
     return line.find("Failed to determine offsets for style") != std::string::npos;
 }
 
-class TestApp
+class TestApp : public ProgramWindow
 {
 public:
-    explicit TestApp(XvfbDisplay const& display) : m_display(display)
+    // Run from the folder it is built in: the description is "../data/TestUI.xml".
+    explicit TestApp(XvfbDisplay const& display)
+        : ProgramWindow(display, {"/bin/sh", "-c", std::string("cd '") + TESTAPP_DIR + "' && exec ./testapp"})
     {
-        // Run from the folder it is built in: the description is "../data/TestUI.xml".
-        m_process = display.start({"/bin/sh", "-c", std::string("cd '") + TESTAPP_DIR + "' && exec ./testapp"});
-    }
-    ~TestApp()
-    {
-        if (m_process->started() && !m_process->wait(0ms))
-            m_process->kill();
     }
 
     ::testing::AssertionResult open()
@@ -66,38 +61,15 @@ public:
             return ::testing::AssertionFailure() << "testapp did not start";
         if (!m_process->readLineStartingWith("run loop", 20s, &startup))
             return ::testing::AssertionFailure() << "no start-up output; stderr: " << m_process->standardError();
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            CommandResult const found = xdotool(
-                {"search", "--onlyvisible", "--pid", std::to_string(m_process->pid()), "--name", "^HBox$"});
-            if (found.status == 0 && !found.out.empty()) {
-                window = found.out.substr(0, found.out.find('\n'));
-                auto values = shellValues(xdotool({"getwindowgeometry", "--shell", window}).out);
-                left = std::stoi(values["X"]);
-                top = std::stoi(values["Y"]);
-                clientWidth = std::stoi(values["WIDTH"]);
-                clientHeight = std::stoi(values["HEIGHT"]);
-                return ::testing::AssertionSuccess();
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return ::testing::AssertionFailure() << "window not found";
+        // GNUstep shows its menu and icon windows too.
+        return findWindow(10s, {"--name", "^HBox$"});
     }
 
-    CommandResult xdotool(std::vector<std::string> arguments) const
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return m_display.run(arguments);
-    }
-    void click(int x, int y) const
-    {
-        xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)});
-        xdotool({"click", "1"});
-    }
-
-    // Waits until the screen shows what `expected` holds in `region`, exactly (RGB).
+    // Waits (GNUstep paints more slowly) until the screen shows what `expected` holds
+    // in `region`, exactly (RGB).
     ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
     {
-        return test::screenShows(m_display, left, top, expected, region, 30);
+        return ProgramWindow::shows(expected, region, 30);
     }
 
     // Standard error without GNUstep's decoration warnings.
@@ -112,15 +84,7 @@ public:
         return own;
     }
 
-    ChildProcess& process() { return *m_process; }
-
     std::vector<std::string> startup;
-    std::string window;
-    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
-
-private:
-    XvfbDisplay const& m_display;
-    std::unique_ptr<ChildProcess> m_process;
 };
 
 class CocoaTestApp : public ::testing::Test
@@ -170,14 +134,7 @@ TEST_F(CocoaTestApp, PrintsTheStartUpLinesInOrder)
 {
     std::vector<std::string> lines = app->startup;
     lines.push_back("run loop");
-    std::size_t at = 0;
-    auto expectNext = [&](std::string const& pattern) {
-        std::regex const re(pattern);
-        while (at < lines.size() && !std::regex_match(lines[at], re))
-            ++at;
-        EXPECT_LT(at, lines.size()) << "no line matching " << pattern << " in order";
-        return at < lines.size() ? lines[at++] : std::string();
-    };
+    LinesInOrder expectNext(lines);
     expectNext("f1 args: 1 2");
     expectNext("f4 args: 7 8");
     expectNext("waiting for AppDidFinishLaunching");
@@ -186,18 +143,7 @@ TEST_F(CocoaTestApp, PrintsTheStartUpLinesInOrder)
     expectNext("Widget type id: \\d+");
     expectNext("VBox   type id: \\d+");
     expectNext("HBox   type id: \\d+");
-    std::string tables[3];
-    for (std::string& table : tables) {
-        EXPECT_EQ(expectNext("-{26}"), std::string(26, '-'));
-        table = expectNext("Object inherits Object: 0, Widget: 0, HBox: 0 VBox: 0");
-        table += "|" + expectNext("VBox inherits Object: 1, Widget: 1, HBox: 0 VBox: 0");
-        table += "|" + expectNext("Object is Object: 1, Widget: 0, HBox: 0 VBox: 0");
-        table += "|" + expectNext("VBox is Object: 1, Widget: 1, HBox: 0 VBox: 1");
-    }
-    EXPECT_EQ(tables[0], tables[1]);
-    EXPECT_EQ(tables[1], tables[2]);
-    expectNext("-{26}");
-    expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+    expectRelationTablesAndSizes(expectNext);
     // The description was found relative to the working directory.
     expectNext("<GroupBox name=\"options\" property=\"m_groupBoxTitle\">");
     expectNext("null object in ObjectPtrCast");

@@ -4,8 +4,7 @@
 #include "Form.h"
 
 #include "support/Golden.h"
-#include "support/ScreenMatch.h"
-#include "support/XvfbDisplay.h"
+#include "support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -29,62 +28,25 @@ Tavo::Rectangle areaOf(Widget* w)
 }
 
 // One run of an example program with its window found.
-class Example
+class Example : public ProgramWindow
 {
 public:
-    Example(XvfbDisplay const& display, std::vector<std::string> const& argv) : m_display(display)
-    {
-        m_process = display.start(argv);
-    }
-    ~Example()
-    {
-        if (m_process->started() && !m_process->wait(0ms))
-            m_process->kill();
-    }
+    Example(XvfbDisplay const& display, std::vector<std::string> const& argv) : ProgramWindow(display, argv) {}
 
     ::testing::AssertionResult open()
     {
         if (!m_process->started())
             return ::testing::AssertionFailure() << "the example did not start";
-        CommandResult const found =
-            xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_process->pid())});
-        if (found.status != 0 || found.out.empty())
-            return ::testing::AssertionFailure() << "window not found: " << found.err << m_process->standardError();
-        window = found.out.substr(0, found.out.find('\n'));
-        CommandResult const geometry = xdotool({"getwindowgeometry", "--shell", window});
-        if (geometry.status != 0)
-            return ::testing::AssertionFailure() << "no geometry: " << geometry.err;
-        auto values = shellValues(geometry.out);
-        left = std::stoi(values["X"]);
-        top = std::stoi(values["Y"]);
-        width = std::stoi(values["WIDTH"]);
-        height = std::stoi(values["HEIGHT"]);
+        ::testing::AssertionResult const found = findWindow();
+        if (!found)
+            return found;
         // Keys go to the window under the pointer (there is no window manager).
-        pointTo({width - 2, height - 2});
+        pointTo({clientWidth - 2, clientHeight - 2});
         return ::testing::AssertionSuccess();
     }
 
-    CommandResult xdotool(std::vector<std::string> arguments) const
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return m_display.run(arguments);
-    }
-    struct Point
-    {
-        int x, y;
-    };
-    void pointTo(Point p) const { xdotool({"mousemove", std::to_string(left + p.x), std::to_string(top + p.y)}); }
-    void click(Widget* w) const
-    {
-        pointTo({w->worldX() + w->width() / 2, w->worldY() + w->height() / 2});
-        xdotool({"click", "1"});
-    }
-
-    // Waits (up to two seconds) until the screen shows `region` of `expected` exactly.
-    ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
-    {
-        return screenShows(m_display, left, top, expected, region);
-    }
+    using ProgramWindow::click;
+    void click(Widget* w) const { click({w->worldX() + w->width() / 2, w->worldY() + w->height() / 2}); }
 
     // The pixels of `region` as the screen shows them now.
     std::vector<std::uint32_t> pixels(Tavo::Rectangle region) const
@@ -96,26 +58,6 @@ public:
                 result.push_back(shot.pixel(left + x, top + y));
         return result;
     }
-
-    ::testing::AssertionResult closesCleanly()
-    {
-        CommandResult const sent = m_display.run({TAVO_CLOSE_WINDOW, window});
-        if (sent.status != 0)
-            return ::testing::AssertionFailure() << "close request failed: " << sent.err;
-        std::optional<int> const status = m_process->wait(5s);
-        if (!status || *status != 0)
-            return ::testing::AssertionFailure() << "exit status " << (status ? *status : -1);
-        return ::testing::AssertionSuccess();
-    }
-
-    ChildProcess& process() { return *m_process; }
-
-    std::string window;
-    int left = 0, top = 0, width = 0, height = 0;
-
-private:
-    XvfbDisplay const& m_display;
-    std::unique_ptr<ChildProcess> m_process;
 };
 
 class ExampleOnX11 : public ::testing::Test
@@ -189,8 +131,8 @@ TEST_F(ExampleOnX11, HelloShowsItsGreetingAndEndsWhenClosed)
 
     Example hello(*display, {TAVO_EXAMPLE_HELLO});
     ASSERT_TRUE(hello.open());
-    EXPECT_EQ(hello.width, 240);
-    EXPECT_EQ(hello.height, 60);
+    EXPECT_EQ(hello.clientWidth, 240);
+    EXPECT_EQ(hello.clientHeight, 60);
     EXPECT_EQ(display->run({"xdotool", "getwindowname", hello.window}).out, "Hello\n");
     EXPECT_TRUE(hello.shows(host, {0, 0, 240, 60}));
     EXPECT_TRUE(hello.closesCleanly());
@@ -209,8 +151,8 @@ TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
 
     Example form(*display, {TAVO_EXAMPLE_FORM});
     ASSERT_TRUE(form.open());
-    EXPECT_EQ(form.width, 360);
-    EXPECT_EQ(form.height, 200);
+    EXPECT_EQ(form.clientWidth, 360);
+    EXPECT_EQ(form.clientHeight, 200);
     EXPECT_TRUE(form.shows(host, {0, 0, 360, 200}));
 
     // Type into the line edit, then press Copy: the label shows the edit's text.
@@ -245,8 +187,8 @@ TEST_F(ExampleOnX11, FormFromTheDescriptionMatchesItAndItsClockRuns)
 
     Example form(*display, {TAVO_EXAMPLE_FORM_UI});
     ASSERT_TRUE(form.open());
-    EXPECT_EQ(form.width, 360);
-    EXPECT_EQ(form.height, 200);
+    EXPECT_EQ(form.clientWidth, 360);
+    EXPECT_EQ(form.clientHeight, 200);
     // Everything but the line edit's row (its caret blinks) and the clock, which may
     // already have ticked.
     Tavo::Rectangle const edit = areaOf(reference.editor->parentWidget());

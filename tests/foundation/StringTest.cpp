@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+
 using Tavo::String;
 
 TEST(String, TextAloneKeepsPercentSigns)
@@ -21,6 +24,39 @@ TEST(String, FormattingAroundTheFirstBuffer)
     }
     String const mixed("%05d|%-3s|%.2f|%x", 42, "ab", 3.14159, 255u);
     EXPECT_EQ(mixed, "00042|ab |3.14|ff");
+}
+
+// A width the formatter cannot count (INT_MIN) fails with EOVERFLOW in any buffer: it
+// gives the empty text at once instead of retrying with ever larger buffers.
+TEST(String, FormatThatNoBufferCanHoldGivesEmptyTextAtOnce)
+{
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(String("%*d", INT_MIN, 1), "");
+    EXPECT_EQ(String("%*d|", INT_MIN, 1), "");
+    EXPECT_EQ(String("%s %*d", "x", INT_MIN, 1), "");
+    EXPECT_EQ(String("%.*f", INT_MAX, 1.0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The 64 MiB cap holds for texts the formatter can make, too: one that needs more than
+// the cap (text and terminating zero) is empty, one that just fits is whole.
+TEST(String, FormattedTextIsCappedAt64MiB)
+{
+    constexpr int c_cap = 64 << 20;
+    EXPECT_EQ(String("%999999999d", 1), "");
+    EXPECT_EQ(String("%*d", c_cap, 1), "");
+#ifndef _WIN32
+    // (The Windows build's C library overflows its stack padding a field of a few MiB.)
+    String const largest("%*d", c_cap - 1, 7);
+    ASSERT_EQ(largest.size(), std::size_t(c_cap - 1));
+    EXPECT_EQ(largest.back(), '7');
+    EXPECT_EQ(largest.front(), ' ');
+#endif
+    // A large precision on a text only bounds it.
+    EXPECT_EQ(String("%.999999999s|%ld|%5.1f|%c", "abc", 42L, 2.5, 'z'), "abc|42|  2.5|z");
+    // Arguments of every width before a '*' are passed over as the formatter reads them.
+    EXPECT_EQ(String("%lld %hd %zu %*s%.*d", 7LL, short(4), std::size_t(9), 3, "a", 3, 5), "7 4 9   a005");
+    EXPECT_EQ(String("%Lg %g %p %*d", 1.5L, 0.5, static_cast<void*>(nullptr), INT_MIN, 1), "");
 }
 
 TEST(String, EmptyFormsAreEqual)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using Tavo::String;
 using Tavo::Url;
 
@@ -50,4 +52,29 @@ TEST(Url, DefaultIsTheLocalMachine)
     EXPECT_EQ(url.path(), "/");
     EXPECT_EQ(url.userName(), "");
     EXPECT_EQ(Tavo::protocolFromName(String("gopher://")), Tavo::P_HTTP);
+}
+
+// An empty port is the default one; a number past an int saturates instead of wrapping
+// into a valid port (the socket then refuses what lies outside 1 to 65535).
+TEST(Url, PortTextEdges)
+{
+    struct Case
+    {
+        char const* text;
+        int port;
+    };
+    Case const cases[] = {
+        {"http://h.test:/x", 80},
+        {"http://h.test:", 80},
+        {"http://h.test:8080", 8080},
+        {"http://h.test:-1/", -1},
+        {"http://h.test:65536/", 65536},
+        {"http://h.test:4294967376/", INT_MAX},
+        {"http://h.test:99999999999999999999999/", INT_MAX},
+        {"http://h.test:-99999999999/", INT_MIN},
+        {"http://h.test:abc/", 0},
+        {"http://h.test:81abc/", 81},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(Url(String(c.text)).port(), c.port) << c.text;
 }

@@ -2,7 +2,10 @@
 
 #include <Tavo.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <future>
 
 #include <chrono>
 
@@ -120,21 +123,243 @@ TEST(HttpGet, SendsTheRequestAndReturnsTheRawResponse)
     }
 }
 
-TEST(HttpGet, WaitsUntilTheServerCloses)
+namespace {
+
+// A server that answers with `response` and then holds the connection open until the
+// client closes it (or the wait runs out).
+LoopbackServer::Script answerAndHold(std::string response)
+{
+    return [response = std::move(response)](Connection& connection) {
+        connection.readRequestHead();
+        connection.send(response);
+        connection.readRequestHead(); // returns when the client closes
+    };
+}
+
+struct FailedGet
+{
+    String response;
+    std::string error;
+};
+
+FailedGet erroredGet(std::string const& url, Tavo::HttpGetOptions const& options = {})
+{
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    String response = Tavo::httpGet(String(url), options);
+    std::fflush(stdout);
+    ::testing::internal::GetCapturedStdout();
+    return {std::move(response), ::testing::internal::GetCapturedStderr()};
+}
+
+} // namespace
+
+TEST(HttpGet, StopsAtTheResponsesOwnFramingWhileTheServerHoldsOn)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case
+    {
+        std::string sent;
+        std::string response;
+    };
+    std::string const chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                "5\r\nhello\r\n7;name=value\r\n, world\r\n0\r\nX-Trailer: 1\r\n\r\n";
+    Case const cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"},
+        // Bytes past the framing are not part of the response.
+        {"HTTP/1.1 200 OK\r\ncontent-length:  2 \r\n\r\noklate", "HTTP/1.1 200 OK\r\ncontent-length:  2 \r\n\r\nok"},
+        {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
+        {chunked + "extra", chunked},
+        {"HTTP/1.1 204 No Content\r\n\r\n", "HTTP/1.1 204 No Content\r\n\r\n"},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\nContent-Length: 3\n\nabc",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\nContent-Length: 3\n\nabc"},
+    };
+    for (Case const& c : cases) {
+        LoopbackServer server(answerAndHold(c.sent));
+        Tavo::HttpGetOptions options;
+        options.timeoutMilliseconds = 5000;
+        auto const start = Clock::now();
+        ::testing::internal::CaptureStdout();
+        String const response = Tavo::httpGet(String(server.url("/")), options);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << c.sent;
+        EXPECT_EQ(response, c.response);
+    }
+}
+
+TEST(HttpGet, WithoutFramingReadsUntilTheServerCloses)
 {
     using Clock = std::chrono::steady_clock;
     auto const hold = std::chrono::milliseconds(300);
     LoopbackServer server([hold](Connection& connection) {
         connection.readRequestHead();
-        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        connection.send("HTTP/1.0 200 OK\r\n\r\nok");
         std::this_thread::sleep_for(hold);
         connection.send("late");
     });
     auto const start = Clock::now();
     GetResult const result = capturedGet(server.url("/"));
-    auto const elapsed = Clock::now() - start;
-    EXPECT_EQ(result.response, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\noklate");
-    EXPECT_GE(elapsed, hold);
+    EXPECT_EQ(result.response, "HTTP/1.0 200 OK\r\n\r\noklate");
+    EXPECT_GE(Clock::now() - start, hold);
+}
+
+TEST(HttpGet, FailuresPrintTheirLineAndGiveTheEmptyText)
+{
+    std::string const limitLine = "ERROR reading from socket: response larger than the limit of 100 bytes\n";
+    struct Case
+    {
+        char const* name;
+        std::string sent; // then the server closes
+        std::string error;
+    };
+    Case const cases[] = {
+        {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 90\r\n\r\nabc",
+         "ERROR reading from socket: response cut short by the peer\n"},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel",
+         "ERROR reading from socket: response cut short by the peer\n"},
+        {"head cut short", "HTTP/1.1 200 OK\r\nContent-Le", "ERROR reading from socket: response cut short by the peer\n"},
+        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+         "ERROR reading from socket: malformed chunked body\n"},
+        {"bad Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n",
+         "ERROR reading from socket: invalid Content-Length\n"},
+        {"Content-Length over the limit", "HTTP/1.1 200 OK\r\nContent-Length: 101\r\n\r\n", limitLine},
+        {"huge Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n",
+         "ERROR reading from socket: invalid Content-Length\n"},
+        {"chunks over the limit", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'a')
+             + "\r\n40\r\n", limitLine},
+        {"unframed body over the limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(101, 'a'), limitLine},
+    };
+    for (Case const& c : cases) {
+        LoopbackServer server([&c](Connection& connection) {
+            connection.readRequestHead();
+            connection.send(c.sent);
+        });
+        Tavo::HttpGetOptions options;
+        options.maxBodyBytes = 100;
+        FailedGet const result = erroredGet(server.url("/"), options);
+        EXPECT_EQ(result.response, "") << c.name;
+        EXPECT_EQ(result.error, c.error) << c.name;
+    }
+    // At the limit exactly the body is whole.
+    std::string request;
+    LoopbackServer server(testnet::answer(request, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'a')));
+    Tavo::HttpGetOptions options;
+    options.maxBodyBytes = 100;
+    EXPECT_EQ(erroredGet(server.url("/"), options).response, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'a'));
+}
+
+TEST(HttpGet, ResetConnectionFailsTheRequest)
+{
+    LoopbackServer server([](Connection& connection) {
+        connection.readRequestHead();
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\npart");
+        connection.reset();
+    });
+    FailedGet const result = erroredGet(server.url("/"));
+    EXPECT_EQ(result.response, "");
+    EXPECT_EQ(result.error, "ERROR reading from socket: Connection reset by peer\n");
+}
+
+TEST(HttpGet, MisbehavingServersDoNotEndTheProcess)
+{
+    {
+        LoopbackServer server([](Connection& connection) {
+            connection.readRequestHead();
+            connection.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nabc");
+        });
+        FailedGet const result = erroredGet(server.url("/"));
+        EXPECT_EQ(result.response, "");
+        EXPECT_EQ(result.error, "ERROR reading from socket: response cut short by the peer\n");
+    }
+    {
+        LoopbackListener const closed(false);
+        FailedGet const result = erroredGet("http://127.0.0.1:" + std::to_string(closed.port()) + "/");
+        EXPECT_EQ(result.response, "");
+        EXPECT_EQ(result.error, "ERROR connecting socket to host: Connection refused\n");
+    }
+}
+
+TEST(HttpGet, SilentAndDrippingServersEndAtTheDeadline)
+{
+    using Clock = std::chrono::steady_clock;
+    for (bool drip : {false, true}) {
+        std::promise<void> done;
+        auto finished = done.get_future().share();
+        LoopbackServer server([&, drip](Connection& connection) {
+            connection.readRequestHead();
+            if (drip)
+                connection.send("HTTP/1.1 200 OK\r\n");
+            testnet::dripUntil(connection, finished, drip ? "X: y\r\n" : "", 30);
+        });
+        Tavo::HttpGetOptions options;
+        options.timeoutMilliseconds = 250;
+        auto const start = Clock::now();
+        FailedGet const result = erroredGet(server.url("/"), options);
+        auto const elapsed = Clock::now() - start;
+        done.set_value();
+        EXPECT_EQ(result.response, "") << "drip " << drip;
+        EXPECT_EQ(result.error, "ERROR reading from socket: Connection timed out\n") << "drip " << drip;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(240)) << "drip " << drip;
+        EXPECT_LT(elapsed, std::chrono::seconds(3)) << "one deadline for the whole response, drip " << drip;
+    }
+}
+
+TEST(HttpGet, DefaultsAreThirtySecondsAnd256MiBAndSettable)
+{
+    Tavo::HttpGetOptions const defaults;
+    EXPECT_EQ(defaults.timeoutMilliseconds, 30000);
+    EXPECT_EQ(defaults.maxBodyBytes, std::size_t(256) << 20);
+    Tavo::Socket::setDefaultTimeout(500);
+    Tavo::setDefaultMaxBodyBytes(1000);
+    Tavo::HttpGetOptions const changed;
+    EXPECT_EQ(changed.timeoutMilliseconds, 500);
+    EXPECT_EQ(changed.maxBodyBytes, 1000u);
+    Tavo::Socket::setDefaultTimeout(Tavo::Socket::c_defaultTimeoutMilliseconds);
+    Tavo::setDefaultMaxBodyBytes(Tavo::c_defaultMaxBodyBytes);
+}
+
+TEST(HttpGet, PortsOutsideTheRangeAreRefused)
+{
+    LoopbackListener const listener;
+    std::string const wrapped = std::to_string(listener.port() + 65536);
+    for (std::string const& port : {std::string("0"), std::string("-1"), std::string("65536"), wrapped,
+                                   std::string("99999999999999999999"), std::string("x")}) {
+        FailedGet const result = erroredGet("http://127.0.0.1:" + port + "/");
+        EXPECT_EQ(result.response, "") << port;
+        EXPECT_EQ(result.error, "ERROR refusing URL with a port outside 1 to 65535\n") << port;
+        EXPECT_EQ(listener.acceptOne(0), -1) << "no connection for port " << port;
+    }
+}
+
+TEST(HttpRequest, HeadersThatWouldBreakTheirLineAreRefused)
+{
+    HttpRequest request(Url(String("http://h.test/")), Tavo::HM_GET);
+    std::string const before = request.toString();
+    for (auto const& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"X-A", "1\r\n\r\nGET /smuggled HTTP/1.1"}, {"X-B\r\nX-C", "1"}, {"X-D", "a\nb"}, {"X-E", "a\rb"},
+             {"X-F", std::string("a\0b", 3)}, {std::string("X\0G", 3), "1"}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(request.setHeader(name, value));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR refusing header with CR, LF or NUL in its name or value\n");
+    }
+    EXPECT_EQ(request.toString(), before);
+    EXPECT_TRUE(request.setHeader("X-Tab", "a\tb"));
+}
+
+TEST(HttpRequest, RequestsFromUnsafeUrlsAreRefused)
+{
+    for (std::string const& url : {std::string("http://h.test/a HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET /b"),
+                                  std::string("http://h\r\nX: 1/"), std::string("http://h.test:70000/")}) {
+        ::testing::internal::CaptureStderr();
+        HttpRequest request(Url(String(url)), Tavo::HM_GET);
+        std::string const error = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(request.isValid()) << url;
+        EXPECT_EQ(request.toString(), "") << url;
+        EXPECT_THAT(error, ::testing::StartsWith("ERROR refusing URL with ")) << url;
+        EXPECT_FALSE(request.setHeader("X-Ok", "1"));
+        EXPECT_EQ(request.toString(), "");
+    }
 }
 
 TEST(HttpGet, RefusesUrlsThatWouldAddHeaderLines)

@@ -161,6 +161,14 @@ bool LoopbackServer::finish()
     return m_served;
 }
 
+void dripUntil(Connection& connection, std::shared_future<void> const& done, std::string_view piece,
+               int everyMilliseconds)
+{
+    while (done.wait_for(std::chrono::milliseconds(everyMilliseconds)) != std::future_status::ready)
+        if (!piece.empty())
+            connection.send(piece);
+}
+
 LoopbackServer::Script answer(std::string& request, std::string response)
 {
     return [&request, response = std::move(response)](Connection& connection) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -81,6 +82,11 @@ private:
     bool m_served = false;
     std::thread m_thread;
 };
+
+// Sends `piece` every `everyMilliseconds` (nothing if it is empty: a silent peer) until
+// `done` is ready.
+void dripUntil(Connection& connection, std::shared_future<void> const& done, std::string_view piece,
+               int everyMilliseconds);
 
 // A script that reads the request head into `request` and answers with `response`.
 LoopbackServer::Script answer(std::string& request, std::string response);

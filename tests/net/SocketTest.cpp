@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <future>
 #include <vector>
 #ifndef _WIN32
@@ -198,97 +200,158 @@ TEST(SocketApi, ReservedInvalidNamesAreRecognised)
         EXPECT_EQ(Tavo::platform::isReservedInvalidName(c.host), c.reserved) << '"' << c.host << '"';
 }
 
-// --- failures end the process with status 1 ---------------------------------------
+// --- failures print their line and return; the process goes on --------------------
 
-class SocketDeathTest : public ::testing::Test
-{
-protected:
-    // The child re-runs the test from the start, so servers made inside the death
-    // statement exist only there.
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+namespace {
 
-TEST_F(SocketDeathTest, UnresolvableHost)
+// Runs `action` with standard error captured; returns what it printed.
+template <typename Action>
+std::string stderrOf(Action&& action)
 {
-    EXPECT_EXIT(
-        {
-            Socket socket;
-            socket.connect("no-such-host.invalid", 80);
-        },
-        ::testing::ExitedWithCode(1), "^ERROR looking up ip of server: .+\n$");
+    ::testing::internal::CaptureStderr();
+    action();
+    return ::testing::internal::GetCapturedStderr();
 }
 
-TEST_F(SocketDeathTest, RefusedConnection)
+} // namespace
+
+TEST(SocketFailure, UnresolvableHost)
 {
-    EXPECT_EXIT(
-        {
-            LoopbackListener const closed(false); // holds the port so nobody else listens on it
-            Socket socket;
-            socket.connect("127.0.0.1", closed.port());
-        },
-        ::testing::ExitedWithCode(1), "^ERROR connecting socket to host: Connection refused\n$");
+    Socket socket;
+    bool connected = true;
+    std::string const error = stderrOf([&] { connected = socket.connect("no-such-host.invalid", 80); });
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(socket.failed());
+    EXPECT_THAT(error, ::testing::MatchesRegex("ERROR looking up ip of server: .+\n"));
+}
+
+TEST(SocketFailure, RefusedConnection)
+{
+    LoopbackListener const closed(false); // holds the port so nobody else listens on it
+    Socket socket;
+    bool connected = true;
+    std::string const error = stderrOf([&] { connected = socket.connect("127.0.0.1", closed.port()); });
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(error, "ERROR connecting socket to host: Connection refused\n");
+    // Later calls on the failed socket fail too, and nothing ends the process.
+    EXPECT_EQ(socket.send("x"), -1);
+}
+
+TEST(SocketFailure, PortsOutsideTheRangeAreRefusedNotWrapped)
+{
+    LoopbackListener const listener;
+    for (int port : {0, -1, 65536, 65536 + listener.port(), INT_MAX, INT_MIN}) {
+        Socket socket;
+        bool connected = true;
+        std::string const error = stderrOf([&] { connected = socket.connect("127.0.0.1", port); });
+        EXPECT_FALSE(connected) << port;
+        EXPECT_EQ(error, "ERROR connecting socket to host: port " + std::to_string(port) + " is outside 1 to 65535\n");
+        EXPECT_EQ(listener.acceptOne(0), -1) << "no connection for port " << port;
+    }
 }
 
 // Descriptor limits are POSIX's: Windows has no per-process limit to lower that
 // makes socket() fail.
 #ifndef _WIN32
-namespace {
-rlimit s_fileLimit;
-} // namespace
-
-TEST_F(SocketDeathTest, NoSocketAvailable)
+TEST(SocketFailure, NoSocketAvailable)
 {
-    EXPECT_EXIT(
-        {
-            // No descriptor can be made while the limit is 0. The exit handler puts the
-            // limit back before the run time's own handlers, which need descriptors.
-            ::getrlimit(RLIMIT_NOFILE, &s_fileLimit);
-            std::atexit([] { ::setrlimit(RLIMIT_NOFILE, &s_fileLimit); });
-            rlimit none = s_fileLimit;
-            none.rlim_cur = 0;
-            ::setrlimit(RLIMIT_NOFILE, &none);
-            Socket socket;
-        },
-        ::testing::ExitedWithCode(1), "^ERROR opening socket: Too many open files\n$");
+    // No descriptor can be made while the limit is 0; the capture's file comes first.
+    ::testing::internal::CaptureStderr();
+    rlimit saved;
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    bool failed, connected;
+    {
+        Socket socket;
+        failed = socket.failed();
+        connected = socket.connect("127.0.0.1", 80);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    std::string const error = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(error, "ERROR opening socket: Too many open files\n") << "one line, none for the connect";
 }
 #endif
 
-TEST_F(SocketDeathTest, SendingToAClosedPeerFailsWithoutSigpipe)
+TEST(SocketFailure, SendingToAClosedPeerFailsWithoutSigpipe)
 {
-    EXPECT_EXIT(
-        {
-            std::promise<void> closed;
-            LoopbackServer server([&](Connection& connection) {
-                connection.close();
-                closed.set_value();
-            });
-            Socket socket;
-            connected(socket, server.port());
-            closed.get_future().wait();
-            // The first send is accepted and answered with a reset; a later one fails.
-            for (int attempt = 0; attempt < 500; ++attempt) {
-                socket.send("x");
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            std::exit(3); // never failed
-        },
-        ::testing::ExitedWithCode(1),
-        ::testing::AnyOf(::testing::StrEq("ERROR writing to socket: Broken pipe\n"),
-                         ::testing::StrEq("ERROR writing to socket: Connection reset by peer\n")));
+    std::promise<void> closed;
+    LoopbackServer server([&](Connection& connection) {
+        connection.close();
+        closed.set_value();
+    });
+    Socket socket;
+    connected(socket, server.port());
+    closed.get_future().wait();
+    // The first send is accepted and answered with a reset; a later one fails.
+    int sent = 0;
+    std::string const error = stderrOf([&] {
+        for (int attempt = 0; attempt < 500 && sent >= 0; ++attempt) {
+            sent = socket.send("x");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    EXPECT_EQ(sent, -1);
+    EXPECT_THAT(error, ::testing::AnyOf(::testing::StrEq("ERROR writing to socket: Broken pipe\n"),
+                                        ::testing::StrEq("ERROR writing to socket: Connection reset by peer\n")));
 }
 
-TEST_F(SocketDeathTest, ResetConnectionFailsTheReceive)
+TEST(SocketFailure, ResetConnectionFailsTheReceive)
 {
-    EXPECT_EXIT(
-        {
-            LoopbackServer server([](Connection& connection) {
-                connection.send("partial");
-                connection.reset();
-            });
-            Socket socket;
-            connected(socket, server.port());
-            socket.receiveAll();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(1), "^ERROR reading from socket: Connection reset by peer\n$");
+    LoopbackServer server([](Connection& connection) {
+        connection.send("partial");
+        connection.reset();
+    });
+    Socket socket;
+    String received = "x";
+    std::string const error = stderrOf([&] {
+        connected(socket, server.port());
+        received = socket.receiveAll();
+    });
+    EXPECT_EQ(received, "") << "a failed receive gives the empty text";
+    EXPECT_TRUE(socket.failed());
+    // The reset may come before the connect is seen to complete: then the connect
+    // reports it, and nothing of the connection is read.
+    EXPECT_THAT(error, ::testing::AnyOf("ERROR reading from socket: Connection reset by peer\n",
+                           "ERROR connecting socket to host: Connection reset by peer\n"));
+}
+
+// --- deadlines ----------------------------------------------------------------------
+
+TEST(SocketDeadline, SilentAndDrippingPeersEndInTheFailure)
+{
+    using Clock = std::chrono::steady_clock;
+    for (bool drip : {false, true}) {
+        std::promise<void> done;
+        auto finished = done.get_future().share();
+        LoopbackServer server([&, drip](Connection& connection) {
+            // A byte every 40 ms, or nothing at all, until the client is done.
+            testnet::dripUntil(connection, finished, drip ? "x" : "", 40);
+        });
+        Socket socket;
+        socket.setTimeout(200);
+        EXPECT_EQ(socket.timeout(), 200);
+        connected(socket, server.port());
+        auto const start = Clock::now();
+        String received = "x";
+        std::string const error = stderrOf([&] { received = socket.receiveAll(); });
+        auto const elapsed = Clock::now() - start;
+        done.set_value();
+        EXPECT_EQ(received, "") << "drip " << drip;
+        EXPECT_EQ(error, "ERROR reading from socket: Connection timed out\n") << "drip " << drip;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(190)) << "drip " << drip;
+        EXPECT_LT(elapsed, std::chrono::seconds(3)) << "drip " << drip;
+    }
+}
+
+TEST(SocketDeadline, DefaultIsThirtySecondsAndSettable)
+{
+    EXPECT_EQ(Socket::defaultTimeout(), 30000);
+    EXPECT_EQ(Socket().timeout(), 30000);
+    Socket::setDefaultTimeout(1234);
+    EXPECT_EQ(Socket().timeout(), 1234);
+    Socket::setDefaultTimeout(Socket::c_defaultTimeoutMilliseconds);
 }

@@ -2,7 +2,7 @@
 // with Mesa's software renderer, driven with xdotool, looked at with screenshots and
 // closed as a window manager would. Checks look at regions and colour classes (dark
 // text ink, light panel, orange highlight), not at exact anti-aliased pixels.
-#include "support/XvfbDisplay.h"
+#include "support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -143,32 +143,22 @@ Environment programEnvironment()
     return {{"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
 }
 
-class NodeGraph
+class NodeGraph : public ProgramWindow
 {
 public:
-    NodeGraph(XvfbDisplay const& display, std::vector<std::string> const& arguments = {}) : m_display(display)
+    NodeGraph(XvfbDisplay const& display, std::vector<std::string> const& arguments = {})
+        : ProgramWindow(display, commandLine(TAVO_NODEGRAPH, arguments), programEnvironment())
     {
-        std::vector<std::string> argv = {TAVO_NODEGRAPH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        m_process = display.start(argv, programEnvironment());
     }
-
-    ChildProcess& process() { return *m_process; }
 
     // The window found by the program's process id and its first frame on screen.
     ::testing::AssertionResult open()
     {
         if (!m_process->started())
             return ::testing::AssertionFailure() << "nodegraph did not start";
-        CommandResult const found = m_display.run(
-            {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(m_process->pid())}, 10s);
-        if (found.status != 0 || found.out.empty())
-            return ::testing::AssertionFailure() << "window not found; stderr: " << m_process->standardError();
-        window = found.out.substr(0, found.out.find('\n'));
-        CommandResult const geometry = m_display.run({"xdotool", "getwindowgeometry", "--shell", window});
-        auto values = shellValues(geometry.out);
-        left = std::stoi(values["X"]);
-        top = std::stoi(values["Y"]);
+        ::testing::AssertionResult const found = findWindow();
+        if (!found)
+            return found;
         // The menu bar's white titles mark a drawn frame.
         Frame const first = waitFor([](Frame const& s) {
             return countIn(s, {0, 0, 200, 20}, isBright) > 20;
@@ -192,34 +182,13 @@ public:
     }
 
     Frame screenshot() const { return {m_display.screenshot(), left, top}; }
-
-    void xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        m_display.run(arguments);
-    }
-    void moveTo(int x, int y) { xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)}); }
-
-    std::string window;
-    int left = 0;
-    int top = 0;
-
-private:
-    XvfbDisplay const& m_display;
-    std::unique_ptr<ChildProcess> m_process;
 };
 
-class NodeGraphEndToEnd : public ::testing::Test
+class NodeGraphEndToEnd : public SuiteDisplay<NodeGraphEndToEnd>
 {
 protected:
-    static void SetUpTestSuite() { s_display = new XvfbDisplay({}, "1024x768x24"); }
-    static void TearDownTestSuite()
-    {
-        delete s_display;
-        s_display = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_display->isRunning()) << "Xvfb did not start"; }
-    static XvfbDisplay const& display() { return *s_display; }
+    friend SuiteDisplay<NodeGraphEndToEnd>;
+    static std::string screen() { return "1024x768x24"; }
 
     // Closes as a window manager's close button does; the program ends with 0.
     static void expectCleanClose(NodeGraph& graph)
@@ -229,9 +198,6 @@ protected:
         EXPECT_EQ(graph.process().wait(10s), std::optional<int>(0)) << graph.process().standardError();
         EXPECT_EQ(graph.process().standardError(), "");
     }
-
-private:
-    static inline XvfbDisplay* s_display = nullptr;
 };
 
 } // namespace
@@ -294,13 +260,13 @@ TEST_F(NodeGraphEndToEnd, DraggingFromScalarToValueLeavesALink)
     ASSERT_TRUE(graph.open());
     Frame const before = graph.screenshot();
     // From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps.
-    graph.moveTo(260, 153);
+    graph.pointTo(260, 153);
     graph.xdotool({"mousedown", "1"});
     for (int i = 1; i <= 5; ++i)
-        graph.moveTo(260 + 30 * i, 153 + 228 * i / 5);
+        graph.pointTo(260 + 30 * i, 153 + 228 * i / 5);
     graph.xdotool({"mouseup", "1"});
     // Away from the curve, so the pointer's last position does not matter.
-    graph.moveTo(30, 580);
+    graph.pointTo(30, 580);
     // Points on the curve between the ports: (310, 181), (335, 267), (360, 353).
     Region const curve[] = {{300, 170, 320, 190}, {325, 257, 345, 277}, {350, 343, 370, 363}};
     Frame const after = graph.waitFor([&](Frame const& s) {
@@ -326,7 +292,7 @@ TEST_F(NodeGraphEndToEnd, AWheelStepZoomsTowardsTheCentre)
     double const x0 = start.first;
     double const y0 = start.second;
     ASSERT_GT(x0, 0);
-    graph.moveTo(400, 300);
+    graph.pointTo(400, 300);
     graph.xdotool({"click", "5"}); // towards the user: zoom out by 0.7
     Frame const after = graph.waitFor([&](Frame const& s) {
         return std::abs(inkCentre(s, half).first - x0) > 10;
@@ -350,7 +316,7 @@ TEST_F(NodeGraphEndToEnd, AClickOnEditOpensItsDropDown)
     int const editLeft = titles[1].first;
     int const editCentre = (titles[1].first + titles[1].second) / 2;
     // Hovering alone opens nothing.
-    graph.moveTo(editCentre, 10);
+    graph.pointTo(editCentre, 10);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(differingPixels(before, graph.screenshot(), {editLeft - 10, 22, editLeft + 160, 170}), 0);
 

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace test {
 
@@ -32,5 +35,45 @@ struct TestAppReference
     Tavo::ScrollBar* scrollBar;
     std::unique_ptr<Tavo::HeadlessWindow> host;
 };
+
+// What testapp prints, taken in order: each call finds the next line that matches
+// `pattern` (a regular expression, the whole line) after the last line found, and
+// returns it; a test failure and "" when none follows.
+class LinesInOrder
+{
+public:
+    explicit LinesInOrder(std::vector<std::string> const& lines) : m_lines(lines) {}
+
+    std::string operator()(std::string const& pattern)
+    {
+        std::regex const re(pattern);
+        while (m_at < m_lines.size() && !std::regex_match(m_lines[m_at], re))
+            ++m_at;
+        EXPECT_LT(m_at, m_lines.size()) << "no line matching " << pattern << " in order";
+        return m_at < m_lines.size() ? m_lines[m_at++] : std::string();
+    }
+
+private:
+    std::vector<std::string> const& m_lines;
+    std::size_t m_at = 0;
+};
+
+// The relation table testapp prints three times, the same each time, then the sizes.
+inline void expectRelationTablesAndSizes(LinesInOrder& expectNext)
+{
+    std::string tables[3];
+    for (std::string& table : tables) {
+        EXPECT_EQ(expectNext("-{26}"), std::string(26, '-'));
+        // One statement each: the lines must be taken in this order.
+        table = expectNext("Object inherits Object: 0, Widget: 0, HBox: 0 VBox: 0");
+        table += "|" + expectNext("VBox inherits Object: 1, Widget: 1, HBox: 0 VBox: 0");
+        table += "|" + expectNext("Object is Object: 1, Widget: 0, HBox: 0 VBox: 0");
+        table += "|" + expectNext("VBox is Object: 1, Widget: 1, HBox: 0 VBox: 1");
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+    EXPECT_EQ(tables[1], tables[2]);
+    expectNext("-{26}");
+    expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+}
 
 } // namespace test

@@ -16,6 +16,9 @@ namespace platform = Tavo::platform;
 
 namespace {
 
+// The longest any call here may wait.
+constexpr int c_wait = 5000;
+
 // A listening socket on 127.0.0.1 with a port the system chose.
 struct Listener
 {
@@ -99,13 +102,13 @@ TEST(Win32SocketApi, ExchangesBytesWithALoopbackPeer)
         ::closesocket(connection);
     });
     platform::SocketHandle const socket = platform::openStreamSocket();
-    ASSERT_TRUE(platform::connectSocket(socket, loopback(), std::uint16_t(listener.port)));
-    EXPECT_EQ(platform::sendBytes(socket, "hello", 5), 5);
+    ASSERT_TRUE(platform::connectSocket(socket, loopback(), std::uint16_t(listener.port), c_wait));
+    EXPECT_EQ(platform::sendBytes(socket, "hello", 5, c_wait), 5);
     ::shutdown(SOCKET(socket), SD_SEND);
     std::string reply;
     char buffer[4];
     long count;
-    while ((count = platform::receiveBytes(socket, buffer, sizeof buffer)) > 0)
+    while ((count = platform::receiveBytes(socket, buffer, sizeof buffer, c_wait)) > 0)
         reply.append(buffer, std::size_t(count));
     EXPECT_EQ(count, 0) << "the end of the stream is 0, not a failure";
     peer.join();
@@ -120,14 +123,14 @@ TEST(Win32SocketApi, FailuresReadAsOnTheOtherBuilds)
     platform::SocketHandle const socket = platform::openStreamSocket();
     // (Capturing makes a file, which sets the last error: capture first.)
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::connectSocket(socket, loopback(), std::uint16_t(closed.port)));
+    EXPECT_FALSE(platform::connectSocket(socket, loopback(), std::uint16_t(closed.port), c_wait));
     platform::printSocketError("ERROR connecting socket to host");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR connecting socket to host: Connection refused\n");
     platform::closeSocket(socket);
 
     // A send on a socket that is not connected fails with a negative count and goes on.
     platform::SocketHandle const unconnected = platform::openStreamSocket();
-    EXPECT_LT(platform::sendBytes(unconnected, "x", 1), 0);
+    EXPECT_LT(platform::sendBytes(unconnected, "x", 1, c_wait), 0);
     platform::closeSocket(unconnected);
 
     // Each Winsock code with a POSIX twin reads as the C library's text for it.
@@ -165,11 +168,11 @@ TEST(Win32SocketApi, ASendToAVanishedPeerFailsWithoutEndingTheProcess)
         ::closesocket(connection);
     });
     platform::SocketHandle const socket = platform::openStreamSocket();
-    ASSERT_TRUE(platform::connectSocket(socket, loopback(), std::uint16_t(listener.port)));
+    ASSERT_TRUE(platform::connectSocket(socket, loopback(), std::uint16_t(listener.port), c_wait));
     peer.join();
     long result = 0;
     for (int attempt = 0; attempt < 200 && result >= 0; ++attempt) {
-        result = platform::sendBytes(socket, "x", 1);
+        result = platform::sendBytes(socket, "x", 1, c_wait);
         Sleep(2);
     }
     EXPECT_LT(result, 0) << "a send to the reset peer never failed";

@@ -5,8 +5,8 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/ProgramWindow.h"
 #include "support/TestAppReference.h"
-#include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,6 @@ std::vector<T*> widgetsOf(Widget* root)
     return found;
 }
 
-struct Point
-{
-    int x, y;
-};
-
 Point centreOf(Widget* w)
 {
     return {w->worldX() + w->width() / 2, w->worldY() + w->height() / 2};
@@ -54,18 +49,10 @@ using Reference = test::TestAppReference;
 
 
 // One run of testapp with its window found.
-class TestApp
+class TestApp : public ProgramWindow
 {
 public:
-    explicit TestApp(XvfbDisplay const& display) : m_display(display)
-    {
-        m_process = display.start({TESTAPP});
-    }
-    ~TestApp()
-    {
-        if (m_process->started() && !m_process->wait(0ms))
-            m_process->kill();
-    }
+    explicit TestApp(XvfbDisplay const& display) : ProgramWindow(display, {TESTAPP}) {}
 
     ::testing::AssertionResult open()
     {
@@ -74,65 +61,15 @@ public:
         // The start-up output ends with the DOM echo; the window follows.
         if (!m_process->readLineStartingWith("null object in ObjectPtrCast", 10s, &startup))
             return ::testing::AssertionFailure() << "no start-up output; stderr: " << m_process->standardError();
-        CommandResult const found = xdotool(
-            {"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_process->pid())});
-        if (found.status != 0 || found.out.empty())
-            return ::testing::AssertionFailure() << "window not found: " << found.err;
-        window = found.out.substr(0, found.out.find('\n'));
-        return locate();
+        return findWindow();
     }
 
-    ::testing::AssertionResult locate()
-    {
-        CommandResult const geometry = xdotool({"getwindowgeometry", "--shell", window});
-        if (geometry.status != 0)
-            return ::testing::AssertionFailure() << "no geometry: " << geometry.err;
-        auto values = shellValues(geometry.out);
-        left = std::stoi(values["X"]);
-        top = std::stoi(values["Y"]);
-        clientWidth = std::stoi(values["WIDTH"]);
-        clientHeight = std::stoi(values["HEIGHT"]);
-        return ::testing::AssertionSuccess();
-    }
-
-    CommandResult xdotool(std::vector<std::string> arguments) const
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return m_display.run(arguments);
-    }
-    void pointTo(Point p) const { xdotool({"mousemove", std::to_string(left + p.x), std::to_string(top + p.y)}); }
-    void click(Point p) const
-    {
-        pointTo(p);
-        xdotool({"click", "1"});
-    }
     // Somewhere over the empty space at the bottom of the window, hovering nothing.
     void pointAway() const { pointTo({400, 560}); }
 
-    // Waits until the screen shows the region of `expected` exactly (RGB), for up to
-    // two seconds while the program catches up.
-    ::testing::AssertionResult shows(Tavo::HeadlessWindow const& expected, Tavo::Rectangle region) const
-    {
-        return test::screenShows(m_display, left, top, expected, region);
-    }
-
-    ::testing::AssertionResult close() const
-    {
-        CommandResult const sent = m_display.run({TAVO_CLOSE_WINDOW, window});
-        if (sent.status != 0)
-            return ::testing::AssertionFailure() << "close request failed: " << sent.err;
-        return ::testing::AssertionSuccess();
-    }
-
-    ChildProcess& process() { return *m_process; }
+    ::testing::AssertionResult close() const { return requestClose(); }
 
     std::vector<std::string> startup;
-    std::string window;
-    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
-
-private:
-    XvfbDisplay const& m_display;
-    std::unique_ptr<ChildProcess> m_process;
 };
 
 class TestAppOnX11 : public ::testing::Test
@@ -303,14 +240,7 @@ TEST(TestAppStartUp, PrintsItsDemonstrationInOrder)
     TestApp app(display);
     ASSERT_TRUE(app.open());
     std::vector<std::string> const& lines = app.startup;
-    std::size_t at = 0;
-    auto expectNext = [&](std::string const& pattern) {
-        std::regex const re(pattern);
-        while (at < lines.size() && !std::regex_match(lines[at], re))
-            ++at;
-        EXPECT_LT(at, lines.size()) << "no line matching " << pattern << " in order";
-        return at < lines.size() ? lines[at++] : std::string();
-    };
+    LinesInOrder expectNext(lines);
     expectNext("f1 args: 1 2");
     expectNext("f2 args: 3 4");
     expectNext("f3 args: 5 6");
@@ -323,19 +253,7 @@ TEST(TestAppStartUp, PrintsItsDemonstrationInOrder)
     expectNext("Widget type id: \\d+");
     expectNext("VBox   type id: \\d+");
     expectNext("HBox   type id: \\d+");
-    std::string tables[3];
-    for (std::string& table : tables) {
-        EXPECT_EQ(expectNext("-{26}"), std::string(26, '-'));
-        // One statement each: the lines must be taken in this order.
-        table = expectNext("Object inherits Object: 0, Widget: 0, HBox: 0 VBox: 0");
-        table += "|" + expectNext("VBox inherits Object: 1, Widget: 1, HBox: 0 VBox: 0");
-        table += "|" + expectNext("Object is Object: 1, Widget: 0, HBox: 0 VBox: 0");
-        table += "|" + expectNext("VBox is Object: 1, Widget: 1, HBox: 0 VBox: 1");
-    }
-    EXPECT_EQ(tables[0], tables[1]);
-    EXPECT_EQ(tables[1], tables[2]);
-    expectNext("-{26}");
-    expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+    expectRelationTablesAndSizes(expectNext);
     expectNext("<\\?xml version=\"1.0\" encoding=\"utf-8\"\\?>");
     expectNext("<GroupBox name=\"options\" property=\"m_groupBoxTitle\">");
 

@@ -1,7 +1,7 @@
 // Text editing in a real window: the demo program (TextEditDemo.cpp) on an Xvfb
 // server of the test's own, typed into with xdotool (through the X input method), and
 // its clipboard and primary selection read and filled by xclip.
-#include "support/XvfbDisplay.h"
+#include "support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,9 @@ struct Box
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-class TextEditing : public ::testing::Test
+class TextEditing : public SuiteDisplay<TextEditing>
 {
 protected:
-    static void SetUpTestSuite() { s_display = new XvfbDisplay(); }
-    static void TearDownTestSuite()
-    {
-        delete s_display;
-        s_display = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(s_display->isRunning()) << "Xvfb did not start";
@@ -40,7 +33,9 @@ protected:
     // Starts the demo and reads where its line edits are and where its window is.
     void launch(Environment environment = {})
     {
-        m_demo = s_display->start({TAVO_TEXT_EDIT_DEMO}, environment);
+        m_program = std::make_unique<ProgramWindow>(*s_display, std::vector<std::string>{TAVO_TEXT_EDIT_DEMO},
+            environment);
+        m_demo = &m_program->process();
         ASSERT_TRUE(m_demo->started());
         for (Box& edit : m_edits) {
             auto const line = m_demo->readLineStartingWith("edit ");
@@ -51,14 +46,7 @@ protected:
             in >> word >> n >> edit.x >> edit.y >> edit.width >> edit.height;
         }
         ASSERT_TRUE(m_demo->readLineStartingWith("ready")) << m_demo->standardError();
-        CommandResult const found = xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(m_demo->pid())});
-        ASSERT_EQ(found.status, 0) << found.err;
-        m_window = found.out.substr(0, found.out.find('\n'));
-        auto values = shellValues(xdotool({"getwindowgeometry", "--shell", m_window}).out);
-        m_left = std::stoi(values["X"]);
-        m_top = std::stoi(values["Y"]);
-        m_width = std::stoi(values["WIDTH"]);
-        m_height = std::stoi(values["HEIGHT"]);
+        ASSERT_TRUE(m_program->findWindow());
     }
 
     void TearDown() override
@@ -67,18 +55,14 @@ protected:
             m_demo->kill();
     }
 
-    CommandResult xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return s_display->run(arguments);
-    }
+    CommandResult xdotool(std::vector<std::string> const& arguments) { return m_program->xdotool(arguments); }
     // A click at x inside line edit n (pointer left there, so keys go to the window);
     // `scale` turns the program's logical units into the screen's pixels.
     void clickEdit(int n, int x = 10, int scale = 1)
     {
         Box const& edit = m_edits[n];
-        xdotool({"mousemove", std::to_string(m_left + (edit.x + x) * scale),
-            std::to_string(m_top + (edit.y + edit.height / 2) * scale), "click", "1"});
+        xdotool({"mousemove", std::to_string(m_program->left + (edit.x + x) * scale),
+            std::to_string(m_program->top + (edit.y + edit.height / 2) * scale), "click", "1"});
     }
     // Waits for line edit n to be set to `value`; the values passed over are kept.
     ::testing::AssertionResult becomes(int n, std::string const& value)
@@ -96,11 +80,9 @@ protected:
         return ::testing::AssertionFailure() << "never " << prefix << value << "; saw " << all;
     }
 
-    static inline XvfbDisplay* s_display = nullptr;
-    std::unique_ptr<ChildProcess> m_demo;
+    std::unique_ptr<ProgramWindow> m_program;
+    ChildProcess* m_demo = nullptr; // m_program's process
     Box m_edits[2];
-    std::string m_window;
-    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
 };
 
 // The demo started by each test itself, at a scale.
@@ -183,12 +165,12 @@ TEST_F(TextEditing, ClipboardRoundTripWithXclip)
 TEST_F(TextEditingAtScale, TavoScaleDoublesThePixelsButNotTheLayout)
 {
     launch({{"TAVO_SCALE", "2"}});
-    EXPECT_EQ(m_width, 640); // the program asked for 320 x 90
-    EXPECT_EQ(m_height, 180);
+    EXPECT_EQ(m_program->clientWidth, 640); // the program asked for 320 x 90
+    EXPECT_EQ(m_program->clientHeight, 180);
     EXPECT_EQ(m_edits[1].x, 5); // its layout is the same as at scale 1
     // Painted at twice the pixels: the line edit's one-unit frame is two pixels wide.
     Box const& edit = m_edits[1];
-    int const x = m_left + edit.x * 2, y = m_top + (edit.y + edit.height / 2) * 2;
+    int const x = m_program->left + edit.x * 2, y = m_program->top + (edit.y + edit.height / 2) * 2;
     // "ready" is printed while the first frame is painted: it may reach the screen a
     // little later.
     Screenshot shot = s_display->screenshot();

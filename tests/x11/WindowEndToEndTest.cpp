@@ -1,7 +1,7 @@
 // The X11 window end to end: the demo program (X11Demo.cpp) on an Xvfb server of the
 // test's own, driven with xdotool, looked at with xprop and screenshots, and closed
 // with tavo-close-window as a window manager's close button would.
-#include "support/XvfbDisplay.h"
+#include "support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,13 @@ std::map<std::string, std::uint32_t> const c_childColours = {
     {"red", 0xFF0000}, {"green", 0x00C000}, {"blue", 0x0000FF}, {"recorder", 0x808080}};
 
 // One run of the demo program with its window found and its layout read.
-class Demo
+class Demo : public ProgramWindow
 {
 public:
-    Demo(XvfbDisplay const& display, std::vector<std::string> arguments = {}) : m_display(display)
+    Demo(XvfbDisplay const& display, std::vector<std::string> const& arguments = {})
+        : ProgramWindow(display, commandLine(TAVO_X11_DEMO, arguments))
     {
-        std::vector<std::string> argv = {TAVO_X11_DEMO};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        m_process = display.start(argv);
     }
-
-    ChildProcess& process() { return *m_process; }
 
     // Reads the first size event and the layout that follows, waits for the first
     // paint, then looks the window up by the program's process id.
@@ -69,27 +65,7 @@ public:
             return ::testing::AssertionFailure() << "no layout after the size event";
         if (!m_process->readLineStartingWith("paint ", 5s, &beforePaint))
             return ::testing::AssertionFailure() << "no paint event";
-        CommandResult const found = m_display.run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                                      std::to_string(m_process->pid())},
-            5s);
-        if (found.status != 0 || found.out.empty())
-            return ::testing::AssertionFailure() << "window not found: " << found.err;
-        window = found.out.substr(0, found.out.find('\n'));
-        return locate();
-    }
-
-    // The window's place on the screen and its client size.
-    ::testing::AssertionResult locate()
-    {
-        CommandResult const geometry = m_display.run({"xdotool", "getwindowgeometry", "--shell", window});
-        if (geometry.status != 0)
-            return ::testing::AssertionFailure() << "no geometry: " << geometry.err;
-        auto values = shellValues(geometry.out);
-        left = std::stoi(values["X"]);
-        top = std::stoi(values["Y"]);
-        clientWidth = std::stoi(values["WIDTH"]);
-        clientHeight = std::stoi(values["HEIGHT"]);
-        return ::testing::AssertionSuccess();
+        return findWindow(5s);
     }
 
     bool readGeometry()
@@ -107,15 +83,6 @@ public:
         }
         return true;
     }
-
-    // xdotool on the test's display.
-    CommandResult xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return m_display.run(arguments);
-    }
-    // Moves the pointer to a point of the client area.
-    void pointTo(int x, int y) { xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)}); }
 
     // Waits for the next mouse record of the recorder: old x, y, buttons, new x, y,
     // buttons, in its coordinates.
@@ -153,29 +120,11 @@ public:
 
     std::string firstSize;
     std::vector<std::string> beforePaint; // what came between the layout and the first paint
-    std::string window;
     std::map<std::string, Box> children;
-    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
-
-private:
-    XvfbDisplay const& m_display;
-    std::unique_ptr<ChildProcess> m_process;
 };
 
-class X11Window : public ::testing::Test
+class X11Window : public SuiteDisplay<X11Window>
 {
-protected:
-    static void SetUpTestSuite() { s_display = new XvfbDisplay(); }
-    static void TearDownTestSuite()
-    {
-        delete s_display;
-        s_display = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_display->isRunning()) << "Xvfb did not start"; }
-    static XvfbDisplay const& display() { return *s_display; }
-
-private:
-    static inline XvfbDisplay* s_display = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "test/UnitTest.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Tavo {
@@ -50,10 +52,17 @@ void Url::parse()
             m_password = userInfo.substr(colon + 1);
     }
 
-    // 5. Host name and port, the port read as atoi reads it.
+    // 5. Host name and port, the port read as atoi reads it, except that an empty port
+    //    is the default one and a number past the range of an int stays past any valid
+    //    port (it saturates instead of wrapping).
     std::size_t const colon = hostPart.find(':');
     m_hostName = hostPart.substr(0, colon);
-    m_port = colon == std::string::npos ? 80 : std::atoi(hostPart.c_str() + colon + 1);
+    if (colon == std::string::npos || colon + 1 == hostPart.size()) {
+        m_port = 80;
+    } else {
+        long const port = std::strtol(hostPart.c_str() + colon + 1, nullptr, 10);
+        m_port = int(std::clamp(port, long(INT_MIN), long(INT_MAX)));
+    }
 
     // 6. Path.
     m_path = pathStart == std::string::npos ? String("/") : String(m_url.substr(pathStart));

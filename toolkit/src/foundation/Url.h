@@ -27,6 +27,9 @@ public:
     String password() const { return m_password; }
     String hostName() const { return m_hostName; }
     String path() const { return m_path; }
+    // The number after the host's ':' (80 without one, or when it is empty; 0 when it
+    // has no digits; INT_MAX or INT_MIN past an int). Nothing here checks the range of
+    // a network port: the socket refuses what lies outside 1 to 65535.
     int port() const { return m_port; }
 
 private:

@@ -1,10 +1,12 @@
 #include "net/HttpClient.h"
 #include "foundation/Diagnostics.h"
 
+#include "net/HttpResponseFraming.h"
 #include "net/Socket.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <new>
 
 namespace Tavo {
 
@@ -28,22 +30,43 @@ bool isControlCharacter(char c)
     return byte < 0x20 || byte == 0x7F;
 }
 
+bool breaksHeaderLine(String const& text)
+{
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+std::atomic<std::size_t> s_defaultMaxBodyBytes{c_defaultMaxBodyBytes};
+
 } // namespace
 
 HttpRequest::HttpRequest(Url const& url, int method)
-    : m_requestLine(String(methodName(method)) + " " + url.path() + " HTTP/1.1\r\n")
 {
+    if (char const* refusal = checkRequestUrl(url)) {
+        diagErr(refusal);
+        m_valid = false;
+        return;
+    }
+    m_requestLine = String(methodName(method)) + " " + url.path() + " HTTP/1.1\r\n";
     setHeader("Host", url.hostName());
     setHeader("User-Agent", c_userAgent);
 }
 
-void HttpRequest::setHeader(String const& name, String const& value)
+bool HttpRequest::setHeader(String const& name, String const& value)
 {
-    m_headers[name] = value;
+    if (breaksHeaderLine(name) || breaksHeaderLine(value)) {
+        // Neither is echoed: its line ends would break this line too.
+        diagErr("ERROR refusing header with CR, LF or NUL in its name or value\n");
+        return false;
+    }
+    if (m_valid)
+        m_headers[name] = value;
+    return m_valid;
 }
 
 String HttpRequest::toString() const
 {
+    if (!m_valid)
+        return String();
     String text = m_requestLine;
     for (auto const& [name, value] : m_headers)
         text += name + ": " + value + "\r\n";
@@ -59,22 +82,77 @@ bool isSafeRequestUrl(Url const& url)
         && std::none_of(path.begin(), path.end(), isControlCharacter);
 }
 
+char const* checkRequestUrl(Url const& url)
+{
+    // The URL itself is not echoed: its control characters would break the line.
+    if (!isSafeRequestUrl(url))
+        return "ERROR refusing URL with a control character in its host or path, or a space in its host\n";
+    if (url.port() < 1 || url.port() > 65535)
+        return "ERROR refusing URL with a port outside 1 to 65535\n";
+    return nullptr;
+}
+
+void setDefaultMaxBodyBytes(std::size_t bytes)
+{
+    s_defaultMaxBodyBytes = bytes;
+}
+
+std::size_t defaultMaxBodyBytes()
+{
+    return s_defaultMaxBodyBytes;
+}
+
+HttpGetOptions::HttpGetOptions() : timeoutMilliseconds(Socket::defaultTimeout()), maxBodyBytes(defaultMaxBodyBytes())
+{
+}
+
 String httpGet(String const& url)
 {
+    return httpGet(url, HttpGetOptions());
+}
+
+String httpGet(String const& url, HttpGetOptions const& options)
+{
     Url const parsed(url);
-    if (!isSafeRequestUrl(parsed)) {
-        // The URL itself is not echoed: its control characters would break the line.
-        diagErr("ERROR refusing URL with a control character in its host or path, or a space in its host\n");
+    HttpRequest const request(parsed, HM_GET);
+    if (!request.isValid())
         return String();
-    }
 
     Socket socket;
-    HttpRequest const request(parsed, HM_GET);
-    socket.connect(parsed.hostName(), parsed.port());
+    socket.setTimeout(options.timeoutMilliseconds);
+    if (socket.failed() || !socket.connect(parsed.hostName(), parsed.port()))
+        return String();
     String const text = request.toString();
     diagOut("HTTP request:\n--%s--\n", text.c_str());
-    socket.send(text);
-    return socket.receiveAll();
+    if (socket.send(text) < 0)
+        return String();
+
+    // One deadline for the whole response, so that a server dripping bytes cannot
+    // stretch it.
+    net::Deadline const deadline = net::Deadline::after(options.timeoutMilliseconds);
+    net::HttpResponseFraming response(options.maxBodyBytes);
+    net::HttpResponseFraming::State state = net::HttpResponseFraming::State::NeedMore;
+    char buffer[16384];
+    try {
+        while (state == net::HttpResponseFraming::State::NeedMore) {
+            long const count = socket.receiveSome(buffer, sizeof buffer, deadline);
+            if (count < 0)
+                return String();
+            state = count == 0 ? response.closed() : response.add(buffer, std::size_t(count));
+        }
+    } catch (std::bad_alloc const&) {
+        // A limit the machine cannot hold: the failure is the caller's, not the process's.
+        diagErr("ERROR reading from socket: out of memory for the response\n");
+        return String();
+    }
+    if (state == net::HttpResponseFraming::State::Failed) {
+        if (response.exceededLimit())
+            diagErr("ERROR reading from socket: %s of %zu bytes\n", response.failure(), options.maxBodyBytes);
+        else
+            diagErr("ERROR reading from socket: %s\n", response.failure());
+        return String();
+    }
+    return String(std::move(response.bytes()));
 }
 
 } // namespace Tavo

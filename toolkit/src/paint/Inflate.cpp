@@ -48,9 +48,9 @@ constexpr unsigned c_literalRootBits = 10;
 constexpr unsigned c_distanceRootBits = 8;
 constexpr unsigned c_codeLengthRootBits = 7; // the longest code-length code: no sub-tables
 constexpr unsigned c_maxMatch = 258;
-// Room kept free at the end of the output before each round of the decoding loop: two
-// literals, the longest match and the 7 bytes a word-wise copy may write past its end.
-constexpr std::size_t c_outputSlack = 2 + c_maxMatch + 8;
+// Room kept free at the end of the output before each round of the decoding loop.
+constexpr std::size_t c_outputSlack = c_inflateSlack;
+static_assert(c_outputSlack == 2 + c_maxMatch + 8);
 
 // RFC 1951, 3.2.5: base lengths and distances and their extra bits.
 constexpr std::uint16_t c_lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,

@@ -38,11 +38,16 @@
 
 namespace Tavo {
 
+// Room the decoder keeps free past the bytes it has written: two literals, the longest
+// match and the 7 bytes a word-wise copy may write past its end. An output sized to the
+// expected bytes plus this slack is never grown for a stream that holds no more.
+inline constexpr std::size_t c_inflateSlack = 2 + 258 + 8;
+
 // Where inflateZlib writes: the decompressed bytes go into `bytes` from offset `start`
 // on and end at offset `end`. The bytes before `start` are the caller's, and
 // back-references cannot reach them. The vector keeps the size the caller gave it while
-// that is enough (size it to what you expect) and is grown by doubling otherwise, so
-// it may end up longer than `end`.
+// that is enough (size it to what you expect plus c_inflateSlack) and is grown by
+// doubling otherwise, so it may end up longer than `end`.
 struct InflateOutput
 {
     std::vector<unsigned char>& bytes;

@@ -3,6 +3,8 @@
 #include "paint/Inflate.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +18,8 @@ constexpr std::size_t c_firstChunk = 33;    // signature, IHDR length, type, 13 
 constexpr std::size_t c_smallestFile = 42;  // ... and one more chunk header and a byte
 // Deflate never expands more than 1032 to 1: a stream cannot claim more room than that.
 constexpr std::size_t c_maxInflateRatio = 1032;
+
+std::atomic<std::size_t> s_memoryBudget{SIZE_MAX};
 
 enum ColourType : unsigned { Grey = 0, Rgb = 2, Indexed = 3, GreyAlpha = 4, Rgba = 6 };
 
@@ -146,6 +150,10 @@ private:
     int readChunks();
     int readTransparency(std::uint8_t const* body, std::uint32_t length);
     int decodeImage(std::vector<unsigned char>& out, bool convertToRgba);
+    std::size_t scanlineBytes() const;
+    bool convertsToRgba(bool convertToRgba) const;
+    std::size_t outputBytes(bool convertToRgba) const;
+    std::size_t imageBytes(bool convertToRgba) const;
     int decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::size_t expected, std::size_t outSize,
                       std::size_t hint);
     int paletteResult() const;
@@ -188,8 +196,13 @@ int PngReader::readHeader(std::uint32_t& width, std::uint32_t& height)
         return PngError::BadSignature;
     if (!isChunk(m_data + 12, "IHDR"))
         return PngError::FirstChunkNotHeader;
-    m_width = width = readBig32(m_data + 16);
-    m_height = height = readBig32(m_data + 20);
+    m_width = readBig32(m_data + 16);
+    m_height = readBig32(m_data + 20);
+    // Callers keep sizes in ints: one that does not fit is never reported.
+    if (m_width > std::uint32_t(INT_MAX) || m_height > std::uint32_t(INT_MAX))
+        return PngError::ImageTooLarge;
+    width = m_width;
+    height = m_height;
     m_depth = m_data[24];
     m_colourType = m_data[25];
     if (m_data[26] != 0)
@@ -215,9 +228,48 @@ int PngReader::decode(std::vector<unsigned char>& out, bool convertToRgba)
 {
     if (m_size < c_smallestFile)
         return PngError::MissingChunkHeader;
+    if (imageBytes(convertToRgba) > s_memoryBudget.load(std::memory_order_relaxed))
+        return PngError::OutOfMemory;
     if (int const result = readChunks())
         return result;
     return decodeImage(out, convertToRgba);
+}
+
+// The scanlines' size, filter bytes included, pass by pass when interlaced.
+std::size_t PngReader::scanlineBytes() const
+{
+    std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
+    if (m_interlace == 0)
+        return std::size_t(m_height) * (rowBytes + 1);
+    std::size_t expected = 0;
+    for (Pass const& pass : c_adam7) {
+        std::uint32_t const w = passSize(m_width, pass.x, pass.dx);
+        std::uint32_t const h = passSize(m_height, pass.y, pass.dy);
+        if (w && h)
+            expected += std::size_t(h) * (rowBytesOf(w, m_bitsPerPixel) + 1);
+    }
+    return expected;
+}
+
+bool PngReader::convertsToRgba(bool convertToRgba) const
+{
+    return convertToRgba && !(m_colourType == Rgba && m_depth == 8);
+}
+
+std::size_t PngReader::outputBytes(bool convertToRgba) const
+{
+    return convertsToRgba(convertToRgba) ? std::size_t(m_width) * m_height * 4
+                                         : (std::size_t(m_width) * m_height * m_bitsPerPixel + 7) / 8;
+}
+
+// What the budget is measured against: the decoding buffer, and for an interlaced
+// image the de-interlaced rows beside it.
+std::size_t PngReader::imageBytes(bool convertToRgba) const
+{
+    std::size_t const largest = std::max(outputBytes(convertToRgba), scanlineBytes());
+    if (m_interlace == 0)
+        return largest;
+    return largest + std::size_t(m_height) * rowBytesOf(m_width, m_bitsPerPixel);
 }
 
 int PngReader::readChunks()
@@ -320,20 +372,9 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 {
     // 1. The scanlines' size, pass by pass when interlaced, and the output's.
     std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
-    std::size_t expected = 0;
-    if (m_interlace == 0) {
-        expected = std::size_t(m_height) * (rowBytes + 1);
-    } else {
-        for (Pass const& pass : c_adam7) {
-            std::uint32_t const w = passSize(m_width, pass.x, pass.dx);
-            std::uint32_t const h = passSize(m_height, pass.y, pass.dy);
-            if (w && h)
-                expected += std::size_t(h) * (rowBytesOf(w, m_bitsPerPixel) + 1);
-        }
-    }
-    bool const rgba = convertToRgba && !(m_colourType == Rgba && m_depth == 8);
-    std::size_t const outSize = rgba ? std::size_t(m_width) * m_height * 4
-                                     : (std::size_t(m_width) * m_height * m_bitsPerPixel + 7) / 8;
+    std::size_t const expected = scanlineBytes();
+    bool const rgba = convertsToRgba(convertToRgba);
+    std::size_t const outSize = outputBytes(convertToRgba);
     if (!m_stream) // no IDAT at all: an empty stream
         m_stream = reinterpret_cast<std::uint8_t const*>("");
     // A stream cannot expand beyond the deflate ratio: never size the buffer past that.
@@ -347,7 +388,7 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 
     // 3. Otherwise: decompress and unfilter into a buffer of their own, de-interlace into
     //    whole rows (each padded to a byte), then convert or pack.
-    std::vector<unsigned char> scanlineBuffer(hint);
+    std::vector<unsigned char> scanlineBuffer(hint + c_inflateSlack);
     InflateOutput inflated{scanlineBuffer};
     if (int const result = inflateZlib(m_stream, m_streamSize, inflated))
         return result;
@@ -395,6 +436,7 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
         }
         rows = image.data();
         rowStride = rowBytes;
+        std::vector<unsigned char>().swap(scanlineBuffer); // not needed beside the output
     }
 
     out.resize(outSize);
@@ -421,7 +463,9 @@ int PngReader::decodeInPlace(std::vector<unsigned char>& out, bool rgba, std::si
     // Room for the whole output only when the stream could hold all the scanlines
     // (hint == expected): a small stream never gets a large block.
     std::size_t start = outSize > expected && hint == expected ? outSize - expected : 0;
-    out.assign(start + hint, 0);
+    // One allocation: with the inflater's slack a stream of the expected size never
+    // makes it grow.
+    out.assign(start + hint + c_inflateSlack, 0);
     InflateOutput inflated{out, start};
     if (int const result = inflateZlib(m_stream, m_streamSize, inflated))
         return result;
@@ -581,6 +625,16 @@ void PngReader::convertRow(std::uint8_t const* row, std::uint8_t* rgba)
 }
 
 } // namespace
+
+void setPngMemoryBudget(std::size_t bytes)
+{
+    s_memoryBudget.store(bytes, std::memory_order_relaxed);
+}
+
+std::size_t pngMemoryBudget()
+{
+    return s_memoryBudget.load(std::memory_order_relaxed);
+}
 
 int decodePng(std::vector<unsigned char>& out, std::uint32_t& width, std::uint32_t& height,
               unsigned char const* data, std::size_t size, bool convertToRgba)

@@ -22,7 +22,8 @@ enum : int {
     BadInterlaceMethod = 34,        // IHDR interlace method above 1
     BadColourType = 31,             // colour type not 0, 2, 3, 4 or 6
     BadBitDepth = 37,               // bit depth not allowed for the colour type
-    ImageTooLarge = 93,             // width x height above maxPngPixels, a side of 0 counting as 1 (own code)
+    ImageTooLarge = 93,             // width or height above INT_MAX, or width x height above
+                                    // maxPngPixels, a side of 0 counting as 1 (own code)
     MissingChunkHeader = 30,        // under 42 bytes, or the input ends before the next chunk header
     ChunkLengthTooLarge = 63,       // a chunk length with its top bit set
     ChunkPastInput = 35,            // a chunk's type and data run past the end of the input
@@ -68,7 +69,8 @@ enum : int {
     PaletteIndexTooLargeSmall = 47, // 1, 2 or 4-bit palette index beyond the palette
 
     // --- resources ---------------------------------------------------------------------------
-    OutOfMemory = 95,               // the memory for the decoded bytes could not be allocated (own code)
+    OutOfMemory = 95,               // the memory for the decoded bytes could not be allocated, or
+                                    // exceeds the budget (setPngMemoryBudget) (own code)
 };
 
 } // namespace PngError

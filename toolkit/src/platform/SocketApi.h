@@ -1,8 +1,12 @@
 #pragma once
-// Platform seam: blocking IPv4 TCP client sockets. POSIX sockets on every build but
-// Windows, which implements the same calls with Winsock. The portable side
-// (net/Socket.cpp) owns the error policy; these calls only report success or
+// Platform seam: IPv4 TCP client sockets whose waits are bounded. POSIX sockets on
+// every build but Windows, which implements the same calls with Winsock. The portable
+// side (net/Socket.cpp) owns the error policy; these calls only report success or
 // failure and leave the reason where the print functions below find it.
+//
+// Every call that waits takes `timeoutMilliseconds`, the longest it may wait (negative:
+// no limit). A call that runs out of time fails with the platform's "timed out" error
+// as the reason (ETIMEDOUT, WSAETIMEDOUT).
 
 #include <cstddef>
 #include <cstdint>
@@ -28,16 +32,20 @@ void closeSocket(SocketHandle socket);
 // printLookupError.
 int resolveIPv4(char const* host, std::uint32_t& address);
 
-// Connects to `address` (network byte order) and `port` (host byte order).
-bool connectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port);
+// Connects to `address` (network byte order) and `port` (host byte order), waiting at
+// most `timeoutMilliseconds` for the peer to answer.
+bool connectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port, int timeoutMilliseconds);
 
-// One send call; the number of bytes accepted, or a negative value on failure. A peer
-// that has gone away is a failure, never a signal that ends the process.
-long sendBytes(SocketHandle socket, char const* data, std::size_t size);
+// Waits at most `timeoutMilliseconds` until the socket can take data, then sends as
+// much of `data` as it takes without waiting further: the number of bytes accepted
+// (at least 1 for a non-empty `data`), or a negative value on failure. A peer that has
+// gone away is a failure, never a signal that ends the process.
+long sendBytes(SocketHandle socket, char const* data, std::size_t size, int timeoutMilliseconds);
 
-// One receive call of at most `size` bytes; the number read, 0 once the peer has
-// closed, or a negative value on failure.
-long receiveBytes(SocketHandle socket, char* buffer, std::size_t size);
+// Waits at most `timeoutMilliseconds` until data or the end of the stream arrives, then
+// receives at most `size` bytes: the number read, 0 once the peer has closed, or a
+// negative value on failure.
+long receiveBytes(SocketHandle socket, char* buffer, std::size_t size, int timeoutMilliseconds);
 
 // "<message>: <reason>" through the diagnostic sink (standard error), the reason being
 // the C library's text for the last failed socket call (perror's format).

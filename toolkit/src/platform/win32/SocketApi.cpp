@@ -1,10 +1,11 @@
 // Winsock 2.2 for the socket seam.
 //
-// Supported: IPv4 stream sockets, getaddrinfo look-up restricted to AF_INET,
-// blocking connect/send/recv. Windows has no SIGPIPE: a send to a peer that has gone
-// fails with an error code, which is what MSG_NOSIGNAL gives elsewhere. Sockets are
-// not inherited by child processes, like SOCK_CLOEXEC elsewhere.
-// Not supported: IPv6, non-blocking use, time-outs.
+// Supported: IPv4 stream sockets, getaddrinfo look-up restricted to AF_INET, connect,
+// send and recv bounded by select (connect and send run non-blocking for the call).
+// Windows has no SIGPIPE: a send to a peer that has gone fails with an error code,
+// which is what MSG_NOSIGNAL gives elsewhere. Sockets are not inherited by child
+// processes, like SOCK_CLOEXEC elsewhere.
+// Not supported: IPv6, a bound on the name look-up (the resolver's own time-outs apply).
 //
 // Winsock does not set errno, and the C run time has no texts for its codes: the
 // reasons printed for WSAGetLastError() (or the look-up's own code) are the C
@@ -90,6 +91,36 @@ int callLength(std::size_t size)
     return size > std::size_t(INT_MAX) ? INT_MAX : int(size);
 }
 
+// Switches the socket between non-blocking and blocking, keeping the last error.
+void setNonBlocking(SocketHandle socket, bool nonBlocking)
+{
+    int const error = WSAGetLastError();
+    u_long mode = nonBlocking ? 1 : 0;
+    ::ioctlsocket(SOCKET(socket), FIONBIO, &mode);
+    WSASetLastError(error);
+}
+
+// Waits until `socket` can be written (or read) or `timeoutMilliseconds` pass: true
+// when ready or in error (the next call reports it), false with WSAETIMEDOUT or the
+// wait's own error.
+bool waitFor(SocketHandle socket, bool writing, int timeoutMilliseconds)
+{
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(SOCKET(socket), &ready);
+    fd_set failed; // a connection attempt that fails is reported here
+    FD_ZERO(&failed);
+    FD_SET(SOCKET(socket), &failed);
+    timeval wait{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000};
+    int const count = ::select(0, writing ? nullptr : &ready, writing ? &ready : nullptr, &failed,
+                               timeoutMilliseconds < 0 ? nullptr : &wait);
+    if (count == 0) {
+        WSASetLastError(WSAETIMEDOUT);
+        return false;
+    }
+    return count != SOCKET_ERROR;
+}
+
 } // namespace
 
 void startSockets()
@@ -134,23 +165,46 @@ int resolveIPv4(char const* host, std::uint32_t& address)
     return 0;
 }
 
-bool connectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port)
+bool connectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port, int timeoutMilliseconds)
 {
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     peer.sin_addr.s_addr = address;
-    return ::connect(SOCKET(socket), reinterpret_cast<sockaddr const*>(&peer), sizeof peer) == 0;
+    setNonBlocking(socket, true);
+    bool connected = ::connect(SOCKET(socket), reinterpret_cast<sockaddr const*>(&peer), sizeof peer) == 0;
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK && waitFor(socket, true, timeoutMilliseconds)) {
+        int error = 0;
+        int length = sizeof error;
+        if (::getsockopt(SOCKET(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
+            error = WSAGetLastError();
+        connected = error == 0;
+        WSASetLastError(error);
+    }
+    setNonBlocking(socket, false);
+    return connected;
 }
 
-long sendBytes(SocketHandle socket, char const* data, std::size_t size)
+long sendBytes(SocketHandle socket, char const* data, std::size_t size, int timeoutMilliseconds)
 {
-    int const sent = ::send(SOCKET(socket), data, callLength(size), 0);
-    return sent == SOCKET_ERROR ? -1 : long(sent);
+    for (;;) {
+        if (!waitFor(socket, true, timeoutMilliseconds))
+            return -1;
+        setNonBlocking(socket, true);
+        int const sent = ::send(SOCKET(socket), data, callLength(size), 0);
+        setNonBlocking(socket, false);
+        if (sent != SOCKET_ERROR)
+            return long(sent);
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            return -1;
+    }
 }
 
-long receiveBytes(SocketHandle socket, char* buffer, std::size_t size)
+long receiveBytes(SocketHandle socket, char* buffer, std::size_t size, int timeoutMilliseconds)
 {
+    // Readable means a receive returns at once: data, the end of the stream or an error.
+    if (!waitFor(socket, false, timeoutMilliseconds))
+        return -1;
     int const received = ::recv(SOCKET(socket), buffer, callLength(size), 0);
     return received == SOCKET_ERROR ? -1 : long(received);
 }
