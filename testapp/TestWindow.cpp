@@ -1,5 +1,9 @@
 #include "TestWindow.h"
 
+#if defined(TAVO_PLATFORM_WIN32)
+#include "win32/NodeGraphScene.h"
+#endif
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,7 +23,10 @@ ReflectedType<TestWindow> const s_testWindowReflection(ReflectionRank::Applicati
 } // namespace
 
 #if defined(TAVO_PLATFORM_WIN32)
-TestWindow::TestWindow(char const* title, char const* descriptionPath) : Inherit<TestWindowBase, TestWindow>(title)
+// The native window presents the node-graph scene with OpenGL; the widgets are built,
+// laid out and given the mouse after the scene, but not shown.
+TestWindow::TestWindow(char const* title, char const* descriptionPath)
+    : Inherit<TestWindowBase, TestWindow>(title, makeNodeGraphScene())
 {
     build(descriptionPath);
 }

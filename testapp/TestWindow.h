@@ -19,7 +19,8 @@ public:
     // Builds the content from the description at `descriptionPath`. A missing file
     // leaves the window empty; the handlers are registered all the same.
 #if defined(TAVO_PLATFORM_WIN32)
-    // Creates and shows the native window titled `title` first.
+    // Creates and shows the native window titled `title` first; it presents the
+    // node-graph scene (nodegraph/win32/NodeGraphScene.h) instead of the widgets.
     TestWindow(char const* title, char const* descriptionPath);
 #else
     TestWindow(Tavo::Widget* parent, char const* name, char const* descriptionPath);

@@ -2,6 +2,13 @@
 
 #include "support/Golden.h"
 
+#if defined(TAVO_PLATFORM_WIN32)
+#include "Scene.h"
+#include "win32/SceneContextWin32.h"
+
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,9 +23,9 @@ namespace {
 #if defined(TAVO_PLATFORM_WIN32)
 // The test window as the Windows test application holds it: the top-level native
 // window itself, given an 800 x 600 client area.
-struct Scene
+struct Shown
 {
-    explicit Scene(char const* path = TAVO_TESTUI_PATH)
+    explicit Shown(char const* path = TAVO_TESTUI_PATH)
     {
         ::testing::internal::CaptureStdout();
         window = std::make_unique<TestWindow>("Test Window", path);
@@ -35,9 +42,9 @@ struct Scene
 #else
 // The test window inside a top-level box with a headless window, as the test
 // application holds it (without the scroll bar).
-struct Scene
+struct Shown
 {
-    explicit Scene(char const* path = TAVO_TESTUI_PATH)
+    explicit Shown(char const* path = TAVO_TESTUI_PATH)
     {
         ::testing::internal::CaptureStdout();
         window = new TestWindow(&box, "Test Window", path);
@@ -65,7 +72,7 @@ std::string writeDescription(std::string const& body)
 
 TEST(TestWindow, EchoesTheDescriptionAndBindsItsProperties)
 {
-    Scene s;
+    Shown s;
     // The echo writes the root element's children, indented.
     EXPECT_NE(s.echo.find("\n<GroupBox name=\"options\" property=\"m_groupBoxTitle\">\n  <HBox>\n"), std::string::npos)
         << s.echo;
@@ -84,7 +91,7 @@ TEST(TestWindow, EchoesTheDescriptionAndBindsItsProperties)
 
 TEST(TestWindow, RadioButtonsAreExclusive)
 {
-    Scene s;
+    Shown s;
     Property<bool>* radios[4] = {&s.window->m_radioButtonChecked1, &s.window->m_radioButtonChecked2,
                                  &s.window->m_radioButtonChecked3, &s.window->m_radioButtonChecked4};
     radios[1]->setValue(true);
@@ -102,7 +109,7 @@ TEST(TestWindow, WithoutOneRadioButtonNoSetIsMade)
         "<RadioButton name=\"rb1\" property=\"m_radioButtonChecked1\"/>"
         "<RadioButton name=\"rb2\" property=\"m_radioButtonChecked2\"/>"
         "<RadioButton name=\"rb4\" property=\"m_radioButtonChecked4\"/></VBox>");
-    Scene s(path.c_str());
+    Shown s(path.c_str());
     s.window->m_radioButtonChecked1.setValue(true);
     s.window->m_radioButtonChecked2.setValue(true);
     s.window->m_radioButtonChecked4.setValue(true);
@@ -113,7 +120,7 @@ TEST(TestWindow, WithoutOneRadioButtonNoSetIsMade)
 
 TEST(TestWindow, ButtonAndRetinaHandlers)
 {
-    Scene s;
+    Shown s;
     ::testing::internal::CaptureStdout();
     s.window->buttonPressed(1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "button pressed\n");
@@ -132,7 +139,7 @@ TEST(TestWindow, ButtonAndRetinaHandlers)
 TEST(TestWindow, AMissingDescriptionLeavesTheWindowEmpty)
 {
     ::testing::internal::CaptureStderr();
-    Scene s("/nonexistent/TestUI.xml");
+    Shown s("/nonexistent/TestUI.xml");
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Problem openning file /nonexistent/TestUI.xml"),
               std::string::npos);
     EXPECT_TRUE(s.window->children().empty());
@@ -142,14 +149,50 @@ TEST(TestWindow, AMissingDescriptionLeavesTheWindowEmpty)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "slider val: 3\n");
 }
 
-#if !defined(TAVO_PLATFORM_WIN32)
+#if defined(TAVO_PLATFORM_WIN32)
+namespace {
+
+Button* findButton(Object* object)
+{
+    for (Object* child : object->children()) {
+        if (auto* button = dynamic_cast<Button*>(child))
+            return button;
+        if (Button* found = findButton(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The window shows the node-graph scene, not its widgets; a click where the button is
+// laid out still reaches the widget tree after the scene has seen it.
+TEST(TestWindow, PresentsTheSceneAndGivesTheWidgetsTheMouse)
+{
+    Shown s;
+    ASSERT_TRUE(hasOpenGlContext());
+    Button* const button = findButton(s.window.get());
+    ASSERT_NE(button, nullptr);
+    int const x = button->worldX() + button->width() / 2;
+    int const y = button->worldY() + button->height() / 2;
+    auto* const hwnd = static_cast<HWND__*>(s.window->nativeHandle());
+    ::testing::internal::CaptureStdout();
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "button pressed\n");
+    // The scene had the pointer first, in its own units (scale 1: client pixels).
+    EXPECT_EQ(g_scene.m_mouseX, x);
+    EXPECT_EQ(g_scene.m_mouseY, y);
+}
+#else
 // The whole window as the test application shows it at 800 x 600, with some state set
 // (the golden image holds the text of the fontconfig engine, which Windows has not).
 TEST(TestWindow, LooksAsDesigned)
 {
     if (!golden::fontsArePinned())
         GTEST_SKIP() << "the golden image was made with other fonts";
-    Scene s;
+    Shown s;
     Property<int> scroll;
     auto* scrollBar = new ScrollBar(&s.box, scroll);
     (void)scrollBar;

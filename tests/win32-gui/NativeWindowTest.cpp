@@ -646,7 +646,11 @@ class RecordingScene : public GlScene
 {
 public:
     explicit RecordingScene(std::vector<std::string>& calls) : m_calls(calls) {}
-    void setUp(void* window) override { m_calls.push_back(window ? "setUp" : "setUp(null)"); }
+    void setUp(void* window, TargetBuffer const& buffer) override
+    {
+        m_calls.push_back(std::string(window ? "setUp " : "setUp(null) ") + std::to_string(buffer.width) + "x"
+            + std::to_string(buffer.height));
+    }
     void tearDown() override { m_calls.push_back("tearDown"); }
     void draw(int width, int height) override
     {
@@ -673,34 +677,51 @@ TEST_F(NativeWindowTest, SceneIsCalledWhereOpenGlWorkBelongs)
         HWND const hwnd = handleOf(window);
         // WM_CREATE (before the window is in the table), then the first WM_SIZE.
         ASSERT_GE(calls.size(), 3u);
-        EXPECT_EQ(calls[0], "setUp");
+        // WM_CREATE comes with the buffer of construction, every resize with its own.
+        EXPECT_EQ(calls[0], "setUp 1x1");
         EXPECT_EQ(calls[1], "tearDown");
-        EXPECT_EQ(calls[2], "setUp");
+        EXPECT_EQ(calls[2], "setUp " + std::to_string(window.clientWidth()) + "x"
+            + std::to_string(window.clientHeight()));
 
         calls.clear();
         setClientSize(hwnd, 640, 480);
-        EXPECT_EQ(calls, (std::vector<std::string>{"tearDown", "setUp"}));
+        EXPECT_EQ(calls, (std::vector<std::string>{"tearDown", "setUp 641x481"}));
 
-        // WM_PAINT draws the scene and leaves the window invalid: frames keep coming.
+        // The resize asked for a frame; WM_PAINT draws the scene, not the widgets, and
+        // validates: no frame is drawn again until something asks for one.
+        EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
         calls.clear();
         window.paints.clear();
-        InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
         EXPECT_EQ(calls, (std::vector<std::string>{"draw 641x481"}));
         EXPECT_TRUE(window.paints.empty());
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+
+        // A widget's repaint of a part asks for no frame; a repaint of the whole
+        // window (as the game loop makes on every pass) does.
+        Tavo::Rectangle part{10, 10, 30, 20};
+        window.update(part);
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+        window.repaint();
         EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
-        ValidateRect(hwnd, nullptr);
+        calls.clear();
+        UpdateWindow(hwnd);
+        EXPECT_EQ(calls, (std::vector<std::string>{"draw 641x481"}));
 
         calls.clear();
         SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 240), MAKELPARAM(5, 5));
         EXPECT_EQ(calls, (std::vector<std::string>{"zoom 240", "draw 641x481"}));
         EXPECT_EQ(window.wheels, std::vector<int>{240});
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
 
+        // The scene has the mouse before the widgets, then a frame is asked for.
         calls.clear();
         SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 9));
         EXPECT_EQ(calls, (std::vector<std::string>{"mouse 7,9 2 4 1"}));
         ASSERT_EQ(window.mice.size(), 1u);
         EXPECT_EQ(window.mice[0].buttons, RightButton);
+        EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+        ValidateRect(hwnd, nullptr);
 
         calls.clear();
         SendMessageW(hwnd, WM_CLOSE, 0, 0);

@@ -5,15 +5,23 @@ as a user would drive it.
     testapp_e2e.py TESTAPP_EXE EXPECTED_CHECKS SCREENSHOT.ppm
 
 WINEPREFIX (and HOME) name the build's prefix, made and served by the wine fixtures.
-Checks, in order: the window titled "Test Window" appears and testapp prints its
-"WM_SIZE" line with the client size plus one; the screenshot shows the widgets with
-text in them (the default button's caption is inked and legible in size); a click on
-the button prints "button pressed"; a close request as a window manager sends it
-(WM_DELETE_WINDOW) ends the process with status 0, after the self-test report's total
-line with every check passed.
+The test window presents the node-graph scene with OpenGL (its widgets are laid out
+and given the mouse, but not shown). Checks, in order: the window titled "Test Window"
+appears and testapp prints its "WM_SIZE" line with the client size plus one; the
+screenshot shows the grid, the nodes with titles and port labels, the menu bar with
+its four titles and the object explorer with its indented names; a click on "Edit"
+opens its drop-down and a second click closes it; a drag from "Scalar" of "Dot
+Product" to "Value" of "Multiply" leaves a link along the curve; a wheel step zooms
+out towards the centre; a click where the widgets' button lies prints "button
+pressed"; a close request as a window manager sends it (WM_DELETE_WINDOW) ends the
+process with status 0, after the self-test report's total line with every check
+passed. Checks compare regions and colour classes (dark ink, light panel, orange
+highlight), not exact anti-aliased pixels. A frame costs about half a second on the
+software renderer, so every wait polls the screen until the picture is there.
 """
 
 import ctypes
+import math
 import os
 import re
 import subprocess
@@ -22,8 +30,10 @@ import threading
 import time
 
 TIMEOUT = 30.0
-DEFAULT_BUTTON_EDGE = (0x33, 0x99, 0xFF)  # the default button's frame (common/Look.h)
-WIDGET_BACKGROUND = (0xF0, 0xF0, 0xF0)
+# Where the layout puts the widgets' button ("Press me", 128 x 24) whatever the
+# window's size: 279 pixels from the top, 15 from the right edge
+# (tests/testapp/TestWindowTest.cpp clicks it at its laid-out place).
+BUTTON_TOP, BUTTON_RIGHT_MARGIN, BUTTON_WIDTH, BUTTON_HEIGHT = 279, 15, 128, 24
 
 
 class Failure(Exception):
@@ -148,37 +158,145 @@ def send_close_request(display_name, window):
     xlib.XCloseDisplay(display)
 
 
-def pixel(shot, x, y):
-    width, height, rgb = shot
-    if not (0 <= x < width and 0 <= y < height):
+def grey(p):
+    return sum(p) // 3
+
+
+def is_ink(p):
+    return grey(p) < 35
+
+
+def is_ink_on_light(p):
+    """Black text on a light panel (its glow leaves it lighter than on grey)."""
+    return grey(p) < 110
+
+
+def is_bright(p):
+    return grey(p) > 200
+
+
+def is_orange(p):
+    return p[0] > p[1] + 40 and p[1] > p[2] + 40
+
+
+class Frame:
+    """A screenshot seen in client coordinates."""
+
+    def __init__(self, shot, left, top):
+        self.width, self.height, self.rgb = shot
+        self.left, self.top = left, top
+
+    def pixel(self, x, y):
+        x, y = x + self.left, y + self.top
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return (0, 0, 0)
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def pixels(self, region):
+        x0, y0, x1, y1 = region
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                yield x, y, self.pixel(x, y)
+
+    def count(self, region, test):
+        return sum(1 for _, _, p in self.pixels(region) if test(p))
+
+
+def differing(a, b, region):
+    return sum(1 for x, y, p in a.pixels(region) if abs(grey(p) - grey(b.pixel(x, y))) > 8)
+
+
+def ink_centre(frame, region):
+    """The ink's centre of mass, from every other column and row."""
+    x0, y0, x1, y1 = region
+    points = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2) if is_ink(frame.pixel(x, y))]
+    if not points:
         return None
-    i = (y * width + x) * 3
-    return tuple(rgb[i:i + 3])
+    return (sum(x for x, _ in points) / len(points), sum(y for _, y in points) / len(points))
 
 
-def find_colour(shot, colour, region):
-    """The bounding box (left, top, right, bottom) of every pixel of `colour` in region."""
-    left, top, right, bottom = region
-    xs, ys = [], []
-    for y in range(top, bottom):
-        for x in range(left, right):
-            if pixel(shot, x, y) == colour:
-                xs.append(x)
-                ys.append(y)
-    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+def bright_runs(frame, region, gap):
+    """Runs of columns holding bright pixels, split by gaps wider than `gap`: the menu
+    titles."""
+    x0, y0, x1, y1 = region
+    runs, last = [], -1000
+    for x in range(x0, x1):
+        if frame.count((x, y0, x + 1, y1), is_bright) == 0:
+            continue
+        if x - last > gap:
+            runs.append([x, x])
+        runs[-1][1] = x
+        last = x
+    return runs
 
 
-def ink_box(shot, region):
-    """The bounding box of the dark (text) pixels inside region, or None."""
-    left, top, right, bottom = region
-    xs, ys = [], []
-    for y in range(top, bottom):
-        for x in range(left, right):
-            p = pixel(shot, x, y)
-            if p and max(p) < 0x70:
-                xs.append(x)
-                ys.append(y)
-    return (min(xs), min(ys), max(xs), max(ys), len(xs)) if xs else None
+def leftmost_ink(frame, region):
+    x0, y0, x1, y1 = region
+    for x in range(x0, x1):
+        if frame.count((x, y0, x + 1, y1), is_ink_on_light) > 0:
+            return x
+    return -1
+
+
+class Window:
+    """The test window's client area on the display."""
+
+    def __init__(self, display, left, top, width, height):
+        self.display, self.left, self.top, self.width, self.height = display, left, top, width, height
+
+    def screenshot(self):
+        return Frame(self.display.screenshot(), self.left, self.top)
+
+    def wait_for(self, ready, timeout=15.0):
+        """Screenshots until ready(frame) holds; the last one, or None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            frame = self.screenshot()
+            if ready(frame):
+                return frame
+            time.sleep(0.1)
+        return None
+
+    def xdotool(self, *arguments):
+        self.display.run("xdotool", *[str(a) for a in arguments])
+
+    def move_to(self, x, y):
+        self.xdotool("mousemove", self.left + x, self.top + y)
+
+
+def check_scene(frame, w, h):
+    """The start-up picture: grid, nodes, menu bar, object explorer."""
+    between = grey(frame.pixel(37, 462))
+    check(abs(between - 64) <= 6, "the background between grid lines is %d, not the cleared grey" % between)
+    check(grey(frame.pixel(50, 462)) < between - 2 and grey(frame.pixel(37, 475)) < between - 2,
+          "no grid lines every 25 pixels")
+    # The nodes: lighter bodies with dark titles and port labels. (body, title, label)
+    nodes = {"Dot Product": ((115, 160, 255, 240), (120, 110, 250, 130), (190, 143, 255, 160)),
+             "Multiply": ((415, 240, 555, 330), (420, 200, 550, 220), (420, 369, 480, 386))}
+    for name, (body, title, label) in nodes.items():
+        area = (body[2] - body[0]) * (body[3] - body[1])
+        check(frame.count(body, lambda p: grey(p) > between + 10) > area * 9 // 10, "no body of %s" % name)
+        check(frame.count(title, is_ink) > 40, "no title on %s" % name)
+        check(frame.count(label, is_ink) > 20, "no port label on %s" % name)
+    port = frame.pixel(260, 157)
+    check(port[2] > port[0] + 60, "no port disc at the output of Dot Product: %r" % (port,))
+    # The menu bar: a darker band with four white titles.
+    check(grey(frame.pixel(w - 250, 10)) < between, "no menu bar")
+    titles = bright_runs(frame, (0, 3, 300, 17), 8)
+    check(len(titles) == 4, "%d menu titles, not File, Edit, View and Help" % len(titles))
+    # The object explorer at 3/4 of the buffer's width and 1/4 of its height: a light
+    # panel listing eight names, each indented by its depth (10 per level).
+    x0, y0, pw = 3 * (w + 1) // 4, (h + 1) // 4, (w + 1) // 4
+    check(grey(frame.pixel(x0 + pw // 2, y0 + 3 * (h + 1) // 8)) > 180, "no object explorer at (%d, %d)" % (x0, y0))
+    lefts = [leftmost_ink(frame, (x0 + 2, y0 + 35 + 20 * n, x0 + pw - 10, y0 + 48 + 20 * n)) for n in range(8)]
+    check(lefts[0] > 0, "no names in the object explorer")
+    indents = [left - lefts[0] for left in lefts]
+    check(all(abs(i - e) <= 2 for i, e in zip(indents, [0, 0, 10, 10, 20, 0, 0, 10])),
+          "the explorer's names are indented %r" % indents)
+    check(frame.count((x0 + 2, y0 + 195, x0 + pw - 10, y0 + 250), is_ink_on_light) == 0,
+          "text below the explorer's last name")
+    return titles
 
 
 def main():
@@ -188,8 +306,9 @@ def main():
     app = None
     try:
         started = time.monotonic()
-        app = subprocess.Popen(["wine", testapp], env=display.environment(), stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Two rasteriser threads, as on a small machine.
+        app = subprocess.Popen(["wine", testapp], env=dict(display.environment(), LP_NUM_THREADS="2"),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out, err = Output(app.stdout), Output(app.stderr)
 
         # 1. The window and its first size line. The line has no line end of its own:
@@ -198,61 +317,92 @@ def main():
         check(size, "no WM_SIZE line; output: %r; errors: %r" % (out.text[-400:], err.text[-400:]))
         found = display.run("xdotool", "search", "--sync", "--name", "^Test Window$")
         check(found.returncode == 0 and found.stdout.split(), "no window titled \"Test Window\": " + found.stderr)
-        window = int(found.stdout.split()[0])
+        x_window = int(found.stdout.split()[0])
         geometry = dict(line.split("=", 1) for line in
-                        display.run("xdotool", "getwindowgeometry", "--shell", str(window)).stdout.split())
+                        display.run("xdotool", "getwindowgeometry", "--shell", str(x_window)).stdout.split())
         left, top = int(geometry["X"]), int(geometry["Y"])
         outer_width, outer_height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        client_width, client_height = int(size.group(1)) - 1, int(size.group(2)) - 1
+        w, h = int(size.group(1)) - 1, int(size.group(2)) - 1
         # The X window holds the frame Wine draws around the client area: side borders
         # of one width, the caption above.
-        border = (outer_width - client_width) // 2
-        caption = outer_height - client_height - 2 * border
-        check(0 <= border <= 16 and outer_width - client_width == 2 * border and 0 < caption <= 64,
-              "client %dx%d does not fit the window %dx%d" % (client_width, client_height, outer_width, outer_height))
-        client_left, client_top = left + border, top + border + caption
-        print("window %dx%d, client %dx%d at (%d, %d); shown after %.1f s" % (
-            outer_width, outer_height, client_width, client_height, client_left, client_top,
-            time.monotonic() - started))
+        border = (outer_width - w) // 2
+        caption = outer_height - h - 2 * border
+        check(0 <= border <= 16 and outer_width - w == 2 * border and 0 < caption <= 64,
+              "client %dx%d does not fit the window %dx%d" % (w, h, outer_width, outer_height))
+        check(w >= 800 and h >= 560, "the client area %dx%d is too small for the scene's checks" % (w, h))
+        window = Window(display, left + border, top + border + caption, w, h)
 
-        # 2. The widgets, with text. The client area is the widgets' background up to
-        #    its edges (the buffer is one pixel larger, so nothing is cut).
-        time.sleep(0.3)
-        shot = display.screenshot()
+        # 2. The first frame (the menu titles are drawn last), then the whole picture.
+        first = window.wait_for(lambda f: f.count((0, 0, 200, 20), is_bright) > 20)
+        check(first, "no frame of the scene on screen")
+        print("window %dx%d, client %dx%d at (%d, %d); first frame after %.1f s" % (
+            outer_width, outer_height, w, h, window.left, window.top, time.monotonic() - started))
+        shot = window.screenshot()
         with open(screenshot_path, "wb") as picture:
-            picture.write(b"P6\n%d %d\n255\n" % (shot[0], shot[1]) + shot[2])
-        client = (client_left, client_top, client_left + client_width, client_top + client_height)
-        for x, y in [(client[0], client[3] - 1), (client[2] - 1, client[3] - 1), (client[2] - 1, client[1] + 1)]:
-            check(pixel(shot, x, y) == WIDGET_BACKGROUND,
-                  "client pixel (%d, %d) shows %r, not the widget background" % (x, y, pixel(shot, x, y)))
-        # Just outside, the frame: the client area is exactly the size printed less one.
-        middle_x, middle_y = (client[0] + client[2]) // 2, (client[1] + client[3]) // 2
-        for x, y in [(client[0] - 1, middle_y), (client[2], middle_y), (middle_x, client[3])]:
-            check(pixel(shot, x, y) != WIDGET_BACKGROUND,
-                  "pixel (%d, %d) outside the client area shows the widget background" % (x, y))
-        button = find_colour(shot, DEFAULT_BUTTON_EDGE, client)
-        check(button and button[2] - button[0] > 20 and button[3] - button[1] > 10,
-              "no default button in the screenshot (see %s)" % screenshot_path)
-        ink = ink_box(shot, (button[0] + 2, button[1] + 2, button[2] - 1, button[3] - 1))
-        check(ink, "the button shows no caption (see %s)" % screenshot_path)
-        ink_width, ink_height, ink_pixels = ink[2] - ink[0] + 1, ink[3] - ink[1] + 1, ink[4]
-        # "Press me": eight letters a few pixels wide each, as tall as an ordinary
-        # caption; a 7-pixel cell or missing glyphs would be far smaller.
-        check(ink_width >= 30 and 7 <= ink_height <= 20 and ink_pixels >= 40,
-              "the button's caption is %dx%d pixels (%d inked): not readable text (see %s)" % (
-                  ink_width, ink_height, ink_pixels, screenshot_path))
-        print("button at (%d, %d)-(%d, %d), caption %dx%d pixels" % (button + (ink_width, ink_height)))
+            picture.write(b"P6\n%d %d\n255\n" % (shot.width, shot.height) + shot.rgb)
+        titles = check_scene(shot, w, h)
 
-        # 3. A click on the button.
-        centre_x, centre_y = (button[0] + button[2]) // 2, (button[1] + button[3]) // 2
+        print("scene checked after %.1f s" % (time.monotonic() - started))
+
+        # 3. A click on "Edit": the title lights up orange and its drop-down shows
+        #    white items; a second click closes it.
+        edit_left, edit_centre = titles[1][0], (titles[1][0] + titles[1][1]) // 2
+        drop_down = (edit_left - 10, 22, edit_left + 160, 170)
+        window.move_to(edit_centre, 10)
+        window.xdotool("click", "1")
+        opened = window.wait_for(lambda f: f.count((edit_left - 8, 0, edit_left, 20), is_orange) > 20)
+        check(opened, "a click on Edit did not open it")
+        check(opened.count((edit_left, 25, edit_left + 100, 40), is_bright) > 10, "no first item under Edit")
+        check(differing(shot, opened, drop_down) > 500, "no drop-down under Edit")
+        window.xdotool("click", "1")
+        closed = window.wait_for(lambda f: differing(shot, f, drop_down) == 0)
+        check(closed, "a second click on Edit did not close it")
+
+        print("menu checked after %.1f s" % (time.monotonic() - started))
+
+        # 4. From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps, then
+        #    away from the curve: the picture changes along it and nowhere else.
+        window.move_to(260, 153)
+        window.xdotool("mousedown", "1")
+        for i in range(1, 6):
+            window.move_to(260 + 30 * i, 153 + 228 * i // 5)
+        window.xdotool("mouseup", "1")
+        window.move_to(30, h - 20)
+        curve = [(300, 170, 320, 190), (325, 257, 345, 277), (350, 343, 370, 363)]
+        linked = window.wait_for(lambda f: all(differing(closed, f, r) >= 8 for r in curve))
+        check(linked, "no link drawn along the curve from Scalar to Value")
+        check(differing(closed, linked, (20, 400, 100, 550)) == 0, "the picture changed away from the link")
+
+        print("link checked after %.1f s" % (time.monotonic() - started))
+
+        # 5. A wheel step towards the user zooms out by 0.7 around the window's centre:
+        #    the ink of the left part (Dot Product's title and labels) moves towards it.
+        half = (0, 25, 400, 450)
+        start = ink_centre(linked, half)
+        check(start, "no ink in the left part of the window")
+        cx, cy = (w + 1) / 2, (h + 1) / 2
+        window.move_to(int(cx), int(cy))
+        window.xdotool("click", "5")
+        zoomed = window.wait_for(lambda f: (ink_centre(f, half) or start)[0] - start[0] > 10)
+        check(zoomed, "the scene did not zoom")
+        now = ink_centre(zoomed, half)
+        before, after = math.hypot(start[0] - cx, start[1] - cy), math.hypot(now[0] - cx, now[1] - cy)
+        check(before * 0.55 < after < before * 0.85,
+              "the ink moved from %r to %r: not towards the centre by 0.7" % (start, now))
+
+        print("zoom checked after %.1f s" % (time.monotonic() - started))
+
+        # 6. The widgets have the mouse after the scene: a click where the button is
+        #    laid out presses it.
         mark = len(out.text)
-        display.run("xdotool", "mousemove", str(centre_x), str(centre_y))
-        display.run("xdotool", "click", "1")
-        check(out.wait_for(r"button pressed\r?\n", mark, 10), "no \"button pressed\" after the click")
+        window.move_to(w - BUTTON_RIGHT_MARGIN - BUTTON_WIDTH // 2, BUTTON_TOP + BUTTON_HEIGHT // 2)
+        window.xdotool("click", "1")
+        check(out.wait_for(r"button pressed\r?\n", mark, 10), "no \"button pressed\" after a click on the button's place")
+        print("button checked after %.1f s" % (time.monotonic() - started))
 
-        # 4. The close request ends the program cleanly.
+        # 7. The close request ends the program cleanly.
         closing = time.monotonic()
-        send_close_request(display.name, window)
+        send_close_request(display.name, x_window)
         try:
             status = app.wait(TIMEOUT)
         except subprocess.TimeoutExpired:

@@ -4,26 +4,34 @@
 // where OpenGL work belongs; a window without one (the default) shows its widgets
 // through the software presentation and never calls any of this.
 //
-//   WM_CREATE          setUp(window)
-//   WM_SIZE            tearDown(), the new back buffer and layout, setUp(window)
-//   WM_PAINT           draw(width, height) - the window is not validated, so Windows
-//                      keeps asking for frames while the queue is otherwise empty
+//   WM_CREATE          setUp(window, back buffer) - the 1 x 1 buffer of construction
+//   WM_SIZE            tearDown(), the new back buffer and layout, setUp(window, back
+//                      buffer)
+//   WM_PAINT           draw(width, height), then the window is validated
 //   WM_MOUSEWHEEL      zoom(delta), the widgets' wheel event, draw(width, height)
 //   mouse messages     mouse(...), then the widgets' mouse event
 //   WM_DESTROY         tearDown(), after the window has been destroyed natively
+//
+// The window asks for a frame (invalidates itself whole) after every mouse message
+// and resize; Windows asks for one for a part uncovered; a repaint of the whole
+// window (the game loop's, on every pass) asks for one. Repaint requests of the
+// widgets for parts of the window do not: the widgets are not shown.
 //
 // `window` is the native window's HWND, passed as void* so that this header needs no
 // Windows header. Width and height are the back buffer's.
 
 namespace Tavo {
 
+struct TargetBuffer;
+
 class GlScene
 {
 public:
     virtual ~GlScene() = default;
 
-    // Makes the OpenGL state for the window (context, pixel format, textures).
-    virtual void setUp(void* window) = 0;
+    // Makes the OpenGL state for the window (context, pixel format, textures) around
+    // its current back buffer.
+    virtual void setUp(void* window, TargetBuffer const& backBuffer) = 0;
     // Releases what setUp made; called before every rebuild and at the end.
     virtual void tearDown() = 0;
     // Draws one frame and swaps buffers.

@@ -15,6 +15,14 @@ namespace Tavo {
 // The window's native state. The OpenGL context of a window that presents a scene is
 // the scene's own (GlScene::setUp makes it for the window); the section's size follows
 // the scene.
+//
+// A window that presents a scene draws a frame whenever the picture may have changed
+// and validates itself after it: after its mouse and wheel input, after each resize,
+// for a part Windows reports uncovered, and for a repaint of the whole window (the
+// game loop asks for one on every pass, so there frames follow each other without
+// pause). The widgets behind the scene are not shown: their own repaint requests for
+// parts of the window ask for no frame. So the message loop waits while nothing can
+// change, instead of drawing the same frame over and over.
 struct NativeWindow::Platform
 {
     explicit Platform(NativeWindow& owner, std::unique_ptr<GlScene> scene) : owner(owner), scene(std::move(scene)) {}
@@ -52,7 +60,7 @@ struct NativeWindow::Platform
     void glSetUp()
     {
         if (scene)
-            scene->setUp(window);
+            scene->setUp(window, backBuffer);
     }
     void glTearDown()
     {
@@ -63,6 +71,12 @@ struct NativeWindow::Platform
     {
         if (scene)
             scene->draw(backBuffer.width, backBuffer.height);
+    }
+    // The next frame of a scene: the whole window is drawn again.
+    void askForFrame()
+    {
+        if (scene && window)
+            InvalidateRect(window, nullptr, FALSE);
     }
 };
 
@@ -153,6 +167,12 @@ void NativeWindow::update(Rectangle& rect)
     HWND const window = m_platform->window;
     if (!window)
         return;
+    if (m_platform->scene) {
+        // Only a request for the whole window asks the scene for a frame.
+        TargetBuffer const& buffer = m_platform->backBuffer;
+        if (rect.x > 0 || rect.y > 0 || rect.x + rect.width < buffer.width || rect.y + rect.height < buffer.height)
+            return;
+    }
     RECT const native{rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
     InvalidateRect(window, &native, FALSE);
 }
@@ -376,8 +396,10 @@ void NativeWindow::Platform::mouse(int number, WPARAM wParam, LPARAM lParam)
 {
     win32::MouseAction const m = win32::mouseAction(number);
     // 1. The scene gets the position as the message words have it.
-    if (scene)
+    if (scene) {
         scene->mouse(LOWORD(lParam), HIWORD(lParam), unsigned(wParam), m.button, m.action);
+        askForFrame();
+    }
     // 2. The widgets get it signed: while a button is held the pointer may be left of
     //    or above the client area.
     MouseEvent record{false, mouseX, mouseY, mouseButtons, 0, 0, 0};
@@ -423,13 +445,16 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
         glTearDown();
         resize(width, height);
         glSetUp();
+        askForFrame();
         return 0;
     }
     case WM_PAINT:
-        if (scene)
+        if (scene) {
             glDraw();
-        else
+            ValidateRect(window, nullptr);
+        } else {
             owner.presentSoftware();
+        }
         return 0;
     case WM_SETCURSOR:
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -451,7 +476,11 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
             scene->zoom(delta);
         Event e = Event::makeWheel(delta);
         deliver(e);
-        glDraw();
+        if (scene) {
+            glDraw();
+            // That frame shows all there is.
+            ValidateRect(window, nullptr);
+        }
         return 0;
     }
     case WM_SIZING:
@@ -476,8 +505,9 @@ LRESULT NativeWindow::Platform::route(HWND window, UINT message, WPARAM wParam, 
         if (message == WM_CREATE && lParam) {
             auto const* create = reinterpret_cast<CREATESTRUCTW const*>(lParam);
             if (auto* const owner = static_cast<NativeWindow*>(create->lpCreateParams)) {
-                if (GlScene* const scene = owner->m_platform->scene.get())
-                    scene->setUp(window);
+                Platform const& p = *owner->m_platform;
+                if (p.scene)
+                    p.scene->setUp(window, p.backBuffer);
             }
         }
         return DefWindowProcW(window, message, wParam, lParam);

@@ -38,7 +38,8 @@ public:
     ~NativeWindow() override;
 
     // --- Widget ------------------------------------------------------------------
-    // InvalidateRect of (x, y) to (x + width - 1, y + height - 1), no erasing.
+    // InvalidateRect of (x, y) to (x + width - 1, y + height - 1), no erasing. A
+    // window with a scene takes only a request for the whole window (see GlScene.h).
     void update(Rectangle& rect) override;
     // SetTimer with the next id (from 1, never reused); the id, or 0 on failure.
     unsigned long startTimer(int interval) override;
