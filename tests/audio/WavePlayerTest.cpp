@@ -3,10 +3,12 @@
 #include "support/DiagnosticCapture.h"
 
 #include <Tavo.h>
+#include "platform/WaveOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <cstdio>
@@ -166,6 +168,31 @@ TEST(WavePlayer, ClosingWhilePlayingStopsTheBufferBeforeReportingAndFreeing)
     EXPECT_EQ(capture.lines(), (Lines{"err: open Wave!", "err: prepared header!", "err: wrote Wave!",
                                    "out: Failed to close: the buffer is still playing"}));
     EXPECT_LT(drained, total);
+}
+
+TEST(WaveOutput, OneDestroyedBeforeItsWriteIsReportedStopsWithoutHangingOrFinishing)
+{
+    // The buffer plays to its end at once; its output is then destroyed without
+    // "wrote Wave!" ever being reported, as when the caller gives up right after the
+    // write. The destruction must stop the playback thread, not wait on it for ever.
+    AlsaDevice device("unreported");
+    std::string const data = pcmData(100);
+    DiagnosticCapture capture;
+    std::unique_ptr<Tavo::WaveOutput> output = Tavo::WaveOutput::create();
+    ASSERT_TRUE(output->open(Tavo::pcmWaveFormat));
+    ASSERT_TRUE(output->prepare(data.data(), std::uint32_t(data.size())));
+    Tavo::String reason;
+    ASSERT_TRUE(output->write(reason));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto const destroyed = std::make_shared<std::promise<void>>();
+    std::future<void> done = destroyed->get_future();
+    // Detached: should it hang, the test fails instead of never ending.
+    std::thread([out = output.release(), destroyed] {
+        delete out;
+        destroyed->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(capture.lines(), Lines{});
 }
 
 TEST(WavePlayer, Mp3DataIsDecodedFromMemoryToTheSamplesTheDecoderItselfGives)

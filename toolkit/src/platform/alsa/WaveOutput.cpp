@@ -121,6 +121,9 @@ public:
     void stop() override
     {
         m_stop.store(true, std::memory_order_release);
+        // A playback thread waiting for "wrote Wave!" must not keep the join waiting.
+        m_reported.store(true, std::memory_order_release);
+        m_reported.notify_one();
         if (m_thread.joinable())
             m_thread.join();
         m_done.store(true, std::memory_order_release);
@@ -219,19 +222,24 @@ private:
     void play()
     {
         bool played = m_decoder ? playDecoded() : writeFrames(m_data, m_length);
-        bool const stopped = m_stop.load(std::memory_order_acquire);
+        bool stopped = m_stop.load(std::memory_order_acquire);
         if (played && !stopped) {
             int const drained = snd_pcm_drain(m_pcm);
             if (drained < 0) {
                 played = false;
                 m_failure = snd_strerror(drained);
             }
+            // A stop that came while the device drained: no "finished" after it.
+            stopped = m_stop.load(std::memory_order_acquire);
+        }
+        if (!stopped) {
+            // The end is told after the player's "wrote Wave!", never before it.
+            m_reported.wait(false, std::memory_order_acquire);
+            stopped = m_stop.load(std::memory_order_acquire);
         }
         if (stopped) {
             snd_pcm_drop(m_pcm);
         } else {
-            // The end is told after the player's "wrote Wave!", never before it.
-            m_reported.wait(false, std::memory_order_acquire);
             if (played)
                 reportWaveFinished();
             else

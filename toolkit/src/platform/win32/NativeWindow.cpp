@@ -148,10 +148,11 @@ NativeWindow::~NativeWindow()
     Platform& p = *m_platform;
     // The subclass's members are gone: no layout pass now.
     p.destroyNatively(false);
-    if (p.bitmap)
-        DeleteObject(p.bitmap);
+    // The context first: a bitmap still selected into it cannot be deleted.
     if (p.memoryDC)
         DeleteDC(p.memoryDC);
+    if (p.bitmap)
+        DeleteObject(p.bitmap);
     win32::windowGone(this);
     // The widget part must not report its end to this host, which is half gone.
     attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 32});
@@ -303,6 +304,13 @@ void NativeWindow::presentSoftware()
 
 bool NativeWindow::Platform::makeBackBuffer(int width, int height)
 {
+    // GDI refuses to delete a bitmap that is still selected into a device context
+    // (the section would leak on every resize): the memory context goes first, and
+    // resize makes a new one for the new section.
+    if (memoryDC) {
+        DeleteDC(memoryDC);
+        memoryDC = nullptr;
+    }
     if (bitmap) {
         DeleteObject(bitmap);
         bitmap = nullptr;
@@ -379,12 +387,12 @@ void NativeWindow::Platform::destroyNatively(bool fromDestroyMessage)
         DestroyWindow(window);
     window = nullptr;
     --s_openWindowCount;
-    if (bitmap)
-        DeleteObject(bitmap);
-    bitmap = nullptr;
     if (memoryDC)
         DeleteDC(memoryDC);
     memoryDC = nullptr;
+    if (bitmap)
+        DeleteObject(bitmap);
+    bitmap = nullptr;
     // No view may point into the section that has just gone.
     backBuffer = {nullptr, 0, 0, 0, 32};
     sectionWidth = 0;
