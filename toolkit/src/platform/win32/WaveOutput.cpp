@@ -129,6 +129,7 @@ public:
             return false;
         }
         m_device = nullptr;
+        awaitCallback();
         return true;
     }
 
@@ -145,6 +146,21 @@ public:
     }
 
 private:
+    // The system marks the buffer done before it calls the callback, so a close in
+    // between succeeds while the callback still runs on the buffer: wait for it to be
+    // finished with it before anything is freed. A buffer not done when the device
+    // closed gets no callback any more.
+    void awaitCallback() const
+    {
+        if (!m_queued || m_buffer.stopping.load(std::memory_order_acquire))
+            return;
+        auto const flags = static_cast<DWORD const volatile&>(m_buffer.header.dwFlags);
+        if (!(flags & WHDR_DONE))
+            return;
+        for (int waited = 0; waited < 2000 && !m_buffer.handled.load(std::memory_order_acquire); waited += 5)
+            Sleep(5);
+    }
+
     HWAVEOUT m_device = nullptr;
     Buffer m_buffer;
     bool m_queued = false;
