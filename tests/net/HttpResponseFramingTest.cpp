@@ -30,6 +30,14 @@ Fed feed(std::string const& input, std::size_t piece, bool close, std::size_t li
     return {state, framing.bytes(), framing.failure()};
 }
 
+std::string repeatedText(char const* piece, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += piece;
+    return text;
+}
+
 } // namespace
 
 TEST(HttpResponseFraming, EndsWhereTheResponseSaysItEnds)
@@ -116,6 +124,10 @@ TEST(HttpResponseFraming, FailuresAndTheirReasons)
         {"unframed past the limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(1001, 'a'), "response larger than the limit"},
         {"head past the limit", "HTTP/1.1 200 OK\r\nX: " + std::string(1000, 'a'), "response larger than the limit"},
         {"no HTTP past the limit", std::string(1001, 'a'), "response larger than the limit"},
+        {"interim heads past the limit", repeatedText("HTTP/1.1 100 Continue\r\n\r\n", 50)
+             + "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "response larger than the limit"},
+        {"trailer lines past the limit", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n"
+             + repeatedText("X: aaaaaaaaaaa\r\n", 100) + "\r\n", "response larger than the limit"},
     };
     for (Case const& c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(5000)}) {

@@ -43,6 +43,21 @@ TEST(BackBuffer, LayoutIsComputedIn64BitsAndRefusesWhatDoesNotFit)
     }
 }
 
+// The same at a scale: the device size saturates instead of wrapping to a small one.
+TEST(BackBuffer, HugeScaledWindowIsAnAllocationFailure)
+{
+    VBox top(nullptr);
+    Button* const button = new Button(&top, "OK");
+    ::testing::internal::CaptureStdout();
+    HeadlessWindow window(top, INT_MAX, 1, 2.0f);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "error making back buffer\n");
+    EXPECT_EQ(window.layout().bytes(), 0u);
+    EXPECT_EQ(top.width(), 0);
+    EXPECT_EQ(button->width(), 0);
+    window.paint();
+    EXPECT_EQ(window.pixel(0, 0), 0u);
+}
+
 // A window far too wide for any buffer reports the allocation failure and has an
 // empty buffer: painting it, and the views of its widgets, touch no memory.
 TEST(BackBuffer, HugeWindowIsAnAllocationFailure)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 using namespace Tavo;
 
@@ -231,6 +234,29 @@ TEST(UiBuilder, BuildingLaysOutOnceAtTheEnd)
         EXPECT_EQ(root->measured, 1);
         EXPECT_EQ(window.invalidated().size(), invalidated + 1); // one repaint of the whole
     }
+}
+
+// A description read from a file is built the same way: one layout at the end.
+TEST(UiBuilder, BuildingFromAFileLaysOutOnceAtTheEnd)
+{
+    int const n = 200;
+    std::string const path = ::testing::TempDir() + "tavo_uibuilder_" + std::to_string(::getpid()) + "_once.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<?xml version=\"1.0\"?>" << repeated("<Button text=\"OK\"/>\n", n);
+    }
+    VBox top(nullptr);
+    CountingBox* const root = new CountingBox(&top);
+    HeadlessWindow window(top, 300, 200);
+    root->measured = 0;
+    std::size_t const invalidated = window.invalidated().size();
+    UiBuilder builder(root);
+    XmlParser parser;
+    EXPECT_TRUE(parser.parseXmlFile(path.c_str(), builder));
+    std::remove(path.c_str());
+    EXPECT_EQ(root->children().size(), std::size_t(n));
+    EXPECT_EQ(root->measured, 1);
+    EXPECT_EQ(window.invalidated().size(), invalidated + 1);
 }
 
 // Putting the layout off changes no result: the same descriptions, built with the

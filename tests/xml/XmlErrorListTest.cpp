@@ -115,6 +115,24 @@ TEST(UiBuilderErrors, ACleanDescriptionHasNoErrorsAndTypedPropertiesBind)
     EXPECT_TRUE(b.flag.get());
 }
 
+// Nesting past the limit is one of the problems too, at the element that went too deep.
+TEST(UiBuilderErrors, NestingPastTheLimitIsListed)
+{
+    VBox root(nullptr);
+    UiBuilder builder(&root);
+    std::string document = "<?xml version=\"1.0\"?>\n";
+    for (int i = 0; i <= UiBuilder::c_maxNesting; ++i)
+        document += "<VBox>\n"; // a line break between the tags: no "bad token"
+    ::testing::internal::CaptureStdout();
+    XmlParser().parseXmlBuffer(document.data(), int(document.size()), builder);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(builder.errors().total(), 1u);
+    XmlError const& error = builder.errors().entries().front();
+    EXPECT_EQ(std::string(error.m_what.c_str()), "UI description nested deeper than 256 elements: the rest is skipped");
+    EXPECT_EQ(error.m_line, 2 + UiBuilder::c_maxNesting);
+    EXPECT_EQ(error.m_column, 2);
+}
+
 TEST(XmlParserErrors, UnexpectedBytesAreListedWithLineColumnAndExpectation)
 {
     std::string const document = "<?xml?>\n<a>\n  <b x=\"1\" y />\n</a>\n";

@@ -125,7 +125,8 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             while (!ended && readLine(line))
                 ended = line.empty();
             if (!ended) {
-                if (m_bytes.size() - m_headStart > m_maxBody)
+                // Interim heads before this one count too: they are held as well.
+                if (m_bytes.size() > m_maxBody)
                     return fail(c_tooLarge);
                 return State::NeedMore;
             }
@@ -155,6 +156,7 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             m_bodyBytes += value;
             m_remaining = value;
             m_phase = value == 0 ? Phase::Trailer : Phase::ChunkData;
+            m_trailerStart = m_position;
             continue;
         }
         case Phase::ChunkData:
@@ -174,10 +176,12 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             continue;
         case Phase::Trailer:
             if (!readLine(line)) {
-                if (m_bytes.size() - m_position > m_maxBody)
+                if (m_bytes.size() - m_trailerStart > m_maxBody)
                     return fail(c_tooLarge);
                 return State::NeedMore;
             }
+            if (m_position - m_trailerStart > m_maxBody)
+                return fail(c_tooLarge);
             if (line.empty()) {
                 m_bytes.resize(m_position);
                 m_phase = Phase::Done;
@@ -245,6 +249,9 @@ HttpResponseFraming::State HttpResponseFraming::headComplete()
     m_bodyStart = m_position;
     m_bodyBytes = 0;
     if (status >= 100 && status < 200 && status != 101) {
+        // Endless interim heads would otherwise be held without any bound.
+        if (m_position > m_maxBody)
+            return fail(c_tooLarge);
         m_headStart = m_position; // an interim response: the real one follows
         m_phase = Phase::Head;
         return State::NeedMore;

@@ -10,7 +10,7 @@
 //   4. Otherwise a Content-Length: exactly that many bytes.
 //   5. Otherwise (no framing, or bytes that are not an HTTP/1.x response at all) the
 //      response is everything until the peer closes.
-// A body or head larger than the limit, a malformed chunk or Content-Length, and a
+// A body or head (interim heads included) or trailer larger than the limit, a malformed chunk or Content-Length, and a
 // framed response whose peer closes before its end are failures.
 
 #include <cstddef>
@@ -54,6 +54,7 @@ private:
     std::size_t m_searched = 0;  // how far a line end has been looked for
     std::size_t m_headStart = 0; // where the current head began
     std::size_t m_bodyStart = 0;
+    std::size_t m_trailerStart = 0; // where the trailer lines began
     std::size_t m_bodyBytes = 0;  // the body's size so far (chunk data only, for chunked)
     std::size_t m_remaining = 0;  // of the Content-Length or the current chunk
     char const* m_failure = "";

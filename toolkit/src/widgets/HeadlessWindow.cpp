@@ -1,6 +1,7 @@
 #include "widgets/HeadlessWindow.h"
 #include "foundation/Diagnostics.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 
@@ -37,8 +38,14 @@ void HeadlessWindow::resize(int clientWidth, int clientHeight)
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
     if (m_scale != 1.0f) {
-        clientWidth = static_cast<int>(static_cast<float>(clientWidth) * m_scale);
-        clientHeight = static_cast<int>(static_cast<float>(clientHeight) * m_scale);
+        // Past INT_MAX device pixels the size saturates (and the allocation fails), as
+        // a converted float would not fit an int.
+        auto device = [this](int logical) {
+            float const pixels = static_cast<float>(logical) * m_scale;
+            return pixels >= 2147483648.0f ? INT_MAX : static_cast<int>(pixels);
+        };
+        clientWidth = device(clientWidth);
+        clientHeight = device(clientHeight);
         m_widget->setTargetScale(m_scale);
     }
     if (!m_buffer.allocate(clientWidth, clientHeight))

@@ -6,6 +6,7 @@
 #include "object/Reflection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -166,7 +167,10 @@ void Widget::updateTarget()
     if (m_targetScale != 1.0f) {
         // Edges in device pixels, from world positions, so that neighbours touch.
         float const s = m_targetScale;
-        auto device = [s](int logical) { return static_cast<int>(std::floor(static_cast<double>(logical) * s)); };
+        auto device = [s](int logical) {
+            double const pixels = std::floor(static_cast<double>(logical) * s);
+            return static_cast<int>(std::clamp<double>(pixels, INT_MIN, INT_MAX)); // in range of an int
+        };
         int const baseX = m_overlay ? 0 : m_worldX - m_x;
         int const baseY = m_overlay ? 0 : m_worldY - m_y;
         left = device(m_worldX) - device(baseX);

@@ -183,7 +183,8 @@ void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
             break;
         // The root entry is not an element: m_stack.size() - 1 elements are open.
         if (m_stack.size() - 1 >= std::size_t(c_maxNesting)) {
-            diagOut("UI description nested deeper than %d elements: the rest is skipped\n", c_maxNesting);
+            report(String("UI description nested deeper than %d elements: the rest is skipped", c_maxNesting).c_str(),
+                String());
             m_skipping = true;
             break;
         }

@@ -197,7 +197,8 @@ bool XmlParser::parseXmlFile(char const* path, XmlConsumerInterface& consumer)
         m_errors.add(String("file too large: %s", path).c_str(), String("a description must be under 2 GiB"), {});
         return false;
     }
-    scan(static_cast<char const*>(file.data()), int(file.size()), consumer);
+    // Through parseXmlBuffer, so that the consumer hears of the document's start and end.
+    parseXmlBuffer(static_cast<char const*>(file.data()), int(file.size()), consumer);
     return true;
 }
 

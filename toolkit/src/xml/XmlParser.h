@@ -100,9 +100,10 @@ public:
     // TT_START_TAG_END; the content; TT_ELEMENT_END.
     virtual void processToken(XmlTokenType type, XmlToken const& token) = 0;
 
-    // Called by XmlParser::parseXmlBuffer before the first token and after the last
-    // one of every scan (also one that delivers none), so that a consumer can put off
-    // work until the whole document is in. Nothing by default.
+    // Called by XmlParser::parseXmlBuffer (and so by parseXmlFile) before the first
+    // token and after the last one of every scan (also one that delivers none), so
+    // that a consumer can put off work until the whole document is in. Nothing by
+    // default.
     virtual void beginDocument() {}
     virtual void endDocument() {}
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -475,7 +476,10 @@ void NativeWindow::resize(int width, int height)
 int NativeWindow::toDevice(int logical) const
 {
     float const s = m_connection.scale;
-    return s == 1.0f ? logical : static_cast<int>(std::ceil(static_cast<double>(logical) * s));
+    if (s == 1.0f)
+        return logical;
+    // Saturated: a huge logical size must not overflow the conversion back to int.
+    return static_cast<int>(std::clamp<double>(std::ceil(static_cast<double>(logical) * s), INT_MIN, INT_MAX));
 }
 
 int NativeWindow::toLogical(int device) const
