@@ -123,6 +123,9 @@ Environment XvfbDisplay::environment(Environment more) const
     more.emplace_back("DISPLAY", m_name);
     // No authority file: Xvfb was started without access control.
     more.emplace_back("XAUTHORITY", std::nullopt);
+    // A UTF-8 locale whatever the machine's (often none on a fresh system): xdotool
+    // types and xprop prints non-ASCII text only in one.
+    more.emplace_back("LC_ALL", "C.UTF-8");
     return more;
 }
 
