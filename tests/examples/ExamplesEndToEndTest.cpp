@@ -225,12 +225,7 @@ TEST_F(ExampleOnX11, FormFromTheDescriptionPastesCopiesAndAnswersReturn)
     // Two requests: this test's own, which shows that xclip owns the selection, then
     // the paste.
     auto holder = display->start({TAVO_XCLIP, "-quiet", "-loops", "2", "-selection", "clipboard", "-i", file});
-    bool owned = false;
-    for (int attempt = 0; attempt < 50 && !owned; ++attempt) {
-        owned = display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"}).out == "Grüße";
-        if (!owned)
-            std::this_thread::sleep_for(100ms);
-    }
+    bool const owned = display->clipboardServes(TAVO_XCLIP, "Grüße");
     std::remove(file.c_str()); // xclip has read it
     ASSERT_TRUE(owned) << holder->standardError();
     form.xdotool({"key", "ctrl+a", "ctrl+v"});

@@ -147,6 +147,16 @@ Screenshot XvfbDisplay::screenshot() const
     return Screenshot::fromPpm(shot.out);
 }
 
+bool XvfbDisplay::clipboardServes(std::string const& xclip, std::string const& text) const
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (run({xclip, "-o", "-selection", "clipboard"}).out == text)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
 std::uint32_t Screenshot::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)

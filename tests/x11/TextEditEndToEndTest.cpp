@@ -131,12 +131,7 @@ TEST_F(TextEditing, ClipboardRoundTripWithXclip)
     std::string const file = ::testing::TempDir() + "tavo_clipboard_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(file) << "från xclip ✓";
     auto holder = s_display->start({TAVO_XCLIP, "-quiet", "-selection", "clipboard", "-i", file});
-    bool owned = false; // once xclip serves the text
-    for (int attempt = 0; attempt < 50 && !owned; ++attempt) {
-        owned = s_display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"}).out == "från xclip ✓";
-        if (!owned)
-            std::this_thread::sleep_for(100ms);
-    }
+    bool const owned = s_display->clipboardServes(TAVO_XCLIP, "från xclip ✓");
     std::remove(file.c_str()); // xclip has read it
     ASSERT_TRUE(owned) << holder->standardError();
     clickEdit(0);
