@@ -13,6 +13,7 @@ packages=(
     # linux platform layer and text
     libx11-dev libxext-dev libgl-dev libglu1-mesa-dev
     libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
+    fontconfig # the system font cache, made at install (else each process scans, or caches in ~/.cache)
     libasound2-dev libmpg123-dev
     # tests
     libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri x11-utils xclip

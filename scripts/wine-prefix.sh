@@ -15,6 +15,7 @@ case "$prefix" in /*) ;; *) echo "wine-prefix.sh: the prefix must be an absolute
 export WINEPREFIX="$prefix"
 export HOME="$prefix/home"
 export WINEDEBUG=-all
+export LC_ALL=C.UTF-8 # as in wine-run.sh
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # The prefix's display (see start), if one runs.

@@ -16,6 +16,9 @@ if [ -z "${WINEPREFIX:-}" ]; then
     exit 2
 fi
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine converts file names with the locale's character set: without a UTF-8 locale
+# (a fresh system may have none) names outside ASCII cannot be made.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 
 # Inside a running prefix every program shares the prefix's display (see

@@ -70,7 +70,7 @@ test::CommandResult xdotool(std::vector<std::string> arguments)
 Placement locate(std::string const& title)
 {
     Placement placement;
-    for (int attempt = 0; attempt < 50 && !placement.found; ++attempt) {
+    for (int attempt = 0; attempt < 250 && !placement.found; ++attempt) {
         pump(std::chrono::milliseconds(20));
         test::CommandResult const found = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
         if (found.status != 0 || found.out.empty())

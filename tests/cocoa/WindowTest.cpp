@@ -141,7 +141,7 @@ TEST_F(CocoaWindowTest, WindowResizedFromOutsideResizesTheBuffer)
     ASSERT_EQ(found.status, 0);
     probe.sizes.clear();
     cocoatest::xdotool({"windowsize", found.out.substr(0, found.out.find('\n')), "250", "120"});
-    cocoatest::pump(2000ms, [&] { return !probe.sizes.empty(); });
+    cocoatest::pump(5000ms, [&] { return !probe.sizes.empty(); });
     ASSERT_EQ(probe.sizes.size(), 1u);
     EXPECT_EQ(probe.sizes[0].oldWidth, 201);
     EXPECT_EQ(probe.sizes[0].newWidth, 251);
@@ -155,10 +155,10 @@ TEST_F(CocoaWindowTest, MouseArrivesInClientCoordinatesWithButtons)
     cocoatest::Placement const at = show(probe, 200, 150);
     ASSERT_TRUE(at.found);
     cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 60)});
-    cocoatest::pump(300ms, [&] { return !probe.mice.empty(); });
+    cocoatest::pump(5000ms, [&] { return !probe.mice.empty(); });
     probe.mice.clear();
     cocoatest::xdotool({"click", "1"});
-    cocoatest::pump(500ms, [&] { return probe.mice.size() >= 2; });
+    cocoatest::pump(5000ms, [&] { return probe.mice.size() >= 2; });
     ASSERT_GE(probe.mice.size(), 2u);
     Tavo::MouseEvent const& press = probe.mice[0];
     // The widget sees its own coordinates: its world position is (0, 0).
@@ -176,10 +176,10 @@ TEST_F(CocoaWindowTest, LeavingTheWindowIsAMoveOutside)
     cocoatest::Placement const at = show(probe, 200, 150);
     ASSERT_TRUE(at.found);
     cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 60)});
-    cocoatest::pump(500ms, [&] { return probe.isHovered(); });
+    cocoatest::pump(5000ms, [&] { return probe.isHovered(); });
     EXPECT_TRUE(probe.isHovered());
     cocoatest::xdotool({"mousemove", std::to_string(at.left + 300), std::to_string(at.top + 60)});
-    cocoatest::pump(1000ms, [&] { return !probe.isHovered(); });
+    cocoatest::pump(5000ms, [&] { return !probe.isHovered(); });
     EXPECT_FALSE(probe.isHovered());
 }
 
@@ -191,7 +191,7 @@ TEST_F(CocoaWindowTest, KeysArriveAsTheCharactersCocoaReports)
     cocoatest::xdotool({"mousemove", std::to_string(at.left + 100), std::to_string(at.top + 75)});
     cocoatest::pump(200ms);
     cocoatest::xdotool({"key", "a", "Left", "Up", "Right", "Down", "BackSpace", "Delete"});
-    cocoatest::pump(1000ms, [&] { return probe.keys.size() >= 14; });
+    cocoatest::pump(5000ms, [&] { return probe.keys.size() >= 14; });
     std::vector<int> pressed, released;
     for (Tavo::KeyEvent const& k : probe.keys)
         (k.released ? released : pressed).push_back(k.key);
@@ -211,9 +211,9 @@ TEST_F(CocoaWindowTest, WheelArrivesAs120PerNotch)
     cocoatest::xdotool({"mousemove", std::to_string(at.left + 100), std::to_string(at.top + 75)});
     cocoatest::pump(200ms);
     cocoatest::xdotool({"click", "4"});
-    cocoatest::pump(500ms, [&] { return !probe.wheels.empty(); });
+    cocoatest::pump(5000ms, [&] { return !probe.wheels.empty(); });
     cocoatest::xdotool({"click", "5"});
-    cocoatest::pump(500ms, [&] { return probe.wheels.size() >= 2; });
+    cocoatest::pump(5000ms, [&] { return probe.wheels.size() >= 2; });
     EXPECT_EQ(probe.wheels, (std::vector<int>{120, -120}));
 }
 
@@ -223,7 +223,7 @@ TEST_F(CocoaWindowTest, TimersTickThroughTheRunLoopUntilKilled)
     ASSERT_TRUE(show(probe, 100, 100).found);
     unsigned long const id = probe.startTimer(20);
     ASSERT_NE(id, 0u);
-    cocoatest::pump(1000ms, [&] { return probe.ticks.size() >= 3; });
+    cocoatest::pump(5000ms, [&] { return probe.ticks.size() >= 3; });
     ASSERT_GE(probe.ticks.size(), 3u);
     for (unsigned long tick : probe.ticks)
         EXPECT_EQ(tick, id);

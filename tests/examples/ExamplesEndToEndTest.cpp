@@ -220,10 +220,14 @@ TEST_F(ExampleOnX11, FormFromTheDescriptionPastesCopiesAndAnswersReturn)
 
     // Another program holds the clipboard; the line edit has the focus from the
     // start, so Ctrl+A and Ctrl+V replace its text without a click.
-    std::string const file = ::testing::TempDir() + "tavo-example-clipboard.txt";
+    std::string const file = scratchPath("clipboard.txt");
     std::ofstream(file) << "Grüße";
-    auto holder = display->start({TAVO_XCLIP, "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file});
-    std::this_thread::sleep_for(300ms); // until xclip owns the selection
+    // Two requests: this test's own, which shows that xclip owns the selection, then
+    // the paste.
+    auto holder = display->start({TAVO_XCLIP, "-quiet", "-loops", "2", "-selection", "clipboard", "-i", file});
+    bool const owned = display->clipboardServes(TAVO_XCLIP, "Grüße");
+    std::remove(file.c_str()); // xclip has read it
+    ASSERT_TRUE(owned) << holder->standardError();
     form.xdotool({"key", "ctrl+a", "ctrl+v"});
     holder->wait(5s);
     std::this_thread::sleep_for(200ms);
@@ -241,7 +245,6 @@ TEST_F(ExampleOnX11, FormFromTheDescriptionPastesCopiesAndAnswersReturn)
     // Tab moves the focus on to the button, and Space presses it.
     form.xdotool({"key", "Tab", "space"});
     EXPECT_TRUE(form.process().readLineStartingWith("copied: Grüße ok"));
-    std::remove(file.c_str());
     EXPECT_TRUE(form.closesCleanly());
 }
 

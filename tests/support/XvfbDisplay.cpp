@@ -123,6 +123,9 @@ Environment XvfbDisplay::environment(Environment more) const
     more.emplace_back("DISPLAY", m_name);
     // No authority file: Xvfb was started without access control.
     more.emplace_back("XAUTHORITY", std::nullopt);
+    // A UTF-8 locale whatever the machine's (often none on a fresh system): xdotool
+    // types and xprop prints non-ASCII text only in one.
+    more.emplace_back("LC_ALL", "C.UTF-8");
     return more;
 }
 
@@ -142,6 +145,16 @@ Screenshot XvfbDisplay::screenshot() const
     if (shot.status != 0)
         return {};
     return Screenshot::fromPpm(shot.out);
+}
+
+bool XvfbDisplay::clipboardServes(std::string const& xclip, std::string const& text) const
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (run({xclip, "-o", "-selection", "clipboard"}).out == text)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
 }
 
 std::uint32_t Screenshot::pixel(int x, int y) const

@@ -57,6 +57,9 @@ public:
     std::unique_ptr<ChildProcess> start(std::vector<std::string> const& argv, Environment more = {}) const;
     // The whole screen (ImageMagick's import).
     Screenshot screenshot() const;
+    // Whether the clipboard, read with `xclip` (its path), serves `text` within about
+    // 5 s: once a program that was just started owns it. Each attempt is one request.
+    bool clipboardServes(std::string const& xclip, std::string const& text) const;
 
 private:
     pid_t m_pid = -1;

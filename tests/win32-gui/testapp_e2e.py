@@ -102,7 +102,7 @@ class Display:
         self.name = ":" + number.decode().strip()
 
     def environment(self):
-        env = dict(os.environ, DISPLAY=self.name)
+        env = dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8")  # as in scripts/wine-run.sh
         env.setdefault("WINEDEBUG", "-all")
         env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d")
         return env

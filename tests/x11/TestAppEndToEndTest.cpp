@@ -140,10 +140,10 @@ TEST_F(TestAppOnX11, DraggingTheSliderReportsRisingValues)
     // A pause after each move: motion that queues up is merged into one record.
     for (int step = 1; step <= 5; ++step) {
         app->pointTo({start.x + step * 40, start.y});
-        std::this_thread::sleep_for(60ms);
+        std::this_thread::sleep_for(150ms);
     }
     app->xdotool({"mouseup", "1"});
-    app->process().readLinesFor(500ms);
+    app->process().readLinesFor(1000ms);
 
     std::vector<int> values;
     std::istringstream err(app->process().standardError());

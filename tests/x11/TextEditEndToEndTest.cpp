@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace test;
 
@@ -124,15 +127,12 @@ TEST_F(TextEditing, ClipboardRoundTripWithXclip)
     if (std::string(TAVO_XCLIP).empty())
         GTEST_SKIP() << "xclip is not installed";
     // xclip holds the clipboard; Ctrl+V asks it for the text.
-    std::string const file = ::testing::TempDir() + "tavo-clipboard.txt";
+    // The process id keeps the name apart from other runs' (and other users') files.
+    std::string const file = ::testing::TempDir() + "tavo_clipboard_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(file) << "från xclip ✓";
     auto holder = s_display->start({TAVO_XCLIP, "-quiet", "-selection", "clipboard", "-i", file});
-    bool owned = false; // once xclip serves the text
-    for (int attempt = 0; attempt < 50 && !owned; ++attempt) {
-        owned = s_display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"}).out == "från xclip ✓";
-        if (!owned)
-            std::this_thread::sleep_for(100ms);
-    }
+    bool const owned = s_display->clipboardServes(TAVO_XCLIP, "från xclip ✓");
+    std::remove(file.c_str()); // xclip has read it
     ASSERT_TRUE(owned) << holder->standardError();
     clickEdit(0);
     xdotool({"key", "ctrl+v"});

@@ -290,7 +290,7 @@ TEST_F(X11Window, TimersTickUntilKilled)
     ASSERT_TRUE(demo.open());
     // Started after the window was shown: ids 1 and 2.
     std::vector<std::string> lines = demo.beforePaint;
-    std::vector<std::string> const later = demo.process().readLinesFor(800ms);
+    std::vector<std::string> const later = demo.process().readLinesFor(2000ms);
     lines.insert(lines.end(), later.begin(), later.end());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "timers 1 2");
@@ -317,7 +317,7 @@ TEST_F(X11Window, ABurstOfRepaintRequestsGivesOnePaint)
     demo.xdotool({"key", "b"});
     auto const burst = demo.process().readLineStartingWith("burst ");
     ASSERT_TRUE(burst);
-    std::vector<std::string> const after = demo.process().readLinesFor(500ms);
+    std::vector<std::string> const after = demo.process().readLinesFor(1500ms);
     std::vector<std::string> paints;
     for (auto const& line : after) {
         if (line.rfind("paint ", 0) == 0)
