@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tavo and runs every test: the linux build (unit, end-to-end and a short
-# benchmark smoke run), the same tests under address and undefined-behaviour
+# Builds Tavo and runs every test: the linux build (unit and end-to-end tests; the
+# benchmarks are built, not run), the same tests under address and undefined-behaviour
 # sanitizers, the windows build's tests under Wine, the gnustep build's tests, and
 # brief fuzzing runs. Installs what is missing first.
 set -euo pipefail
