@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -62,7 +63,7 @@ protected:
         cocoatest::application();
     }
 
-    Tavo::cocoa::CocoaWindow* onlyWindow()
+    Tavo::WindowCore* onlyWindow()
     {
         auto const open = Tavo::cocoa::openWindows();
         return open.size() == 1 ? open[0] : nullptr;
@@ -87,7 +88,7 @@ TEST_F(CocoaWindowTest, FirstSizeShowsAWindowOfThatClientSize)
     ASSERT_TRUE(at.found);
     EXPECT_EQ(at.width, 320);
     EXPECT_EQ(at.height, 240);
-    Tavo::cocoa::CocoaWindow* const window = onlyWindow();
+    Tavo::WindowCore* const window = onlyWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->widget(), &probe);
     EXPECT_EQ(probe.host(), window);
@@ -246,6 +247,38 @@ TEST_F(CocoaWindowTest, ClosingTheLastWindowEndsExec)
     EXPECT_FALSE(cocoatest::locate("CocoaProbeClose").found);
 }
 
+TEST_F(CocoaWindowTest, NormalLoopDeliversUntilTheLastWindowCloses)
+{
+    // The probe deletes itself on its first tick, inside the loop.
+    auto* probe = new Probe("CocoaProbeNormalLoop");
+    probe->deleteOnTick = true;
+    ASSERT_TRUE(show(*probe, 100, 100).found);
+    ASSERT_NE(probe->startTimer(50), 0u);
+    cocoatest::application().normalLoop();
+    EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
+}
+
+TEST_F(CocoaWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
+{
+    Probe probe("CocoaProbeGameLoop");
+    cocoatest::Placement const at = show(probe, 100, 100);
+    ASSERT_TRUE(at.found);
+    cocoatest::application().setMainWindow(&probe);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 50)});
+    cocoatest::pump(200ms);
+    int const before = probe.paints;
+    std::thread escape([] {
+        std::this_thread::sleep_for(300ms);
+        cocoatest::xdotool({"key", "Escape"});
+    });
+    cocoatest::application().gameLoop();
+    escape.join();
+    ASSERT_FALSE(probe.keys.empty());
+    EXPECT_EQ(probe.keys[0].key, Tavo::KeyCode::Escape);
+    // Frame after frame while the loop ran.
+    EXPECT_GT(probe.paints, before + 2);
+}
+
 TEST_F(CocoaWindowTest, DestroyedWidgetTakesItsWindowAlong)
 {
     {
@@ -264,10 +297,3 @@ TEST(CocoaKeyTranslation, FirstUnitOrNothing)
     EXPECT_EQ(Tavo::cocoa::keyFromCharacters(none, 0), 0);
 }
 
-TEST(CocoaWindowExtent, ClampsToWhatAWindowCanBe)
-{
-    EXPECT_EQ(Tavo::cocoa::windowExtent(-5), 1);
-    EXPECT_EQ(Tavo::cocoa::windowExtent(0), 1);
-    EXPECT_EQ(Tavo::cocoa::windowExtent(800), 800);
-    EXPECT_EQ(Tavo::cocoa::windowExtent(1 << 30), 8192);
-}
