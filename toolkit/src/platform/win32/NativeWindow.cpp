@@ -3,6 +3,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/String.h"
 #include "platform/win32/BackBufferSection.h"
+#include "platform/win32/CoreWindow.h"
 #include "platform/win32/GlScene.h"
 #include "platform/win32/WindowLayer.h"
 #include "platform/win32/WindowRules.h"
@@ -505,6 +506,10 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT NativeWindow::Platform::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The windows of portable top-level widgets are of the same class.
+    LRESULT result = 0;
+    if (win32::CoreWindow::route(window, message, wParam, lParam, result))
+        return result;
     auto const& table = windowTable();
     auto const found = table.find(window);
     if (found == table.end()) {

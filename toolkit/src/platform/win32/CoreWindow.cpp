@@ -1,0 +1,271 @@
+#include "platform/win32/CoreWindow.h"
+
+#include "foundation/Diagnostics.h"
+#include "foundation/String.h"
+#include "platform/win32/WindowLayer.h"
+#include "widgets/Event.h"
+#include "widgets/Widget.h"
+#include "widgets/WindowCore.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Tavo::win32 {
+
+namespace {
+
+// Handle to surface, from just after creation until the window is destroyed.
+std::map<HWND, CoreWindow*>& table()
+{
+    static std::map<HWND, CoreWindow*> windows;
+    return windows;
+}
+
+DWORD const c_style = WS_OVERLAPPEDWINDOW;
+
+// The buttons held, from a mouse message's key-state flags.
+int buttonsOf(WPARAM flags)
+{
+    return ((flags & MK_LBUTTON) ? LeftButton : 0) | ((flags & MK_MBUTTON) ? MiddleButton : 0)
+        | ((flags & MK_RBUTTON) ? RightButton : 0);
+}
+
+} // namespace
+
+CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
+{
+    Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
+    SIZE const outer = outerSize(request.width, request.height);
+    m_window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(title.c_str()), c_style,
+        CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_window) {
+        diagErr("cannot create the window \"%s\" (error %lu)\n", request.title ? request.title : "",
+            static_cast<unsigned long>(GetLastError()));
+        return;
+    }
+    table()[m_window] = this;
+}
+
+CoreWindow::~CoreWindow()
+{
+    destroy();
+    releaseBuffer();
+}
+
+SIZE CoreWindow::outerSize(int width, int height) const
+{
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, c_style, FALSE, 0);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
+{
+    releaseBuffer();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = LONG(layout.stride / 4);
+    info.bmiHeader.biHeight = -LONG(layout.rows); // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    // Zero-filled by the system.
+    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_bitmap || !bits) {
+        releaseBuffer();
+        return nullptr;
+    }
+    m_memoryDC = CreateCompatibleDC(nullptr);
+    if (!m_memoryDC) {
+        releaseBuffer();
+        return nullptr;
+    }
+    SelectObject(m_memoryDC, m_bitmap);
+    return static_cast<std::uint32_t*>(bits);
+}
+
+void CoreWindow::releaseBuffer()
+{
+    // The context first: a bitmap still selected into one cannot be deleted.
+    if (m_memoryDC)
+        DeleteDC(m_memoryDC);
+    m_memoryDC = nullptr;
+    if (m_bitmap)
+        DeleteObject(m_bitmap);
+    m_bitmap = nullptr;
+}
+
+void CoreWindow::setTitle(char const* utf8)
+{
+    if (!m_window)
+        return;
+    Utf16String const title = utf8ToUtf16(utf8 ? utf8 : "");
+    SetWindowTextW(m_window, reinterpret_cast<wchar_t const*>(title.c_str()));
+}
+
+void CoreWindow::setLimits(WindowLimits const& limits)
+{
+    m_limits = limits;
+}
+
+void CoreWindow::setClientSize(int width, int height)
+{
+    if (!m_window)
+        return;
+    SIZE const outer = outerSize(width, height);
+    // WM_SIZE arrives inside this call: the core makes the buffer for this size itself.
+    m_resizing = true;
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_resizing = false;
+}
+
+void CoreWindow::show()
+{
+    if (!m_window)
+        return;
+    // The first WM_SIZE reports the size the core has the buffer for already, unless
+    // the system settled on another one.
+    ShowWindow(m_window, SW_SHOW);
+    UpdateWindow(m_window);
+}
+
+void CoreWindow::present(Rectangle const& rect)
+{
+    if (!m_window || !m_memoryDC)
+        return;
+    if (HDC const dc = GetDC(m_window)) {
+        BitBlt(dc, rect.x, rect.y, rect.width, rect.height, m_memoryDC, rect.x, rect.y, SRCCOPY);
+        ReleaseDC(m_window, dc);
+    }
+}
+
+void CoreWindow::destroy()
+{
+    HWND const window = m_window;
+    if (!window)
+        return;
+    m_window = nullptr;
+    table().erase(window);
+    DestroyWindow(window);
+}
+
+bool CoreWindow::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    auto const found = table().find(window);
+    if (found == table().end())
+        return false;
+    result = found->second->handle(message, wParam, lParam);
+    return true;
+}
+
+LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DESTROY:
+        // Destroyed by the default handling of a close request: the core closes.
+        table().erase(m_window);
+        m_window = nullptr;
+        m_core.close();
+        return 0;
+    case WM_SIZE:
+        if (!m_resizing && wParam != SIZE_MINIMIZED)
+            m_core.resized(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(m_window, &paint);
+        RECT const& r = paint.rcPaint;
+        EndPaint(m_window, &paint);
+        // Painted and presented by the loop.
+        m_core.expose({int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)});
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            return 1;
+        }
+        break;
+    case WM_GETMINMAXINFO: {
+        auto* const info = reinterpret_cast<MINMAXINFO*>(lParam);
+        SIZE const least = outerSize(m_limits.minWidth, m_limits.minHeight);
+        info->ptMinTrackSize = {least.cx, least.cy};
+        if (m_limits.maxWidth > 0 || m_limits.maxHeight > 0) {
+            SIZE const most = outerSize(m_limits.maxWidth > 0 ? m_limits.maxWidth : 32767,
+                m_limits.maxHeight > 0 ? m_limits.maxHeight : 32767);
+            info->ptMaxTrackSize = {most.cx, most.cy};
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        m_core.key(int(wParam), message == WM_KEYUP);
+        return 0;
+    case WM_MOUSEWHEEL:
+        m_core.wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        // Signed: while a button is held the pointer may be left of or above the
+        // client area.
+        m_core.pointer(m_core.toLogical(GET_X_LPARAM(lParam)), m_core.toLogical(GET_Y_LPARAM(lParam)),
+            buttonsOf(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+// --- the backend -------------------------------------------------------------------------
+
+std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
+{
+    if (request.openGl) {
+        diagErr("OpenGL: a portable window cannot present with OpenGL on Windows yet\n");
+        return nullptr;
+    }
+    auto window = std::make_unique<CoreWindow>(core, request);
+    if (!window->handle())
+        return nullptr;
+    return window;
+}
+
+void Backend::pollEvents()
+{
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            m_quit = true;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        runDeferredDeletions();
+    }
+}
+
+void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    DWORD timeout = INFINITE;
+    if (deadline) {
+        auto const left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+        timeout = DWORD(std::clamp<long long>(left.count(), 0, 24 * 60 * 60 * 1000));
+        if (timeout == 0)
+            return;
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+} // namespace Tavo::win32
