@@ -32,6 +32,27 @@ int buttonsOf(WPARAM flags)
 
 } // namespace
 
+HBITMAP createTopDownSection(long columns, long rows, void*& bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = LONG(columns);
+    info.bmiHeader.biHeight = -LONG(rows); // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = nullptr;
+    // Zero-filled by the system.
+    HBITMAP const section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section && !bits) {
+        DeleteObject(section);
+        return nullptr;
+    }
+    if (!section)
+        bits = nullptr;
+    return section;
+}
+
 CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
@@ -62,17 +83,9 @@ SIZE CoreWindow::outerSize(int width, int height) const
 std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
 {
     releaseBuffer();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(layout.stride / 4);
-    info.bmiHeader.biHeight = -LONG(layout.rows); // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    // Zero-filled by the system.
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_bitmap || !bits) {
+    m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
+    if (!m_bitmap) {
         releaseBuffer();
         return nullptr;
     }

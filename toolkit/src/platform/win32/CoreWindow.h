@@ -25,6 +25,10 @@ class WindowSystem;
 
 namespace Tavo::win32 {
 
+// A top-down 32-bit DIB section of columns x rows pixels, zero-filled; null (and
+// `bits` null) when none can be made.
+HBITMAP createTopDownSection(long columns, long rows, void*& bits);
+
 class CoreWindow final : public NativeSurface
 {
 public:

@@ -323,21 +323,10 @@ bool NativeWindow::Platform::makeBackBuffer(int width, int height)
     win32::SectionLayout const layout = win32::sectionLayout(width, height);
     if (!layout.fits)
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(layout.columns);
-    info.bmiHeader.biHeight = -LONG(layout.rows); // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        bitmap = nullptr;
+    bitmap = win32::createTopDownSection(long(layout.columns), long(layout.rows), bits);
+    if (!bitmap)
         return false;
-    }
     backBuffer = {static_cast<std::uint32_t*>(bits), int(layout.stride), layout.width, layout.height, 32};
     sectionWidth = int(layout.columns);
     sectionHeight = int(layout.rows);
