@@ -16,6 +16,11 @@ if(TAVO_PLATFORM STREQUAL "win32")
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo/platform/win32)
 endif()
 install(EXPORT TavoTargets NAMESPACE Tavo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+if(TAVO_PLATFORM STREQUAL "win32" AND CMAKE_CROSSCOMPILING)
+    # The cross-compilers, for an outside project to build with (TavoToolchain.cmake).
+    install(FILES cmake/mingw-w64-x86_64.cmake cmake/TavoToolchain.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+endif()
 
 configure_package_config_file(cmake/TavoConfig.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/TavoConfig.cmake
