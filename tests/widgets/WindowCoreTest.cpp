@@ -24,6 +24,7 @@ struct Record
     WindowLimits limits;
     bool shown = false;
     bool destroyed = false;
+    int allocations = 0;
 };
 
 class RecordingSurface final : public NativeSurface
@@ -32,6 +33,7 @@ public:
     explicit RecordingSurface(Record& record) : m_record(record) {}
     std::uint32_t* allocateBuffer(BackBufferLayout const& layout) override
     {
+        ++m_record.allocations;
         return m_buffer.allocate(layout) ? m_buffer.target().pixels : nullptr;
     }
     void releaseBuffer() override { m_buffer = BackBuffer(); }
@@ -197,6 +199,31 @@ TEST(WindowCore, PointerRecordsCarryTheOldStateAndRepeatsAreDropped)
     EXPECT_EQ(probe.mice[2].x, 30);
     EXPECT_EQ(probe.mice[3].oldButtons, LeftButton);
     EXPECT_EQ(probe.mice[3].buttons, 0);
+}
+
+// A resize within the layout's power-of-two stride and rows keeps the buffer; one past
+// them makes a new one.
+TEST(WindowCore, ResizesWithinTheLayoutKeepTheBuffer)
+{
+    RecordingBackend backend;
+    Probe probe;
+    WindowCore core(probe, 1.0f);
+    ASSERT_TRUE(core.open(backend, 100, 50)); // 101 x 51: 128 columns, 64 rows
+    std::uint32_t const* const pixels = core.buffer().pixels;
+    EXPECT_EQ(backend.record.allocations, 1);
+    for (int width = 101; width < 127; ++width)
+        probe.setNewSize(width, 40);
+    EXPECT_EQ(backend.record.allocations, 1);
+    EXPECT_EQ(core.buffer().pixels, pixels);
+    EXPECT_EQ(probe.width(), 127);
+    EXPECT_EQ(probe.height(), 41);
+    EXPECT_EQ(probe.sizes.back().newWidth, 127);
+
+    probe.setNewSize(127, 40); // 128 columns still
+    EXPECT_EQ(backend.record.allocations, 1);
+    probe.setNewSize(128, 40); // 129: 256 columns
+    EXPECT_EQ(backend.record.allocations, 2);
+    EXPECT_EQ(core.layout().stride, 256 * 4);
 }
 
 // The window list: the first widget shown is the main window until its window

@@ -50,6 +50,10 @@ public:
     // stay valid, unmoved, while the surface exists.
     virtual std::uint32_t* allocateBuffer(BackBufferLayout const& layout) = 0;
     virtual void releaseBuffer() = 0;
+    // The client area changed within the same power-of-two stride and rows: the core
+    // keeps the pixels (not cleared) for `layout`. False when the surface cannot follow
+    // (the core then allocates anew).
+    virtual bool keepBuffer(BackBufferLayout const&) { return true; }
 
     virtual void setTitle(char const* utf8) = 0;
     virtual void setLimits(WindowLimits const& limits) = 0;

@@ -85,8 +85,15 @@ void WindowCore::applySize(int width, int height)
     // 2. A new buffer.
     m_deviceWidth = width;
     m_deviceHeight = height;
-    m_layout = backBufferLayout(width, height);
-    std::uint32_t* const pixels = m_layout.bytes() > 0 ? m_surface->allocateBuffer(m_layout) : nullptr;
+    BackBufferLayout const layout = backBufferLayout(width, height);
+    // Within the same stride and rows the buffer stays (and, with shared memory, its
+    // segment): a resize by a few pixels costs no allocation. The layout's powers of
+    // two make the allocations themselves grow geometrically.
+    bool const kept = m_target.pixels && layout.bytes() > 0 && layout.stride == m_layout.stride
+        && layout.rows == m_layout.rows && m_surface->keepBuffer(layout);
+    m_layout = layout;
+    std::uint32_t* const pixels
+        = kept ? m_target.pixels : m_layout.bytes() > 0 ? m_surface->allocateBuffer(m_layout) : nullptr;
     if (pixels) {
         m_target = {pixels, m_layout.stride, m_layout.width, m_layout.height, 32};
     } else {

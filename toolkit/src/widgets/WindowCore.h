@@ -14,8 +14,9 @@
 //   logical units floor(device / scale), repaint rectangles cover every device pixel
 //   they touch;
 // - the client-size rule: a native window is 1 to 32767 device pixels each way;
-// - the resize protocol: the old size, a new buffer, every view recomputed, the size
-//   event with the old and the new buffer sizes;
+// - the resize protocol: the old size, a new buffer (the same one while the layout's
+//   stride and rows stay), every view recomputed, the size event with the old and the
+//   new buffer sizes;
 // - deferred deletions after each delivered event.
 //
 // WindowSystem holds the open windows, the main-window rule and the two loops, as

@@ -257,21 +257,23 @@ void CocoaWindow::show()
 
 std::uint32_t* CocoaWindow::allocateBuffer(BackBufferLayout const& layout)
 {
+    if (!m_buffer.allocate(layout) || !keepBuffer(layout)) {
+        releaseBuffer();
+        return nullptr;
+    }
+    return m_buffer.target().pixels;
+}
+
+bool CocoaWindow::keepBuffer(BackBufferLayout const& layout)
+{
     AutoreleasePool pool;
     // Sizes in 64 bits: the copy for Cocoa is as large as the client area.
     int const width = layout.width - 1;
     int const height = layout.height - 1;
-    bool made = m_buffer.allocate(layout);
-    if (made) {
-        try {
-            m_rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0xFF);
-        } catch (std::bad_alloc const&) {
-            made = false;
-        }
-    }
-    if (!made) {
-        releaseBuffer();
-        return nullptr;
+    try {
+        m_rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0xFF);
+    } catch (std::bad_alloc const&) {
+        return false;
     }
     m_copyWidth = width;
     m_copyHeight = height;
@@ -281,7 +283,7 @@ std::uint32_t* CocoaWindow::allocateBuffer(BackBufferLayout const& layout)
         msg<void>(m_view, "removeTrackingRect:", m_trackingTag);
     m_trackingTag = msg<Integer>(m_view, "addTrackingRect:owner:userData:assumeInside:",
         CocoaRect{{0, 0}, {double(width), double(height)}}, m_view, static_cast<void*>(nullptr), BOOL(0));
-    return m_buffer.target().pixels;
+    return true;
 }
 
 void CocoaWindow::releaseBuffer()

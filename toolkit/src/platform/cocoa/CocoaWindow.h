@@ -67,6 +67,8 @@ public:
     // --- NativeSurface ----------------------------------------------------------------
     std::uint32_t* allocateBuffer(BackBufferLayout const& layout) override;
     void releaseBuffer() override;
+    // The copy for Cocoa and the tracking rectangle follow the client area.
+    bool keepBuffer(BackBufferLayout const& layout) override;
     void setTitle(char const* utf8) override;
     void setLimits(WindowLimits const& limits) override;
     void setClientSize(int width, int height) override;
