@@ -3,6 +3,8 @@
 #include "CocoaTestSupport.h"
 
 #include "paint/Painter.h"
+#include "platform/WindowBackend.h"
+#include "support/ResidentMemory.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/Widget.h"
@@ -277,6 +279,30 @@ TEST_F(CocoaWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
     EXPECT_EQ(probe.keys[0].key, Tavo::KeyCode::Escape);
     // Frame after frame while the loop ran.
     EXPECT_GT(probe.paints, before + 2);
+}
+
+// A thousand resizes, each with Cocoa's events delivered and a frame drawn, leave the
+// process no larger.
+TEST_F(CocoaWindowTest, MemoryStaysFlatOverAThousandResizes)
+{
+    Probe probe("CocoaProbeMemory");
+    ASSERT_TRUE(show(probe, 300, 200).found);
+    Tavo::WindowSystem* const system = Tavo::cocoa::windowSystem();
+    Tavo::WindowCore* const core = onlyWindow();
+    ASSERT_NE(core, nullptr);
+    auto run = [&](int from, int to) {
+        for (int n = from; n < to; ++n) {
+            probe.setNewSize(300 + (n % 7) * 60, 200 + (n % 5) * 50);
+            system->backend().pollEvents();
+            core->frame();
+        }
+    };
+    run(0, 200);
+    std::size_t const before = test::residentBytes();
+    run(200, 1200);
+    std::size_t const after = test::residentBytes();
+    ASSERT_GT(before, 0u);
+    EXPECT_LT(after, before + (1u << 20)) << "grew by " << (after - before) / 1000 << " bytes per resize";
 }
 
 TEST_F(CocoaWindowTest, DestroyedWidgetTakesItsWindowAlong)
