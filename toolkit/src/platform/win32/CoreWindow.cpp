@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -34,6 +35,11 @@ int buttonsOf(WPARAM flags)
 }
 
 } // namespace
+
+bool gdiCanMake(BackBufferLayout const& layout)
+{
+    return layout.bytes() > 0 && layout.bytes() <= std::size_t(INT32_MAX);
+}
 
 HBITMAP createTopDownSection(long columns, long rows, void*& bits)
 {
@@ -106,6 +112,8 @@ SIZE CoreWindow::outerSize(int width, int height) const
 std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
 {
     releaseBuffer();
+    if (!gdiCanMake(layout))
+        return nullptr;
     void* bits = nullptr;
     m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
     if (!m_bitmap) {

@@ -28,6 +28,10 @@ class WindowSystem;
 
 namespace Tavo::win32 {
 
+// Whether GDI can be asked for a section of the layout: a non-empty layout whose rows
+// and whole size stay below 2^31 bytes.
+bool gdiCanMake(BackBufferLayout const& layout);
+
 // A top-down 32-bit DIB section of columns x rows pixels, zero-filled; null (and
 // `bits` null) when none can be made.
 HBITMAP createTopDownSection(long columns, long rows, void*& bits);
