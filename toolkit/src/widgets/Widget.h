@@ -10,9 +10,22 @@
 #include "widgets/Rectangle.h"
 #include "widgets/SizeOptions.h"
 
+#include <cstddef>
+
 namespace Tavo {
 
 class WindowHost;
+class WidgetTree;
+
+namespace details {
+// Set while adding children left layout or repaint requests to run (childAdded).
+extern bool g_layoutPending;
+} // namespace details
+
+// Runs the layout passes and repaints that adding children asked for and that are
+// still pending: the geometry queries below, event delivery, explicit layout and the
+// event loops (after each event) run them, so a program sees every child placed.
+void runPendingLayouts();
 
 class Widget : public Inherit<Object, Widget>, public PaintTargetInterface
 {
@@ -28,7 +41,8 @@ public:
     // interface: requests, painting hooks, size options, handlers, the dispatcher.
 
     // A child under this widget is complete: re-lay out (the parent's parent, or this
-    // widget at the top) and repaint.
+    // widget at the top) and repaint. Both run before anything can see them: before
+    // the next geometry query, event or layout, or the event loop's next turn.
     void childAdded(Object* child) override;
 
     // --- requests that travel to the top ----------------------------------------
@@ -50,7 +64,11 @@ public:
     virtual void glPaint() {}
 
     // --- painting target ---------------------------------------------------------
-    TargetBuffer* targetBuffer() override { return &m_target; }
+    TargetBuffer* targetBuffer() override
+    {
+        settleLayout();
+        return &m_target;
+    }
     float targetScale() override { return m_targetScale; }
 
     // --- layout ------------------------------------------------------------------
@@ -118,10 +136,26 @@ public:
     void attachHost(WindowHost* host, TargetBuffer const& buffer);
     WindowHost* host() const { return m_host; }
 
-    int x() const { return m_x; }
-    int y() const { return m_y; }
-    int worldX() const { return m_worldX; }
-    int worldY() const { return m_worldY; }
+    int x() const
+    {
+        settleLayout();
+        return m_x;
+    }
+    int y() const
+    {
+        settleLayout();
+        return m_y;
+    }
+    int worldX() const
+    {
+        settleLayout();
+        return m_worldX;
+    }
+    int worldY() const
+    {
+        settleLayout();
+        return m_worldY;
+    }
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
     LayoutPolicy layoutPolicy() const { return m_layoutPolicy; }
@@ -146,6 +180,20 @@ protected:
     float m_targetScale;
 
 private:
+    friend class WidgetTree;
+
+    static void settleLayout()
+    {
+        if (details::g_layoutPending)
+            runPendingLayouts();
+    }
+    // Stores the geometry and recomputes the view; setGeometry without the layout.
+    void place(int x, int y, int width, int height);
+    // Measures the children and shares out the main axis (the layout's steps 1 to 7).
+    std::size_t shareOut();
+    // The dispatcher's own steps before and after the children.
+    void ownStepsBefore(Event& e);
+    void ownStepsAfter(Event& e);
     int logicalExtent(int pixels) const { return static_cast<int>(static_cast<float>(pixels) / m_targetScale); }
     void updateTarget();
     void dispatchMouse(MouseEvent& e);
@@ -153,6 +201,15 @@ private:
 
     WindowHost* m_host = nullptr;
     bool m_overlay = false;
+    // Bookkeeping of the walks in Widget.cpp: the places of this widget's pending
+    // requests, a per-pass answer of the pending-request walk, and size options worked
+    // out bottom up in a deep tree.
+    int m_layoutNote = -1;
+    int m_repaintNote = -1;
+    unsigned m_coverPass = 0;
+    bool m_covered = false;
+    unsigned m_measuredPass = 0;
+    SizeOptions m_measured{};
 };
 
 // Runs the deletions that delayDelete() asked for. Event loops call it after every
@@ -160,11 +217,10 @@ private:
 void runDeferredDeletions();
 
 // Building a tree in one go (the UI builder uses it for a whole description): while
-// one of these exists, the re-layout and repaint that adding a child asks for
-// (childAdded) are only noted. When the last one ends, every widget that asked and
-// lies under no other widget that asked is laid out and repainted once, in the order
-// they first asked. Adding n children then costs O(n) instead of one layout of all
-// siblings per child. Scopes nest; only the outermost one runs the layout.
+// one of these exists, the layout and repaint requests that adding children makes
+// (childAdded) wait even for geometry queries and events. When the last one ends, they
+// run as they would have at the next query. Scopes nest; only the outermost one runs
+// the requests.
 class DeferredLayout
 {
 public:
