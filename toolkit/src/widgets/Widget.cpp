@@ -71,6 +71,7 @@ int s_deferredLayoutScopes = 0;
 std::vector<Widget*> s_pendingLayouts;
 std::vector<Widget*> s_pendingRepaints;
 bool s_runningPending = false;
+int s_constructing = 0;
 
 // A saturated int: sums of many sizes are made in 64 bits.
 int saturated(std::int64_t value)
@@ -344,8 +345,11 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
     m_margin.setValue(5);
     m_spacing.setValue(5);
     m_backgroundColour.setValue(0xF0F0F0u);
-    // 4.
-    setGeometry(x, y, width, height);
+    // 4. Without running requests still pending: a widget without children has nothing
+    //    to lay out, and building a tree one widget after another stays linear.
+    ++s_constructing;
+    place(x, y, width, height);
+    --s_constructing;
     // 5.
     m_flags.setValue(NoWidgetFlags);
     // 6. Last, so that the parent's re-layout sees this widget complete.
@@ -501,7 +505,7 @@ DeferredLayout::~DeferredLayout()
 
 void runPendingLayouts()
 {
-    if (s_deferredLayoutScopes == 0 && !s_runningPending)
+    if (s_deferredLayoutScopes == 0 && s_constructing == 0 && !s_runningPending)
         WidgetTree::runPending();
 }
 
