@@ -2,8 +2,9 @@
 // 32-bit integers: the back-buffer layout of any client size (huge ones included), a
 // headless window of that size when its buffer is modest or refused, and a scroll
 // bar, slider, combo box and line edit set to any values, then painted, clicked and
-// keyed. The corpus holds the sizes that once overflowed 32 bits (600,000,000 x 1,
-// INT_MAX wide) and values at the ends of the int range.
+// keyed, beside a chain of boxes of any depth and width. The corpus holds the sizes
+// that once overflowed 32 bits (600,000,000 x 1, INT_MAX wide), values at the ends of
+// the int range, a chain 100,000 deep and 40,000 boxes side by side.
 #include <Tavo.h>
 
 #include <climits>
@@ -95,6 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     sliderValue.set(in.next());
     comboIndex.set(in.next());
     edit->m_caret = unsigned(in.next());
+
+    // A chain of boxes up to 100,000 deep under the root, the last holding up to 50,000
+    // boxes side by side, with any margin and spacing: trees deeper than the call
+    // stack, and sizes that add up past an int.
+    int const depth = int(std::uint32_t(in.next()) % 100001u);
+    int const width = int(std::uint32_t(in.next()) % 50001u);
+    int const margin = in.next();
+    int const spacing = in.next();
+    Tavo::Widget* bottom = &root;
+    for (int i = 0; i < depth; ++i) {
+        bottom = new Tavo::VBox(bottom);
+        bottom->m_margin.set(margin);
+        bottom->m_spacing.set(spacing);
+    }
+    for (int i = 0; i < width; ++i)
+        new Tavo::VBox(bottom);
     window.paint();
 
     // The rest: pointer presses and drags, and keys.

@@ -140,3 +140,41 @@ TEST(TreeSize, AddingChildrenMeasuresEachOnlyAFewTimes)
     EXPECT_EQ(adder->added->x(), 5);
     EXPECT_TRUE(window.invalidated().empty()); // the repaint was asked for during the event
 }
+
+// A column of recorders far taller than its window. By default every widget is
+// painted; where the window paints only what shows, the widgets whose views are empty
+// are passed over, and the picture is the same.
+TEST(TreeSize, PaintingOnlyWhatShows)
+{
+    auto paintedAndPixels = [](bool onlyWhatShows) {
+        struct Tile : test::Recorder
+        {
+            using Recorder::Recorder;
+            void sizeOptions(SizeOptions& options) override { options = {20, 30, 20, 30, 20, 30}; }
+        };
+        Log log;
+        HBox top(nullptr);
+        HeadlessWindow window(top, 100, 100);
+        auto* column = new VBox(&top);
+        for (int i = 0; i < 1000; ++i) {
+            auto* r = new Tile(column, ("r" + std::to_string(i)).c_str(), log);
+            r->m_flags.setValue(FillBackground);
+            r->m_backgroundColour.setValue(0xFF000000u | unsigned(i * 0x010203));
+        }
+        auto* beside = new test::Recorder(&top, "beside", log); // beside the column: painted
+        beside->m_flags.setValue(FillBackground);
+        paintOnlyWhatShows(*column, onlyWhatShows); // any widget of the window will do
+        log.clear();
+        window.paint();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 101; ++y)
+            for (int x = 0; x < 101; ++x)
+                pixels.push_back(window.pixel(x, y));
+        return std::make_pair(log, pixels);
+    };
+    auto const [all, allPixels] = paintedAndPixels(false);
+    auto const [shown, shownPixels] = paintedAndPixels(true);
+    EXPECT_EQ(all.size(), 1001u);
+    EXPECT_EQ(shown, (Log{"r0:paint", "r1:paint", "r2:paint", "beside:paint"}));
+    EXPECT_EQ(shownPixels, allPixels);
+}

@@ -73,6 +73,9 @@ std::vector<Widget*> s_pendingRepaints;
 bool s_runningPending = false;
 int s_constructing = 0;
 
+// While a paint event goes through a window that paints only what shows.
+bool s_paintOnlyWhatShows = false;
+
 // A saturated int: sums of many sizes are made in 64 bits.
 int saturated(std::int64_t value)
 {
@@ -124,6 +127,7 @@ public:
             std::size_t count;
             std::size_t next;
             std::int64_t position;
+            bool inOrder;
         };
         if (s_measureRuns++ == 0)
             ++s_measurePass;
@@ -132,13 +136,14 @@ public:
             if (widget.children().empty())
                 return;
             std::size_t const base = widget.shareOut();
-            levels.push_back({&widget, base, s_layoutStack.size() - base, 0, widget.m_margin.get()});
+            levels.push_back({&widget, base, s_layoutStack.size() - base, 0, widget.m_margin.get(), widget.m_spacing.get() >= 0});
         };
         enter(top);
         while (!levels.empty()) {
             Level& level = levels.back();
             Widget& widget = *level.widget;
             if (level.next == level.count || level.next >= widget.children().size()) {
+                widget.m_childrenInOrder = level.inOrder;
                 s_layoutStack.resize(level.base);
                 levels.pop_back();
                 continue;
@@ -148,6 +153,7 @@ public:
             std::int64_t const size = s_layoutStack[level.base + i].size;
             std::int64_t const position = level.position;
             level.position = position + size + widget.m_spacing.get();
+            level.inOrder = level.inOrder && size >= 0;
             Widget* const child = arrangedWidget(widget.children()[i]);
             if (!child)
                 continue;
@@ -210,8 +216,15 @@ public:
             }
             ++stack.back().second;
             Widget* const child = asWidget(widget->children()[next]);
-            if (!child || (e.type == Paint && child->m_overlay))
+            if (!child)
                 continue;
+            if (e.type == Paint) {
+                std::size_t at = next;
+                bool const skip = WidgetTree::skipsInPaint(*widget, *child, at);
+                stack.back().second = at + 1;
+                if (skip)
+                    continue;
+            }
             s_eventProbe = child;
             s_probeReached = false;
             child->event(e);
@@ -224,6 +237,26 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Whether the paint walk passes over `child` (the child at `index` of `parent`):
+    // overlays, painted from the top afterwards, and where the window asked for it,
+    // widgets with empty views. After a child that a layout placed past the parent's
+    // far edge, `index` moves to the last child: every later one lies further out.
+    static bool skipsInPaint(Widget& parent, Widget& child, std::size_t& index)
+    {
+        if (child.m_overlay)
+            return true;
+        if (!s_paintOnlyWhatShows || (child.m_target.width > 0 && child.m_target.height > 0))
+            return false;
+        if (parent.m_childrenInOrder && parent.m_targetScale == 1.0f) {
+            bool const vertical = parent.m_layoutPolicy == LayoutVertical;
+            int const start = vertical ? child.m_y : child.m_x;
+            int const extent = vertical ? parent.m_target.height : parent.m_target.width;
+            if (start >= extent - 1)
+                index = parent.children().size() - 1;
+        }
+        return true;
     }
 
     static void note(Widget& widget, Kind kind)
@@ -353,8 +386,10 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
     // 5.
     m_flags.setValue(NoWidgetFlags);
     // 6. Last, so that the parent's re-layout sees this widget complete.
-    if (parent)
+    if (parent) {
+        parent->m_childrenInOrder = false;
         parent->childAdded(this);
+    }
 }
 
 Widget::~Widget()
@@ -377,6 +412,8 @@ Widget* Widget::parentWidget() const
 void Widget::setGeometry(int x, int y, int width, int height)
 {
     settleLayout();
+    if (Widget* parent = parentWidget())
+        parent->m_childrenInOrder = false; // placed by hand
     place(x, y, width, height);
     WidgetTree::layOut(*this);
 }
@@ -472,6 +509,8 @@ void Widget::setOverlay(bool overlay)
     if (overlay == m_overlay)
         return;
     settleLayout();
+    if (Widget* parent = parentWidget())
+        parent->m_childrenInOrder = false;
     m_overlay = overlay;
     s_overlayCount += overlay ? 1 : -1;
     updateTarget();
@@ -501,6 +540,14 @@ DeferredLayout::~DeferredLayout()
 {
     if (--s_deferredLayoutScopes == 0)
         runPendingLayouts();
+}
+
+void paintOnlyWhatShows(Widget& widget, bool enabled)
+{
+    Widget* top = &widget;
+    while (Widget* up = top->parentWidget())
+        top = up;
+    top->m_paintsOnlyWhatShows = enabled;
 }
 
 void runPendingLayouts()
@@ -811,6 +858,15 @@ void Widget::event(Event& e)
     // 2. Broadcast types: this widget first.
     ownStepsBefore(e);
 
+    bool const paintOnlyWhatShows = s_paintOnlyWhatShows;
+    if (e.type == Paint && !parentWidget())
+        s_paintOnlyWhatShows = m_paintsOnlyWhatShows;
+    struct Restore
+    {
+        bool value;
+        ~Restore() { s_paintOnlyWhatShows = value; }
+    } const restore{paintOnlyWhatShows};
+
     // 3. The children, in order, until one accepts. Overlays are painted last, from
     //    the top (below). The list is re-read each time: a handler may change it.
     if (s_eventDepth >= c_recursionLimit) {
@@ -821,7 +877,7 @@ void Widget::event(Event& e)
         bool accepted = false;
         for (std::size_t i = 0; i < children().size() && !accepted; ++i) {
             Widget* const child = asWidget(children()[i]);
-            if (!child || (e.type == Paint && child->m_overlay))
+            if (!child || (e.type == Paint && WidgetTree::skipsInPaint(*this, *child, i)))
                 continue;
             child->event(e);
             accepted = e.accepted();

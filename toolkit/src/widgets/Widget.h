@@ -181,6 +181,7 @@ protected:
 
 private:
     friend class WidgetTree;
+    friend void paintOnlyWhatShows(Widget& widget, bool enabled);
 
     static void settleLayout()
     {
@@ -201,6 +202,11 @@ private:
 
     WindowHost* m_host = nullptr;
     bool m_overlay = false;
+    // At the top: paint events skip subtrees with empty views (paintOnlyWhatShows).
+    bool m_paintsOnlyWhatShows = false;
+    // The children sit where this widget's last layout pass put them, one after
+    // another along the main axis (no child added or placed by hand since).
+    bool m_childrenInOrder = false;
     // Bookkeeping of the walks in Widget.cpp: the places of this widget's pending
     // requests, a per-pass answer of the pending-request walk, and size options worked
     // out bottom up in a deep tree.
@@ -215,6 +221,14 @@ private:
 // Runs the deletions that delayDelete() asked for. Event loops call it after every
 // event they deliver.
 void runDeferredDeletions();
+
+// For the window of `widget` (its top-level widget): paint events skip every widget
+// whose view is empty, with its subtree (their views are empty too), and stop at the
+// first child that a layout placed past its parent's far edge. The pixels are the
+// same; what changes is that such widgets' paintEvent is not called, so a tree far
+// larger than its window repaints in the time its visible part takes. Off by default,
+// where every widget's paintEvent runs on every paint event.
+void paintOnlyWhatShows(Widget& widget, bool enabled = true);
 
 // Building a tree in one go (the UI builder uses it for a whole description): while
 // one of these exists, the layout and repaint requests that adding children makes
