@@ -1,7 +1,8 @@
 // Changes to a widget tree built in code, in a window: adding n children to one box
 // and destroying a box with n children, and repainting a window of fixed size over a
 // tree that grows far past it. The counter "per_child" (or "per_widget") is the time
-// per widget; it should stay flat as n grows, and the repaint should not grow at all.
+// per widget; it should stay flat as n grows. A window that paints only what shows
+// repaints in the same time whatever n is.
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>
@@ -65,7 +66,7 @@ void destroyChildren(benchmark::State& state)
 
 // Rows of 10 cells in a column, in a 600 x 600 window: from 1,000 widgets on, the rows
 // reach past the window's bottom edge, so the visible part is the same for every n.
-void repaintFixedWindow(benchmark::State& state)
+void repaintFixedWindow(benchmark::State& state, bool onlyWhatShows)
 {
     int const n = int(state.range(0));
     Tavo::VBox root(nullptr);
@@ -78,9 +79,21 @@ void repaintFixedWindow(benchmark::State& state)
         }
     }
     Tavo::HeadlessWindow window(root, 600, 600);
+    if (onlyWhatShows)
+        Tavo::paintOnlyWhatShows(root);
     for (auto _ : state)
         window.paint();
     setPerItem(state, "per_widget");
+}
+
+void repaintFixedWindow(benchmark::State& state)
+{
+    repaintFixedWindow(state, false);
+}
+
+void repaintFixedWindowShowing(benchmark::State& state)
+{
+    repaintFixedWindow(state, true);
 }
 
 } // namespace
@@ -88,4 +101,5 @@ void repaintFixedWindow(benchmark::State& state)
 BENCHMARK(addChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(destroyChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintFixedWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repaintFixedWindowShowing)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

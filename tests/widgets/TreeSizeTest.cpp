@@ -37,6 +37,7 @@ TEST(TreeSize, AChainOneHundredThousandDeep)
 {
     constexpr int c_depth = 100000;
     Log log;
+    Property<String> text(String("deep"));
     VBox top(nullptr);
     HeadlessWindow window(top, 600, 400);
     std::vector<Widget*> chain{&top};
@@ -47,12 +48,16 @@ TEST(TreeSize, AChainOneHundredThousandDeep)
         chain.push_back(box);
     }
     auto* deepest = new test::Recorder(chain.back(), "deep", log);
+    auto* edit = new LineEdit(chain.back(), text); // its caret timer is asked of the window
 
     // Laid out: every level fills its parent's view.
     EXPECT_EQ(chain[300]->worldY(), 0);
     EXPECT_EQ(chain[300]->width(), 601 - 300);
     EXPECT_EQ(chain[300]->height(), 401 - 300);
     EXPECT_EQ(deepest->width(), 0);
+    EXPECT_EQ(deepest->worldGeometry().y, 0);
+    ASSERT_EQ(window.timers().size(), 1u);
+    EXPECT_EQ(edit->m_timerId, window.timers()[0].id);
 
     window.paint();
     window.click(10, 10);
@@ -63,6 +68,11 @@ TEST(TreeSize, AChainOneHundredThousandDeep)
     EXPECT_TRUE(chain[300]->isHovered());
     EXPECT_FALSE(chain[700]->isHovered()); // its view is empty
     EXPECT_EQ(window.pixel(300, 200), 0xF0F0F0u);
+
+    // Tab finds nothing to focus: the line edit shows nothing.
+    enableKeyboardFocus(top);
+    window.key(KeyCode::Tab);
+    EXPECT_FALSE(edit->m_focus.get());
 
     delete chain[1];
     EXPECT_TRUE(top.children().empty());

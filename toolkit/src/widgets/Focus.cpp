@@ -5,6 +5,8 @@
 #include "widgets/Widget.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Tavo {
@@ -60,10 +62,18 @@ void changeFocus(FocusScope& scope, Widget* widget)
 }
 
 // Widgets that take the focus, in tree order (pre-order), skipping drop-downs and
-// widgets that show nothing.
+// widgets that show nothing. Both walks keep a stack of their own: trees may be
+// deeper than the call stack.
 void collectFocusable(Widget& widget, std::vector<Widget*>& out)
 {
-    for (Object* object : widget.children()) {
+    std::vector<std::pair<Widget*, std::size_t>> stack{{&widget, 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        if (next >= parent->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        Object* const object = parent->children()[next++];
         if (!object || !object->isCheck(Widget::staticTypeId()))
             continue;
         Widget& child = *static_cast<Widget*>(object);
@@ -71,20 +81,27 @@ void collectFocusable(Widget& widget, std::vector<Widget*>& out)
             continue;
         if (child.acceptsFocus() && child.width() > 0 && child.height() > 0)
             out.push_back(&child);
-        collectFocusable(child, out);
+        stack.emplace_back(&child, 0);
     }
 }
 
+// The first default widget in tree order (pre-order).
 Widget* findDefaultWidget(Widget& widget)
 {
-    for (Object* object : widget.children()) {
+    std::vector<std::pair<Widget*, std::size_t>> stack{{&widget, 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        if (next >= parent->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        Object* const object = parent->children()[next++];
         if (!object || !object->isCheck(Widget::staticTypeId()))
             continue;
         Widget& child = *static_cast<Widget*>(object);
         if (child.isDefaultWidget())
             return &child;
-        if (Widget* found = findDefaultWidget(child))
-            return found;
+        stack.emplace_back(&child, 0);
     }
     return nullptr;
 }

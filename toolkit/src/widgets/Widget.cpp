@@ -50,13 +50,42 @@ std::vector<LayoutSlot> s_layoutStack;
 constexpr int c_recursionLimit = 512;
 int s_eventDepth = 0;
 int s_measureDepth = 0;
-int s_updateDepth = 0;
+int s_upDepth = 0; // requests travelling to the top
 
-// A walk past the limit calls a widget's virtual operation with the widget named here;
-// Widget's own version, finding itself named, leaves the work to the walk and says so.
-Widget* s_eventProbe = nullptr;
-Widget* s_updateProbe = nullptr;
-bool s_probeReached = false;
+// A walk past the limit calls a widget's virtual operation with the widget and the
+// operation named here; Widget's own version, finding itself named, leaves its work to
+// the walk and says so (handsBack). A class that overrides the operation does its own
+// part and, where it calls Widget's version, hands the rest back the same way.
+enum class Operation { Event, Update, WorldGeometry, SetWorldGeometry, SetNewSize, StartTimer, KillTimer };
+struct Probe
+{
+    Widget const* widget;
+    Operation operation;
+    bool reached;
+};
+Probe s_probe{nullptr, Operation::Event, false};
+
+bool handsBack(Widget const* widget, Operation operation)
+{
+    if (s_probe.widget != widget || s_probe.operation != operation)
+        return false;
+    s_probe.widget = nullptr;
+    s_probe.reached = true;
+    return true;
+}
+
+// Calls `call` (the operation on `widget`) with the probe set; true when Widget's own
+// version handed the work back.
+template <typename Call>
+bool handedBack(Widget const* widget, Operation operation, Call call)
+{
+    Probe const saved = s_probe;
+    s_probe = {widget, operation, false};
+    call();
+    bool const reached = s_probe.reached;
+    s_probe = saved;
+    return reached;
+}
 
 // Size options that a walk past the limit worked out bottom up, valid during one
 // outermost layout pass or size-options request (the pass number).
@@ -225,13 +254,7 @@ public:
                 if (skip)
                     continue;
             }
-            s_eventProbe = child;
-            s_probeReached = false;
-            child->event(e);
-            bool const handedBack = s_probeReached;
-            s_eventProbe = nullptr;
-            s_probeReached = false;
-            if (handedBack)
+            if (handedBack(child, Operation::Event, [child, &e] { child->event(e); }))
                 stack.emplace_back(child, 0);
             else if (e.accepted())
                 return true;
@@ -497,10 +520,16 @@ void Widget::setTargetScale(float scale)
     if (!(scale > 0.0f) || !std::isfinite(scale))
         scale = 1.0f;
     settleLayout();
-    m_targetScale = scale;
-    for (Object* object : children()) {
-        if (Widget* child = asWidget(object))
-            child->setTargetScale(scale);
+    // The whole subtree, with a stack of its own: trees may be deeper than the call stack.
+    std::vector<Widget*> stack{this};
+    while (!stack.empty()) {
+        Widget* const widget = stack.back();
+        stack.pop_back();
+        widget->m_targetScale = scale;
+        for (Object* object : widget->children()) {
+            if (Widget* child = asWidget(object))
+                stack.push_back(child);
+        }
     }
 }
 
@@ -564,11 +593,8 @@ void Widget::repaint()
 
 void Widget::update(Rectangle& rect)
 {
-    if (s_updateProbe == this) {
-        s_updateProbe = nullptr;
-        s_probeReached = true;
+    if (handsBack(this, Operation::Update))
         return;
-    }
     Widget* parent = parentWidget();
     if (!parent) {
         if (m_host)
@@ -577,22 +603,15 @@ void Widget::update(Rectangle& rect)
     }
     rect.x = saturated(std::int64_t(rect.x) + m_x);
     rect.y = saturated(std::int64_t(rect.y) + m_y);
-    if (s_updateDepth < c_recursionLimit) {
-        ++s_updateDepth;
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
         parent->update(rect);
-        --s_updateDepth;
+        --s_upDepth;
         return;
     }
-    // Far from the top: up the chain in a loop. Each parent's update() is still
-    // called; one that leaves the request to Widget's own version hands it back here.
+    // Far from the top: up the chain in a loop, each parent's update() still called.
     for (Widget* at = parent;;) {
-        s_updateProbe = at;
-        s_probeReached = false;
-        at->update(rect);
-        bool const handedBack = s_probeReached;
-        s_updateProbe = nullptr;
-        s_probeReached = false;
-        if (!handedBack)
+        if (!handedBack(at, Operation::Update, [at, &rect] { at->update(rect); }))
             return;
         Widget* const up = at->parentWidget();
         if (!up) {
@@ -608,28 +627,87 @@ void Widget::update(Rectangle& rect)
 
 Rectangle Widget::worldGeometry()
 {
+    if (handsBack(this, Operation::WorldGeometry))
+        return {0, 0, 0, 0};
     settleLayout();
     Rectangle result{0, 0, 0, 0};
-    if (Widget* up = ObjectPtrCast<Widget>(parent()))
-        result = up->worldGeometry();
-    result.x += m_x;
-    result.y += m_y;
+    if (Widget* up = ObjectPtrCast<Widget>(parent())) {
+        if (s_upDepth < c_recursionLimit) {
+            ++s_upDepth;
+            result = up->worldGeometry();
+            --s_upDepth;
+        } else {
+            // Far from the top: the positions of the levels that leave the question to
+            // Widget's own version are added in a loop.
+            std::int64_t x = 0, y = 0;
+            for (Widget* at = up; at; at = ObjectPtrCast<Widget>(at->parent())) {
+                Rectangle answer{0, 0, 0, 0};
+                if (!handedBack(at, Operation::WorldGeometry, [at, &answer] { answer = at->worldGeometry(); })) {
+                    x += answer.x;
+                    y += answer.y;
+                    break;
+                }
+                x += at->m_x;
+                y += at->m_y;
+            }
+            result.x = saturated(x);
+            result.y = saturated(y);
+        }
+    }
+    result.x = saturated(std::int64_t(result.x) + m_x);
+    result.y = saturated(std::int64_t(result.y) + m_y);
     return result;
 }
 
 void Widget::setWorldGeometry(Rectangle rect)
 {
-    if (Widget* up = ObjectPtrCast<Widget>(parent()))
+    if (handsBack(this, Operation::SetWorldGeometry))
+        return;
+    Widget* const up = ObjectPtrCast<Widget>(parent());
+    if (!up)
+        return;
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
         up->setWorldGeometry(rect);
+        --s_upDepth;
+        return;
+    }
+    for (Widget* at = up; at; at = ObjectPtrCast<Widget>(at->parent())) {
+        if (!handedBack(at, Operation::SetWorldGeometry, [at, rect] { at->setWorldGeometry(rect); }))
+            return;
+    }
 }
 
 void Widget::setNewSize(int width, int height)
 {
+    if (handsBack(this, Operation::SetNewSize))
+        return;
     settleLayout();
-    if (Widget* up = ObjectPtrCast<Widget>(parent())) {
-        up->setNewSize(width, height);
+    Widget* const up = ObjectPtrCast<Widget>(parent());
+    if (!up) {
+        resizeAtTop(width, height);
         return;
     }
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
+        up->setNewSize(width, height);
+        --s_upDepth;
+        return;
+    }
+    for (Widget* at = up;;) {
+        if (!handedBack(at, Operation::SetNewSize, [at, width, height] { at->setNewSize(width, height); }))
+            return;
+        Widget* const next = ObjectPtrCast<Widget>(at->parent());
+        if (!next) {
+            at->resizeAtTop(width, height);
+            return;
+        }
+        at = next;
+    }
+}
+
+void Widget::resizeAtTop(int width, int height)
+{
     if (m_host) {
         m_host->resize(width, height);
         return;
@@ -645,17 +723,55 @@ void Widget::setNewSize(int width, int height)
 
 unsigned long Widget::startTimer(int interval)
 {
-    if (Widget* parent = parentWidget())
-        return parent->startTimer(interval);
-    return m_host ? m_host->startTimer(interval) : 0;
+    if (handsBack(this, Operation::StartTimer))
+        return 0;
+    Widget* const parent = parentWidget();
+    if (!parent)
+        return m_host ? m_host->startTimer(interval) : 0;
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
+        unsigned long const id = parent->startTimer(interval);
+        --s_upDepth;
+        return id;
+    }
+    for (Widget* at = parent;;) {
+        unsigned long id = 0;
+        if (!handedBack(at, Operation::StartTimer, [at, interval, &id] { id = at->startTimer(interval); }))
+            return id;
+        Widget* const up = at->parentWidget();
+        if (!up)
+            return at->m_host ? at->m_host->startTimer(interval) : 0;
+        at = up;
+    }
 }
 
 void Widget::killTimer(unsigned long id)
 {
-    if (Widget* parent = parentWidget())
+    if (handsBack(this, Operation::KillTimer))
+        return;
+    Widget* const parent = parentWidget();
+    if (!parent) {
+        if (m_host)
+            m_host->killTimer(id);
+        return;
+    }
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
         parent->killTimer(id);
-    else if (m_host)
-        m_host->killTimer(id);
+        --s_upDepth;
+        return;
+    }
+    for (Widget* at = parent;;) {
+        if (!handedBack(at, Operation::KillTimer, [at, id] { at->killTimer(id); }))
+            return;
+        Widget* const up = at->parentWidget();
+        if (!up) {
+            if (at->m_host)
+                at->m_host->killTimer(id);
+            return;
+        }
+        at = up;
+    }
 }
 
 void Widget::delayDelete()
@@ -840,9 +956,7 @@ void Widget::event(Event& e)
 {
     // Past the recursion limit the walk (deliverDeep) asks for this widget's own steps
     // only and delivers to its children itself.
-    if (s_eventProbe == this) {
-        s_eventProbe = nullptr;
-        s_probeReached = true;
+    if (handsBack(this, Operation::Event)) {
         e.accepted() = false;
         ownStepsBefore(e);
         return;

@@ -192,6 +192,8 @@ private:
     void place(int x, int y, int width, int height);
     // Measures the children and shares out the main axis (the layout's steps 1 to 7).
     std::size_t shareOut();
+    // setNewSize at the top: resizes, shows or lays out.
+    void resizeAtTop(int width, int height);
     // The dispatcher's own steps before and after the children.
     void ownStepsBefore(Event& e);
     void ownStepsAfter(Event& e);
