@@ -3,22 +3,13 @@
 // tree that grows far past it. The counter "per_child" (or "per_widget") is the time
 // per widget; it should stay flat as n grows. A window that paints only what shows
 // repaints in the same time whatever n is.
-#include <Tavo.h>
+#include "Cell.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class Cell : public Tavo::Widget
-{
-public:
-    explicit Cell(Tavo::Widget* parent) : Tavo::Widget(parent, "cell", Tavo::LayoutHorizontal, 0, 0, 8, 8)
-    {
-        m_flags.setValue(Tavo::FillBackground);
-    }
-    void sizeOptions(Tavo::SizeOptions& options) override { options = {8, 8, 8, 8, 8, 8}; }
-    void paintEvent(Tavo::PaintEvent&) override {}
-};
+using bench::Cell;
 
 void setPerItem(benchmark::State& state, char const* name)
 {

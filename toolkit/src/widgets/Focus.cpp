@@ -61,10 +61,12 @@ void changeFocus(FocusScope& scope, Widget* widget)
         widget->focusChanged(true);
 }
 
-// Widgets that take the focus, in tree order (pre-order), skipping drop-downs and
-// widgets that show nothing. Both walks keep a stack of their own: trees may be
-// deeper than the call stack.
-void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+// Offers the widgets under `widget` to `visit` in tree order (pre-order), with a stack
+// of its own (trees may be deeper than the call stack). `visit` answers whether to go
+// into the widget's children, pass over them, or stop; returns the widget it stopped at.
+enum class Visit { Enter, PassOver, Stop };
+template <typename Visitor>
+Widget* visitInTreeOrder(Widget& widget, Visitor visit)
 {
     std::vector<std::pair<Widget*, std::size_t>> stack{{&widget, 0}};
     while (!stack.empty()) {
@@ -77,33 +79,31 @@ void collectFocusable(Widget& widget, std::vector<Widget*>& out)
         if (!object || !object->isCheck(Widget::staticTypeId()))
             continue;
         Widget& child = *static_cast<Widget*>(object);
-        if (child.isOverlay())
-            continue;
-        if (child.acceptsFocus() && child.width() > 0 && child.height() > 0)
-            out.push_back(&child);
-        stack.emplace_back(&child, 0);
-    }
-}
-
-// The first default widget in tree order (pre-order).
-Widget* findDefaultWidget(Widget& widget)
-{
-    std::vector<std::pair<Widget*, std::size_t>> stack{{&widget, 0}};
-    while (!stack.empty()) {
-        auto& [parent, next] = stack.back();
-        if (next >= parent->children().size()) {
-            stack.pop_back();
-            continue;
-        }
-        Object* const object = parent->children()[next++];
-        if (!object || !object->isCheck(Widget::staticTypeId()))
-            continue;
-        Widget& child = *static_cast<Widget*>(object);
-        if (child.isDefaultWidget())
+        Visit const answer = visit(child);
+        if (answer == Visit::Stop)
             return &child;
-        stack.emplace_back(&child, 0);
+        if (answer == Visit::Enter)
+            stack.emplace_back(&child, 0);
     }
     return nullptr;
+}
+
+// Widgets that take the focus, in tree order, skipping drop-downs and widgets that
+// show nothing.
+void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+{
+    visitInTreeOrder(widget, [&out](Widget& child) {
+        if (child.isOverlay())
+            return Visit::PassOver;
+        if (child.acceptsFocus() && child.width() > 0 && child.height() > 0)
+            out.push_back(&child);
+        return Visit::Enter;
+    });
+}
+
+Widget* findDefaultWidget(Widget& widget)
+{
+    return visitInTreeOrder(widget, [](Widget& child) { return child.isDefaultWidget() ? Visit::Stop : Visit::Enter; });
 }
 
 } // namespace

@@ -87,6 +87,26 @@ bool handedBack(Widget const* widget, Operation operation, Call call)
     return reached;
 }
 
+// Carries a request on from `at` (null: the top is done). While the chain is short,
+// `call` asks `at` through its virtual operation, which passes the request on in
+// turn. Past the recursion limit the chain is climbed in a loop: each widget's
+// operation is still called, and where Widget's own version is reached it hands the
+// request back and `own` does its part here.
+template <typename Call, typename Own>
+void passUp(Widget* at, Operation operation, Call call, Own own)
+{
+    if (!at)
+        return;
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
+        call(at);
+        --s_upDepth;
+        return;
+    }
+    while (at && handedBack(at, operation, [&call, at] { call(at); }))
+        at = own(at);
+}
+
 // Size options that a walk past the limit worked out bottom up, valid during one
 // outermost layout pass or size-options request (the pass number).
 unsigned s_measurePass = 0;
@@ -591,38 +611,25 @@ void Widget::repaint()
     update(rect);
 }
 
+// The requests below travel to the top. Each is split into the widget's own part
+// (`own`: what Widget's version does at one level, returning the next widget up, or
+// null once it did the top's part) and the call of the next widget's operation.
 void Widget::update(Rectangle& rect)
 {
     if (handsBack(this, Operation::Update))
         return;
-    Widget* parent = parentWidget();
-    if (!parent) {
-        if (m_host)
-            m_host->invalidate(rect);
-        return;
-    }
-    rect.x = saturated(std::int64_t(rect.x) + m_x);
-    rect.y = saturated(std::int64_t(rect.y) + m_y);
-    if (s_upDepth < c_recursionLimit) {
-        ++s_upDepth;
-        parent->update(rect);
-        --s_upDepth;
-        return;
-    }
-    // Far from the top: up the chain in a loop, each parent's update() still called.
-    for (Widget* at = parent;;) {
-        if (!handedBack(at, Operation::Update, [at, &rect] { at->update(rect); }))
-            return;
-        Widget* const up = at->parentWidget();
-        if (!up) {
+    auto own = [&rect](Widget* at) -> Widget* {
+        Widget* const parent = at->parentWidget();
+        if (!parent) {
             if (at->m_host)
                 at->m_host->invalidate(rect);
-            return;
+            return nullptr;
         }
         rect.x = saturated(std::int64_t(rect.x) + at->m_x);
         rect.y = saturated(std::int64_t(rect.y) + at->m_y);
-        at = up;
-    }
+        return parent;
+    };
+    passUp(own(this), Operation::Update, [&rect](Widget* at) { at->update(rect); }, own);
 }
 
 Rectangle Widget::worldGeometry()
@@ -630,52 +637,27 @@ Rectangle Widget::worldGeometry()
     if (handsBack(this, Operation::WorldGeometry))
         return {0, 0, 0, 0};
     settleLayout();
-    Rectangle result{0, 0, 0, 0};
-    if (Widget* up = ObjectPtrCast<Widget>(parent())) {
-        if (s_upDepth < c_recursionLimit) {
-            ++s_upDepth;
-            result = up->worldGeometry();
-            --s_upDepth;
-        } else {
-            // Far from the top: the positions of the levels that leave the question to
-            // Widget's own version are added in a loop.
-            std::int64_t x = 0, y = 0;
-            for (Widget* at = up; at; at = ObjectPtrCast<Widget>(at->parent())) {
-                Rectangle answer{0, 0, 0, 0};
-                if (!handedBack(at, Operation::WorldGeometry, [at, &answer] { answer = at->worldGeometry(); })) {
-                    x += answer.x;
-                    y += answer.y;
-                    break;
-                }
-                x += at->m_x;
-                y += at->m_y;
-            }
-            result.x = saturated(x);
-            result.y = saturated(y);
-        }
-    }
-    result.x = saturated(std::int64_t(result.x) + m_x);
-    result.y = saturated(std::int64_t(result.y) + m_y);
-    return result;
+    std::int64_t x = 0, y = 0;
+    auto own = [&x, &y](Widget* at) -> Widget* {
+        x += at->m_x;
+        y += at->m_y;
+        return ObjectPtrCast<Widget>(at->parent());
+    };
+    auto ask = [&x, &y](Widget* at) {
+        Rectangle const answer = at->worldGeometry();
+        x += answer.x;
+        y += answer.y;
+    };
+    passUp(own(this), Operation::WorldGeometry, ask, own);
+    return {saturated(x), saturated(y), 0, 0};
 }
 
 void Widget::setWorldGeometry(Rectangle rect)
 {
     if (handsBack(this, Operation::SetWorldGeometry))
         return;
-    Widget* const up = ObjectPtrCast<Widget>(parent());
-    if (!up)
-        return;
-    if (s_upDepth < c_recursionLimit) {
-        ++s_upDepth;
-        up->setWorldGeometry(rect);
-        --s_upDepth;
-        return;
-    }
-    for (Widget* at = up; at; at = ObjectPtrCast<Widget>(at->parent())) {
-        if (!handedBack(at, Operation::SetWorldGeometry, [at, rect] { at->setWorldGeometry(rect); }))
-            return;
-    }
+    auto own = [](Widget* at) { return ObjectPtrCast<Widget>(at->parent()); };
+    passUp(own(this), Operation::SetWorldGeometry, [rect](Widget* at) { at->setWorldGeometry(rect); }, own);
 }
 
 void Widget::setNewSize(int width, int height)
@@ -683,27 +665,13 @@ void Widget::setNewSize(int width, int height)
     if (handsBack(this, Operation::SetNewSize))
         return;
     settleLayout();
-    Widget* const up = ObjectPtrCast<Widget>(parent());
-    if (!up) {
-        resizeAtTop(width, height);
-        return;
-    }
-    if (s_upDepth < c_recursionLimit) {
-        ++s_upDepth;
-        up->setNewSize(width, height);
-        --s_upDepth;
-        return;
-    }
-    for (Widget* at = up;;) {
-        if (!handedBack(at, Operation::SetNewSize, [at, width, height] { at->setNewSize(width, height); }))
-            return;
-        Widget* const next = ObjectPtrCast<Widget>(at->parent());
-        if (!next) {
+    auto own = [width, height](Widget* at) {
+        Widget* const up = ObjectPtrCast<Widget>(at->parent());
+        if (!up)
             at->resizeAtTop(width, height);
-            return;
-        }
-        at = next;
-    }
+        return up;
+    };
+    passUp(own(this), Operation::SetNewSize, [width, height](Widget* at) { at->setNewSize(width, height); }, own);
 }
 
 void Widget::resizeAtTop(int width, int height)
@@ -725,53 +693,28 @@ unsigned long Widget::startTimer(int interval)
 {
     if (handsBack(this, Operation::StartTimer))
         return 0;
-    Widget* const parent = parentWidget();
-    if (!parent)
-        return m_host ? m_host->startTimer(interval) : 0;
-    if (s_upDepth < c_recursionLimit) {
-        ++s_upDepth;
-        unsigned long const id = parent->startTimer(interval);
-        --s_upDepth;
-        return id;
-    }
-    for (Widget* at = parent;;) {
-        unsigned long id = 0;
-        if (!handedBack(at, Operation::StartTimer, [at, interval, &id] { id = at->startTimer(interval); }))
-            return id;
+    unsigned long id = 0;
+    auto own = [interval, &id](Widget* at) {
         Widget* const up = at->parentWidget();
         if (!up)
-            return at->m_host ? at->m_host->startTimer(interval) : 0;
-        at = up;
-    }
+            id = at->m_host ? at->m_host->startTimer(interval) : 0;
+        return up;
+    };
+    passUp(own(this), Operation::StartTimer, [interval, &id](Widget* at) { id = at->startTimer(interval); }, own);
+    return id;
 }
 
 void Widget::killTimer(unsigned long id)
 {
     if (handsBack(this, Operation::KillTimer))
         return;
-    Widget* const parent = parentWidget();
-    if (!parent) {
-        if (m_host)
-            m_host->killTimer(id);
-        return;
-    }
-    if (s_upDepth < c_recursionLimit) {
-        ++s_upDepth;
-        parent->killTimer(id);
-        --s_upDepth;
-        return;
-    }
-    for (Widget* at = parent;;) {
-        if (!handedBack(at, Operation::KillTimer, [at, id] { at->killTimer(id); }))
-            return;
+    auto own = [id](Widget* at) {
         Widget* const up = at->parentWidget();
-        if (!up) {
-            if (at->m_host)
-                at->m_host->killTimer(id);
-            return;
-        }
-        at = up;
-    }
+        if (!up && at->m_host)
+            at->m_host->killTimer(id);
+        return up;
+    };
+    passUp(own(this), Operation::KillTimer, [id](Widget* at) { at->killTimer(id); }, own);
 }
 
 void Widget::delayDelete()
