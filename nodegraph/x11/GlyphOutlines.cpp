@@ -137,23 +137,27 @@ void CALLBACK tessError(GLenum)
 std::string matchFontFile(char const* family, int& index)
 {
     std::string path;
-    if (!FcInit())
+    // A configuration of our own, loaded for this look-up and destroyed after it:
+    // fontconfig's global one would stay initialised until the process ends, and
+    // the lists are built only when a window's OpenGL state is set up.
+    FcConfig* const config = FcInitLoadConfigAndFonts();
+    if (!config)
         return path;
-    FcPattern* const pattern = FcNameParse(reinterpret_cast<FcChar8 const*>(family));
-    if (!pattern)
-        return path;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* const match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<char const*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
-            index = 0;
-        FcPatternDestroy(match);
+    if (FcPattern* const pattern = FcNameParse(reinterpret_cast<FcChar8 const*>(family))) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* const match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                path = reinterpret_cast<char const*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 

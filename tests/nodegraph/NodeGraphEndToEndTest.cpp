@@ -133,14 +133,20 @@ int leftmostInk(Frame const& shot, Region r)
     return -1;
 }
 
-// Two rasteriser threads, as on a small machine. In sanitizer builds the program
-// runs without leak checking: the Mesa driver keeps memory until exit and is unloaded
-// before the check, so its allocations cannot be told from ours (the scene's own
-// code is leak-checked by the unit tests). Address and undefined-behaviour checks
-// stay on.
+// Two rasteriser threads, as on a small machine. In sanitizer builds a clean close
+// is leak-checked too, with Mesa's driver loaded before the program starts (so ahead
+// of the sanitizer's run time, which is allowed here): the driver keeps memory until
+// exit, and unloaded before the check, as it is when the program loads it, its
+// allocations could not be told from ours. Where the driver was not found, the
+// program runs without the leak check.
 Environment programEnvironment()
 {
+#ifdef TAVO_MESA_SOFTWARE_DRIVER
+    return {{"LP_NUM_THREADS", "2"}, {"LD_PRELOAD", TAVO_MESA_SOFTWARE_DRIVER},
+        {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+#else
     return {{"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+#endif
 }
 
 class NodeGraph : public ProgramWindow
