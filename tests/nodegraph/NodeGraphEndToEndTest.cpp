@@ -339,6 +339,39 @@ TEST_F(NodeGraphEndToEnd, AClickOnEditOpensItsDropDown)
     expectCleanClose(graph);
 }
 
+TEST_F(NodeGraphEndToEnd, MovingFromEditOntoViewLeavesOnlyViewHighlighted)
+{
+    NodeGraph graph(display());
+    ASSERT_TRUE(graph.open());
+    Frame const before = graph.screenshot();
+    auto const titles = brightRuns(before, {0, 3, 300, 17}, 8);
+    ASSERT_EQ(titles.size(), 4u);
+    int const editLeft = titles[1].first;
+    int const viewLeft = titles[2].first;
+    auto const highlighted = [](Frame const& s, int left) {
+        return countIn(s, {left - 8, 0, left, 20}, isOrange) > 20;
+    };
+    graph.pointTo((titles[1].first + titles[1].second) / 2, 10);
+    graph.xdotool({"click", "1"});
+    ASSERT_TRUE(graph.waitFor([&](Frame const& s) { return highlighted(s, editLeft); }).isValid())
+        << "Edit did not open";
+    // Along the bar onto View: its menu opens in place of Edit's. The frame that
+    // opens it has drawn Edit still open; the picture that stays must not.
+    graph.pointTo((titles[2].first + titles[2].second) / 2, 10);
+    Frame const settled = graph.waitFor([&](Frame const& s) {
+        return highlighted(s, viewLeft) && !highlighted(s, editLeft);
+    });
+    ASSERT_TRUE(settled.isValid()) << "Edit stayed highlighted beside View";
+    // View's drop-down (two items, 46 high) and nothing of Edit's (150 high) below it.
+    EXPECT_GT(countIn(settled, {viewLeft, 25, viewLeft + 100, 40}, isBright), 10) << "no first item under View";
+    EXPECT_EQ(differingPixels(before, settled, {editLeft - 10, 80, editLeft + 150, 170}), 0);
+    // Nothing changes any more without input.
+    std::this_thread::sleep_for(300ms);
+    Frame const later = graph.screenshot();
+    EXPECT_EQ(differingPixels(settled, later, {0, 0, 400, 200}), 0);
+    expectCleanClose(graph);
+}
+
 TEST_F(NodeGraphEndToEnd, AResizeMovesThePanels)
 {
     NodeGraph graph(display());
