@@ -447,6 +447,10 @@ TEST_F(GlDrawTest, AFrameThatChangesTheMenuStateAsksForTheNextOne)
         }
         return lefts;
     };
+    // The pointer below the bar with no button held, as the process scene may have
+    // been left otherwise; a frame takes that in, and the next changes nothing.
+    sceneMouse(400, 300, 0, 0, MouseReleaseOrMove);
+    frame();
     frame();
     EXPECT_FALSE(sceneNeedsAnotherFrame());
     sceneMouse(75, 10, 0, 0, MouseReleaseOrMove);
