@@ -134,12 +134,20 @@ void CALLBACK tessError(GLenum)
     // A glyph the tessellator rejects is drawn as far as it got.
 }
 
-std::string matchFontFile(char const* family, int& index)
+// The face file fontconfig matched for a family, kept for the set-ups after every
+// resize.
+struct FontFileMatch
+{
+    std::string family;
+    std::string path;
+    int index = 0;
+};
+
+std::string lookUpFontFile(char const* family, int& index)
 {
     std::string path;
     // A configuration of our own, loaded for this look-up and destroyed after it:
-    // fontconfig's global one would stay initialised until the process ends, and
-    // the lists are built only when a window's OpenGL state is set up.
+    // fontconfig's global one would stay initialised until the process ends.
     FcConfig* const config = FcInitLoadConfigAndFonts();
     if (!config)
         return path;
@@ -159,6 +167,17 @@ std::string matchFontFile(char const* family, int& index)
     }
     FcConfigDestroy(config);
     return path;
+}
+
+std::string matchFontFile(char const* family, int& index)
+{
+    static FontFileMatch s_last;
+    if (s_last.path.empty() || s_last.family != family) {
+        s_last.path = lookUpFontFile(family, s_last.index);
+        s_last.family = family;
+    }
+    index = s_last.index;
+    return s_last.path;
 }
 
 void compileOutline(Contours const& c)
