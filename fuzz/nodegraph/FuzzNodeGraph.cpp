@@ -5,6 +5,7 @@
 // runs it. The scale stays in its range, every link joins ports that exist, and
 // nothing overflows. The corpus holds deep zooms (14 and 300 notches out) followed
 // by clicks along the window's edges.
+#include "FuzzInput.h"
 #include "MenuBar.h"
 #include "Scene.h"
 
@@ -14,22 +15,12 @@
 
 namespace {
 
+// Words read as unsigned: positions, sizes and counts are taken modulo their ranges.
 struct Input
 {
-    std::uint8_t const* data;
-    std::size_t size;
-    std::uint32_t next()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            v |= std::uint32_t(size ? *data : 0) << (8 * i);
-            if (size) {
-                ++data;
-                --size;
-            }
-        }
-        return v;
-    }
+    fuzz::Input words;
+    std::size_t size() const { return words.size; }
+    std::uint32_t next() { return std::uint32_t(words.next()); }
 };
 
 void check(bool ok)
@@ -59,13 +50,13 @@ int extent(std::uint32_t v)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    Input in{data, size};
+    Input in{{data, size}};
     Tavo::Scene scene;
     scene.build();
     int width = 801;
     int height = 601;
     scene.updateOffset(width, height);
-    while (in.size > 0) {
+    while (in.size() > 0) {
         std::uint32_t const op = in.next();
         switch (op % 4) {
         case 0: {
