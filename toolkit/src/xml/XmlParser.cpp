@@ -107,6 +107,20 @@ struct ScanContext
 
 thread_local ScanContext* t_scan = nullptr;
 
+// An unexpected byte: its line and its entry. Out of the scanning loop and called
+// rarely, so that the loop's code stays small.
+[[gnu::cold, gnu::noinline]] void reportUnexpectedByte(XmlErrorList& errors, char const* data, int at, ScanState state)
+{
+    diagOut("unexpected token" "\n");
+    String detail;
+    XmlPosition position;
+    if (errors.total() < XmlErrorList::c_maxEntries) { // past the kept entries only the count grows
+        detail = describeByte(static_cast<unsigned char>(data[at])) + ": " + expectation(state);
+        position = XmlParser::positionOf(data + at);
+    }
+    errors.add("unexpected token", std::move(detail), position);
+}
+
 } // namespace
 
 String XmlError::toString() const
@@ -225,22 +239,15 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
     } const scope(ScanContext{data, length, t_scan});
 
     // 2. The pending token is always the bytes from `start` up to, not including, `i`.
+    //    The loop's state lives in locals that nothing takes the address of, so that
+    //    they stay in registers: the helpers get what they need by value.
     auto const bytes = reinterpret_cast<unsigned char const*>(data);
-    auto emit = [&](XmlTokenType type, int tokenStart, int end) {
+    auto emit = [&consumer, data](XmlTokenType type, int tokenStart, int end) {
         consumer.processToken(type, XmlToken{data + tokenStart, std::int32_t(end - tokenStart)});
     };
     ScanState state = ScanState::Text;
     int start = 2;
-    auto reportUnexpected = [&](int at) {
-        diagOut("unexpected token" "\n");
-        String detail;
-        XmlPosition position;
-        if (m_errors.total() < XmlErrorList::c_maxEntries) { // past the kept entries only the count grows
-            detail = describeByte(bytes[at]) + ": " + expectation(state);
-            position = positionOf(data + at);
-        }
-        m_errors.add("unexpected token", std::move(detail), position);
-    };
+    auto reportUnexpected = [this, data](int at, ScanState in) { reportUnexpectedByte(m_errors, data, at, in); };
 
     // 3. One step per byte. An unexpected byte changes nothing: the state and the
     //    token start stay, and the byte remains part of the pending token. An empty
@@ -267,7 +274,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i;
                 state = ScanState::ElementName;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::ElementName:
@@ -283,7 +290,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::InTag:
@@ -298,7 +305,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::AttributeName:
@@ -308,7 +315,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::AttributeValue;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::AttributeValue:
@@ -326,7 +333,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else if (charClass != CC_PUNCTUATION) {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::SlashAfterValue:
@@ -337,7 +344,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::SlashInTag:
@@ -347,7 +354,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::SlashAfterName:
@@ -358,7 +365,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::QuotedValue: {
@@ -375,7 +382,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
             } else if (charClass == CC_ALPHANUMERIC) {
                 state = ScanState::EndTagName; // the name is never delivered: start stays
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::EndTagName:
@@ -385,7 +392,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         }
