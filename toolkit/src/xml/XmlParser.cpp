@@ -4,9 +4,7 @@
 #include "foundation/MemoryMappedFile.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -192,18 +190,12 @@ bool XmlParser::parseXmlFile(char const* path, XmlConsumerInterface& consumer)
     m_errors.clear();
     MemoryMappedFile const file(path);
     if (!file.data()) {
-        // The mapping has printed its line; find out which of its two it was, and why.
+        // The mapping has printed its line and knows which of its two it was, and why:
+        // nothing here opens the file again (a FIFO would block that open).
+        bool const opened = file.failure() == MemoryMappedFile::Failure::NotMapped;
         String const name(path);
-        std::FILE* const opened = path ? std::fopen(path, "rb") : nullptr;
-        if (!opened) {
-            String const reason(path ? std::strerror(errno) : "no path given");
-            m_errors.add(String("Problem openning file %s", name.c_str()).c_str(), reason, {});
-            return false;
-        }
-        bool const empty = std::fseek(opened, 0, SEEK_END) == 0 && std::ftell(opened) == 0;
-        std::fclose(opened);
-        m_errors.add(String("Problem creating mapping to file %s", name.c_str()).c_str(),
-            String(empty ? "the file is empty" : "not a regular file that can be mapped"), {});
+        String const what(opened ? "Problem creating mapping to file %s" : "Problem openning file %s", name.c_str());
+        m_errors.add(what.c_str(), String(file.failureReason()), {});
         return false;
     }
     // A length that does not fit the scanner's would wrap to a wrong, shorter one.
