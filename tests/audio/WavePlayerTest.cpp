@@ -136,6 +136,28 @@ TEST(WavePlayer, OpensAFileAndOwnsItsMappingOrGivesTheMappingsMessage)
     EXPECT_EQ(capture.lines(), Lines{"err: Problem openning file " + path});
 }
 
+TEST(WavePlayer, AFileLargerThanAnIntCanCountIsRefused)
+{
+    // Sparse files: only the last bytes are written, so they cost neither disk nor
+    // memory. Cut to 32 bits, the first would be negative, the second 104 bytes (100
+    // of them played), the third 0.
+    AlsaDevice device("large");
+    for (std::uint64_t const size : {(std::uint64_t(1) << 31) + 8, (std::uint64_t(1) << 32) + 104, std::uint64_t(1) << 33}) {
+        std::string const path = AlsaDevice::scratch("large.pcm");
+        int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        std::string const tail = pcmData(50);
+        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - tail.size())), ssize_t(tail.size()));
+        ::close(fd);
+        DiagnosticCapture capture;
+        EXPECT_EQ(Tavo::openWaveFile(path.c_str(), false), nullptr) << size;
+        EXPECT_EQ(capture.lines(), Lines{"err: Wave file too large: " + std::to_string(size)
+                                         + " bytes, at most 2147483647 can be played"});
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(device.received(), "");
+}
+
 TEST(WavePlayer, ClosingWhilePlayingStopsTheBufferBeforeReportingAndFreeing)
 {
     // The device writes into a pipe that the test drains slowly, so the buffer is

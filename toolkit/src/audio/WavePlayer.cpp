@@ -5,6 +5,8 @@
 #include "platform/WaveOutput.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 namespace Tavo {
@@ -31,8 +33,15 @@ WavePlayer* openWaveFile(char const* path, bool mp3)
         delete file; // the mapping has said why
         return nullptr;
     }
-    WavePlayer* const player = playWaveData(static_cast<char const*>(file->data()),
-        static_cast<int>(static_cast<std::uint32_t>(file->size())), mp3);
+    // The data's length is an int: a larger size cut to fit would play some other
+    // part of the file, or be refused as too short.
+    if (file->size() > std::uint64_t(std::numeric_limits<int>::max())) {
+        diagErr("Wave file too large: %llu bytes, at most %d can be played\n",
+                static_cast<unsigned long long>(file->size()), std::numeric_limits<int>::max());
+        delete file;
+        return nullptr;
+    }
+    WavePlayer* const player = playWaveData(static_cast<char const*>(file->data()), static_cast<int>(file->size()), mp3);
     if (!player) {
         delete file;
         return nullptr;

@@ -105,7 +105,8 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
     if (!reason) {
         size = std::size_t(info.st_size);
         // Anonymous memory: zero-filled, and only the pages written are ever backed.
-        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Nothing is reserved for the pages that stay zero (the holes of a sparse file).
+        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (bytes == MAP_FAILED) {
             reason = std::strerror(errno);
         } else if (!readWhole(file, static_cast<unsigned char*>(bytes), info.st_size)) {
