@@ -44,8 +44,8 @@ WavePlayer* openWaveFile(char const* path, bool mp3);
 // acquired and returns null.
 WavePlayer* playWaveData(char const* data, int size, bool mp3);
 
-// Blocks until the buffer has been played, looking every 100 ms; returns at once when
-// it already has. A null player returns at once.
+// Blocks until the buffer has been played: it wakes when the audio system reports
+// the end, not on a poll. Returns at once when it already has, and for a null player.
 void waitWave(WavePlayer* player);
 
 // Closes the device, releases the mapping and frees the player. A buffer still

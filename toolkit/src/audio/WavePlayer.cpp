@@ -4,10 +4,8 @@
 #include "foundation/MemoryMappedFile.h"
 #include "platform/WaveOutput.h"
 
-#include <chrono>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 namespace Tavo {
 
@@ -88,8 +86,7 @@ void waitWave(WavePlayer* player)
 {
     if (!player)
         return;
-    while (!player->m_device->isDone())
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    player->m_device->waitUntilDone();
 }
 
 void closeWave(WavePlayer* player)
