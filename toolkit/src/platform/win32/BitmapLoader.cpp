@@ -8,7 +8,8 @@
 //
 // Before the system reads the file, its headers are checked against its length: a
 // file cut short of the pixel rows it declares is refused (the system loader would
-// fill the missing rows with black).
+// fill the missing rows with black), and so is one whose size is over the pixel
+// budget (the system would make the picture before reading a row).
 #include "platform/BitmapLoader.h"
 
 #include "foundation/MemoryMappedFile.h"
