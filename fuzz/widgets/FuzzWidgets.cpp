@@ -86,8 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     // A chain of boxes up to 100,000 deep under the root, the last holding up to 50,000
     // boxes side by side, with any margin and spacing: trees deeper than the call
     // stack, and sizes that add up past an int.
-    int const depth = int(std::uint32_t(in.next()) % 100001u);
-    int const width = int(std::uint32_t(in.next()) % 50001u);
+    // The top four bits halve a count that many times, so most runs stay quick.
+    auto count = [&in](std::uint32_t most) {
+        std::uint32_t const word = std::uint32_t(in.next());
+        return int((word % (most + 1)) >> (word >> 28));
+    };
+    int const depth = count(100000);
+    int const width = count(50000);
     int const margin = in.next();
     int const spacing = in.next();
     Tavo::Widget* bottom = &root;
