@@ -157,6 +157,49 @@ WindowHost::Factory WindowHost::factory()
     return s_windowFactory;
 }
 
+// The dispatcher's own steps for one widget, before and after its children.
+inline void Widget::ownStepsBefore(Event& e)
+{
+    switch (e.type) {
+    case Timer:
+        timerEvent(e.timer);
+        break;
+    case Size:
+        if (parentWidget())
+            updateTarget();
+        sizeEvent(e.size);
+        break;
+    case Paint:
+        if (m_flags.get() == FillBackground)
+            paintBackground();
+        paintEvent(e.paint);
+        break;
+    default:
+        break;
+    }
+}
+
+inline void Widget::ownStepsAfter(Event& e)
+{
+    switch (e.type) {
+    case Wheel:
+        wheelEvent(e.wheel);
+        break;
+    case Key:
+        keyEvent(e.key);
+        break;
+    case Mouse:
+        dispatchMouse(e.mouse);
+        break;
+    case Paint:
+        if (s_overlayCount > 0 && !parentWidget())
+            paintOverlays(e);
+        break;
+    default:
+        break;
+    }
+}
+
 // The walks over a tree that must not recurse once per level, and the pending layout
 // and repaint requests.
 class WidgetTree
@@ -180,15 +223,18 @@ public:
         };
         if (s_measureRuns++ == 0)
             ++s_measurePass;
-        std::vector<Level> levels;
-        auto enter = [&levels](Widget& widget) {
+        // Passes nest (a layout can be asked for while one runs): each uses the levels
+        // above the ones it found, and the storage stays for the next pass.
+        static std::vector<Level> levels;
+        std::size_t const bottom = levels.size();
+        auto enter = [](Widget& widget) {
             if (widget.children().empty())
                 return;
             std::size_t const base = widget.shareOut();
             levels.push_back({&widget, base, s_layoutStack.size() - base, 0, widget.m_margin.get(), widget.m_spacing.get() >= 0});
         };
         enter(top);
-        while (!levels.empty()) {
+        while (levels.size() > bottom) {
             Level& level = levels.back();
             Widget& widget = *level.widget;
             if (level.next == level.count || level.next >= widget.children().size()) {
@@ -915,18 +961,16 @@ void Widget::event(Event& e)
     // 2. Broadcast types: this widget first.
     ownStepsBefore(e);
 
-    bool const paintOnlyWhatShows = s_paintOnlyWhatShows;
-    if (e.type == Paint && !parentWidget())
+    // A paint event from the window (the outermost delivery) follows its setting.
+    bool const outermost = s_eventDepth == 0;
+    if (outermost)
         s_paintOnlyWhatShows = m_paintsOnlyWhatShows;
-    struct Restore
-    {
-        bool value;
-        ~Restore() { s_paintOnlyWhatShows = value; }
-    } const restore{paintOnlyWhatShows};
 
     // 3. The children, in order, until one accepts. Overlays are painted last, from
     //    the top (below). The list is re-read each time: a handler may change it.
-    if (s_eventDepth >= c_recursionLimit) {
+    if (children().empty()) {
+        // nothing to deliver to
+    } else if (s_eventDepth >= c_recursionLimit) {
         if (WidgetTree::deliverDeep(*this, e))
             return;
     } else {
@@ -940,54 +984,17 @@ void Widget::event(Event& e)
             accepted = e.accepted();
         }
         --s_eventDepth;
-        if (accepted)
+        if (accepted) {
+            if (outermost)
+                s_paintOnlyWhatShows = false;
             return;
+        }
     }
 
     // 4. Input: this widget after its children.
     ownStepsAfter(e);
-}
-
-void Widget::ownStepsBefore(Event& e)
-{
-    switch (e.type) {
-    case Timer:
-        timerEvent(e.timer);
-        break;
-    case Size:
-        if (parentWidget())
-            updateTarget();
-        sizeEvent(e.size);
-        break;
-    case Paint:
-        if (m_flags.get() == FillBackground)
-            paintBackground();
-        paintEvent(e.paint);
-        break;
-    default:
-        break;
-    }
-}
-
-void Widget::ownStepsAfter(Event& e)
-{
-    switch (e.type) {
-    case Wheel:
-        wheelEvent(e.wheel);
-        break;
-    case Key:
-        keyEvent(e.key);
-        break;
-    case Mouse:
-        dispatchMouse(e.mouse);
-        break;
-    case Paint:
-        if (s_overlayCount > 0 && !parentWidget())
-            paintOverlays(e);
-        break;
-    default:
-        break;
-    }
+    if (outermost)
+        s_paintOnlyWhatShows = false;
 }
 
 void Widget::dispatchMouse(MouseEvent& e)
@@ -1034,7 +1041,9 @@ void Widget::dispatchMouse(MouseEvent& e)
 
 void Widget::paintOverlays(Event& e)
 {
-    // Pre-order, like the main walk; an overlay paints itself and its subtree.
+    // Pre-order, like the main walk; an overlay paints itself and its subtree, as part
+    // of this delivery.
+    ++s_eventDepth;
     std::vector<std::pair<Widget*, std::size_t>> stack{{this, 0}};
     while (!stack.empty()) {
         auto& [widget, next] = stack.back();
@@ -1049,6 +1058,7 @@ void Widget::paintOverlays(Event& e)
             child->event(e);
         stack.emplace_back(child, 0);
     }
+    --s_eventDepth;
 }
 
 } // namespace Tavo
