@@ -74,7 +74,9 @@ public:
     const_iterator begin() const { return m_items.data() + m_first; }
     const_iterator end() const { return m_items.data() + m_items.size(); }
     std::size_t size() const { return m_items.size() - m_first; }
-    bool empty() const { return m_first == m_items.size(); }
+    // The entries are dropped as soon as the last one has left (m_first is then 0), so
+    // this reads no more than a plain vector's test does.
+    bool empty() const { return m_items.empty(); }
     Object* operator[](std::size_t i) const { return m_items[m_first + i]; }
     Object* front() const { return m_items[m_first]; }
     Object* back() const { return m_items.back(); }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 namespace Tavo {
@@ -107,10 +108,21 @@ void passUp(Widget* at, Operation operation, Call call, Own own)
         at = own(at);
 }
 
-// Size options that a walk past the limit worked out bottom up, valid during one
-// outermost layout pass or size-options request (the pass number).
-unsigned s_measurePass = 0;
+// Size options that a walk past the limit worked out bottom up (Widget's own answer
+// for each widget), valid during one outermost layout pass or size-options request.
+std::unordered_map<Widget const*, SizeOptions> s_measured;
 int s_measureRuns = 0;
+
+void beginMeasuring()
+{
+    ++s_measureRuns;
+}
+
+void endMeasuring()
+{
+    if (--s_measureRuns == 0 && !s_measured.empty())
+        s_measured.clear();
+}
 
 // Layout and repaint requests that adding children made (childAdded), in the order
 // they were first made. They run together before anything can see their result: a
@@ -221,8 +233,7 @@ public:
             std::int64_t position;
             bool inOrder;
         };
-        if (s_measureRuns++ == 0)
-            ++s_measurePass;
+        beginMeasuring();
         // Passes nest (a layout can be asked for while one runs): each uses the levels
         // above the ones it found, and the storage stays for the next pass.
         static std::vector<Level> levels;
@@ -261,7 +272,7 @@ public:
                 child->place(saturated(position), margin, saturated(size), cross);
             enter(*child); // may move `levels`: `level` is not used after this
         }
-        --s_measureRuns;
+        endMeasuring();
     }
 
     // Measures every widget of the subtree under `top`, children before parents, so
@@ -278,15 +289,14 @@ public:
             }
             Widget* const done = widget;
             stack.pop_back();
-            if (done->m_measuredPass == s_measurePass || done->children().empty())
+            if (done->children().empty() || s_measured.count(done))
                 continue;
             int const depth = s_measureDepth;
             s_measureDepth = 0;
             SizeOptions options;
             done->Widget::sizeOptions(options); // what the cache stands for: Widget's own answer
             s_measureDepth = depth;
-            done->m_measured = options;
-            done->m_measuredPass = s_measurePass;
+            s_measured.emplace(done, options);
         }
     }
 
@@ -384,7 +394,7 @@ public:
             repaints.swap(s_pendingRepaints);
             for (Kind kind : {Layout, Repaint}) {
                 std::vector<Widget*>& list = kind == Layout ? layouts : repaints;
-                ++s_coverPass;
+                s_covered.clear();
                 std::vector<Widget*> uncovered;
                 for (Widget* widget : list) {
                     if (widget && !covered(*widget, kind))
@@ -416,8 +426,8 @@ private:
         path.clear();
         bool result = false;
         for (Widget* at = &widget;;) {
-            if (at->m_coverPass == s_coverPass) {
-                result = at->m_covered;
+            if (auto const known = s_covered.find(at); known != s_covered.end()) {
+                result = known->second;
                 break;
             }
             path.push_back(at);
@@ -432,17 +442,15 @@ private:
             }
             at = up;
         }
-        for (Widget* w : path) {
-            w->m_coverPass = s_coverPass;
-            w->m_covered = result;
-        }
+        for (Widget* w : path)
+            s_covered.emplace(w, result);
         return result;
     }
 
-    static unsigned s_coverPass;
+    static std::unordered_map<Widget*, bool> s_covered;
 };
 
-unsigned WidgetTree::s_coverPass = 0;
+std::unordered_map<Widget*, bool> WidgetTree::s_covered;
 
 namespace details {
 bool g_layoutPending = false;
@@ -794,9 +802,12 @@ void Widget::paintBackground()
 void Widget::sizeOptions(SizeOptions& options)
 {
     // Worked out already by a walk below the recursion limit, in this pass.
-    if (m_measuredPass == s_measurePass && s_measureRuns > 0) {
-        options = m_measured;
-        return;
+    if (!s_measured.empty()) {
+        auto const found = s_measured.find(this);
+        if (found != s_measured.end()) {
+            options = found->second;
+            return;
+        }
     }
     // 1. A childless widget.
     std::size_t const n = children().size();
@@ -804,8 +815,7 @@ void Widget::sizeOptions(SizeOptions& options)
         options = {0, 0, 256, 256, c_noSizeLimit, c_noSizeLimit};
         return;
     }
-    if (s_measureRuns++ == 0)
-        ++s_measurePass;
+    beginMeasuring();
     ++s_measureDepth;
 
     // 2-3. Sum along the main axis; along the cross axis the largest minimum, the
@@ -830,7 +840,7 @@ void Widget::sizeOptions(SizeOptions& options)
         crossMax = std::min<std::int64_t>(crossMax, vertical ? o.maxWidth : o.maxHeight);
     }
     --s_measureDepth;
-    --s_measureRuns;
+    endMeasuring();
 
     // 4-6. Average, then margins and spacing.
     std::int64_t const margin = m_margin.get();

@@ -209,15 +209,9 @@ private:
     // The children sit where this widget's last layout pass put them, one after
     // another along the main axis (no child added or placed by hand since).
     bool m_childrenInOrder = false;
-    // Bookkeeping of the walks in Widget.cpp: the places of this widget's pending
-    // requests, a per-pass answer of the pending-request walk, and size options worked
-    // out bottom up in a deep tree.
+    // The places of this widget's pending layout and repaint requests (Widget.cpp).
     int m_layoutNote = -1;
     int m_repaintNote = -1;
-    unsigned m_coverPass = 0;
-    bool m_covered = false;
-    unsigned m_measuredPass = 0;
-    SizeOptions m_measured{};
 };
 
 // Runs the deletions that delayDelete() asked for. Event loops call it after every
