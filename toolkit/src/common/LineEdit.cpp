@@ -43,6 +43,12 @@ LineEdit::LineEdit(Widget* parent, AbstractProperty<String>& property)
     connectBound(this, &LineEdit::textChanged);
 }
 
+LineEdit::~LineEdit()
+{
+    if (m_timerId != 0)
+        killTimer(m_timerId);
+}
+
 void LineEdit::textChanged()
 {
     // Typing does not re-lay out: the field would move under the pointer.
@@ -67,7 +73,15 @@ void LineEdit::timerEvent(TimerEvent& e)
     if (e.id != m_timerId)
         return; // another widget's timer
     m_caretVisible = !m_caretVisible;
-    repaint();
+    if (showsCaret())
+        repaint();
+}
+
+bool LineEdit::showsCaret()
+{
+    // In a window with keyboard focus only the focused line edit has a caret: the
+    // others would show a second place where typing does not go.
+    return !isKeyboardFocusEnabled(*this) || isEditingText();
 }
 
 void LineEdit::paintEvent(PaintEvent&)
@@ -106,7 +120,7 @@ void LineEdit::paintEvent(PaintEvent&)
 
     // 4. The caret: a vertical line at the insertion point. A caret beyond the text
     //    (the application shortened it) stands at its end.
-    if (m_caretVisible) {
+    if (m_caretVisible && showsCaret()) {
         String const before = text.substr(0, m_caret);
         int const x = c_textX + painter.textExtents(before.c_str()).width;
         painter.drawLine(x, 4, x, h - 4);
@@ -249,7 +263,7 @@ void LineEdit::pasteFrom(ClipboardKind kind)
     // gone, which the expired token tells.
     std::weak_ptr<int> const alive = m_pasteToken;
     clipboardFor(*this).requestText(kind, [this, alive](String const& text) {
-        String const pasted = utf8text::insertableText(text.c_str());
+        String const pasted = utf8text::insertableText(text.data(), text.size());
         if (!alive.expired() && !pasted.empty()) {
             EditingScope const editing(m_editing);
             replaceSelection(pasted);

@@ -21,8 +21,10 @@ class LineEdit : public AbstractValueWidget<String>
 {
 public:
     // Adds a second repaint delegate to the property, one to m_disabled and one to
-    // m_focus, then starts the caret's 500 ms timer (never stopped).
+    // m_focus, then starts the caret's 500 ms timer.
     LineEdit(Widget* parent, AbstractProperty<String>& property);
+    // Stops the caret timer: the window would otherwise tick it for ever.
+    ~LineEdit() override;
 
     void refresh2() { repaint(); }
 
@@ -82,6 +84,8 @@ public:
     std::size_t m_anchor = 0; // the selection's other end while editing text
 
 private:
+    // Whether the caret is drawn when it is visible.
+    bool showsCaret();
     void editKey(KeyEvent& e);
     void editMouse(MouseEvent& e);
     // Moves the caret; the anchor follows unless the selection is being extended.
