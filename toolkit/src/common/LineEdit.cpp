@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace Tavo {
 
@@ -22,6 +23,33 @@ constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editi
 // Two presses this close in time and place make a double click.
 constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
 constexpr int c_doubleClickDistance = 4;
+
+// The text no longer than this is drawn whole; a longer one only as far as it shows.
+constexpr std::size_t c_shortText = 256;
+// Bytes of text a pixel of the field may take: a character that shows is at least a
+// pixel wide and at most four bytes long, and this leaves room for marks that take
+// no width of their own.
+constexpr std::size_t c_bytesPerPixel = 32;
+
+// The first bytes of `text` that a field `width` wide shows, in whole characters:
+// the part reaches past the field's right edge by more than `margin` pixels (so that
+// shaping, which looks at neighbours, draws what shows as it would draw the whole
+// text), or is the whole text. The part grows by doubling, so finding it costs in
+// proportion to the view, never to the whole text.
+std::size_t visibleLength(Painter& painter, String const& text, int width, int margin)
+{
+    if (text.size() <= c_shortText)
+        return text.size();
+    long long const room = std::max(0, width - c_textX) + static_cast<long long>(std::max(margin, 0));
+    std::size_t const most = c_shortText + c_bytesPerPixel * static_cast<std::size_t>(room);
+    for (std::size_t length = c_shortText;; length *= 2) {
+        length = utf8text::boundaryAtOrBefore(text, std::min(length, most));
+        if (length >= text.size())
+            return text.size();
+        if (length >= most || painter.textExtents(text.substr(0, length).c_str()).width > room)
+            return length;
+    }
+}
 
 // Marks the line edit's own changes of its text for as long as it makes them.
 struct EditingScope
@@ -102,14 +130,27 @@ void LineEdit::paintEvent(PaintEvent&)
     painter.setBrush(c_field);
     painter.drawRectangle(1, 1, w - 2, h - 2, false);
 
-    // The selection behind the text, while editing with one.
-    String const& text = m_textProperty->get();
+    // Only the part of the text that shows is measured and drawn: a long text costs
+    // what its view costs. A position past that part lies beyond the field's edge.
+    String const& whole = m_textProperty->get();
     look::setCaptionFont(painter);
+    int const lineHeight = painter.textExtents("").height;
+    std::size_t const shown = visibleLength(painter, whole, w, 2 * lineHeight);
+    String const cut = shown < whole.size() ? whole.substr(0, shown) : String();
+    String const& text = shown < whole.size() ? cut : whole;
+    auto xAfter = [&](std::size_t bytes) -> std::optional<int> {
+        if (bytes > text.size() && shown < whole.size())
+            return std::nullopt;
+        return c_textX + painter.textExtents(text.substr(0, bytes).c_str()).width;
+    };
+
+    // The selection behind the text, while editing with one.
     if (selectionStart() != selectionEnd() && isEditingText()) {
-        int const x0 = c_textX + painter.textExtents(text.substr(0, selectionStart()).c_str()).width;
-        int const x1 = c_textX + painter.textExtents(text.substr(0, selectionEnd()).c_str()).width;
-        painter.setBrush(c_selection);
-        painter.drawRectangle(x0, 3, x1 - x0, h - 6, false);
+        if (std::optional<int> const x0 = xAfter(selectionStart())) {
+            int const x1 = xAfter(selectionEnd()).value_or(w);
+            painter.setBrush(c_selection);
+            painter.drawRectangle(*x0, 3, x1 - *x0, h - 6, false);
+        }
     }
 
     // 3. The text, centred vertically.
@@ -121,9 +162,8 @@ void LineEdit::paintEvent(PaintEvent&)
     // 4. The caret: a vertical line at the insertion point. A caret beyond the text
     //    (the application shortened it) stands at its end.
     if (m_caretVisible && showsCaret()) {
-        String const before = text.substr(0, m_caret);
-        int const x = c_textX + painter.textExtents(before.c_str()).width;
-        painter.drawLine(x, 4, x, h - 4);
+        if (std::optional<int> const x = xAfter(m_caret))
+            painter.drawLine(*x, 4, *x, h - 4);
     }
 }
 
