@@ -101,9 +101,10 @@ TEST(LineEditLongText, PaintingALongTextCostsNoMoreMemoryThanTheField)
 {
     if (!canMeasureHeap())
         GTEST_SKIP() << "this C library does not report the heap in use";
+    Field warm(words(100));
+    warm.window.paint(); // the face and its glyphs are loaded once
     std::size_t const length = 2'000'000;
     Field f(words(length));
-    f.window.paint(); // the fonts and glyphs are loaded once
     std::size_t const before = heapInUse();
     f.edit->m_caret = static_cast<unsigned>(length); // measured to the caret too
     for (int i = 0; i < 4; ++i) {
