@@ -89,7 +89,7 @@ struct FormFromDescription
         clockLabel = builder.findWidget("clock").second;
         editor = builder.findWidget("edit").second;
         showProgress.setValue(true);
-        Tavo::enableKeyboardFocus(window);
+        Tavo::enableModernOptions(window);
         if (editor)
             Tavo::setFocus(*editor);
         host = std::make_unique<Tavo::HeadlessWindow>(window, 360, 200);
@@ -143,6 +143,7 @@ TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
     ::testing::internal::CaptureStdout();
     FormState state;
     Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
+    Tavo::enableModernOptions(window);
     FormWidgets const widgets = buildForm(window, state);
     Tavo::HeadlessWindow host(window, 360, 200);
     window.updateLayout();
@@ -174,6 +175,45 @@ TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
     state.m_showProgress.setValue(false);
     host.paint();
     EXPECT_TRUE(form.shows(host, areaOf(widgets.progress)));
+    EXPECT_TRUE(form.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormInCodeTakesTypedUtf8AndKeepsCopyInTheWindowWithALongText)
+{
+    // The same form in memory, holding the text the program will hold.
+    std::string const typed = "Grüße € and a good deal more text than the line edit shows";
+    ::testing::internal::CaptureStdout();
+    FormState state;
+    Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
+    Tavo::enableModernOptions(window);
+    FormWidgets const widgets = buildForm(window, state);
+    Tavo::HeadlessWindow host(window, 360, 200);
+    window.updateLayout();
+    ::testing::internal::GetCapturedStdout();
+
+    Example form(*display, {TAVO_EXAMPLE_FORM});
+    ASSERT_TRUE(form.open());
+    form.click(widgets.edit);
+    form.xdotool({"key", "End"});
+    CommandResult const typing = form.xdotool({"type", "--delay", "20", typed});
+    ASSERT_EQ(typing.status, 0) << typing.err;
+    form.click(widgets.copy);
+    std::optional<std::string> const copied = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form.process().standardError();
+    EXPECT_EQ(*copied, "copied: Tavo" + typed);
+
+    // The label took the long text and the window was laid out again: the line edit
+    // keeps its field, and Copy stays inside the window, where a click still reaches it.
+    state.m_edit.setValue(Tavo::String("Tavo" + typed));
+    state.m_label.setValue(Tavo::String("Tavo" + typed));
+    window.updateLayout();
+    Tavo::Rectangle const copy = areaOf(widgets.copy);
+    EXPECT_GT(copy.width, 0);
+    EXPECT_LE(copy.x + copy.width, 360 - 5) << "Copy pushed out of the window";
+    form.click(widgets.copy);
+    std::optional<std::string> const again = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(again) << "Copy did not answer a click where it is laid out";
+    EXPECT_EQ(*again, "copied: Tavo" + typed);
     EXPECT_TRUE(form.closesCleanly());
 }
 

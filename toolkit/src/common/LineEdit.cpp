@@ -6,6 +6,7 @@
 #include "widgets/Clipboard.h"
 #include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
+#include "widgets/ModernOptions.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +25,9 @@ constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editi
 constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
 constexpr int c_doubleClickDistance = 4;
 
+// With the modern options, the text length a line edit's least and usual widths
+// stop growing at.
+constexpr int c_fieldBytes = 16;
 // The text no longer than this is drawn whole; a longer one only as far as it shows.
 constexpr std::size_t c_shortText = 256;
 // Bytes of text a pixel of the field may take: a character that shows is at least a
@@ -89,6 +93,12 @@ void LineEdit::sizeOptions(SizeOptions& options)
     // Taken from the text's length at layout time; typing does not re-lay out.
     int const n = static_cast<int>(m_textProperty->get().size());
     options = {8 * n, 24, 12 * n + 16, 28, 12 * n + 32, 32};
+    if (hasModernOptions(*this)) {
+        // A field of its own size: a long text does not push its neighbours out.
+        int const field = std::min(n, c_fieldBytes);
+        options.minWidth = 8 * field;
+        options.preferredWidth = 12 * field + 16;
+    }
     if (int const least = m_minimumWidth.get(); least > options.minWidth) {
         options.minWidth = least;
         options.preferredWidth = std::max(options.preferredWidth, least);

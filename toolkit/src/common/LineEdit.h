@@ -28,6 +28,9 @@ public:
 
     void refresh2() { repaint(); }
 
+    // From the text's byte length n: least 8n, usual 12n + 16, most 12n + 32 wide. In a
+    // window with the modern options (widgets/ModernOptions.h) n stops at 16 for the
+    // least and usual widths.
     void sizeOptions(SizeOptions& options) override;
     void paintEvent(PaintEvent&) override;
     void timerEvent(TimerEvent& e) override;
