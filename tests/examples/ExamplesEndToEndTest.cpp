@@ -72,6 +72,26 @@ protected:
     std::unique_ptr<XvfbDisplay> display;
 };
 
+// The form built in code, in memory, as the example's main() sets it up (its output
+// is not the test's).
+struct FormInCode
+{
+    FormInCode()
+    {
+        ::testing::internal::CaptureStdout();
+        Tavo::enableModernOptions(window);
+        widgets = buildForm(window, state);
+        window.updateLayout();
+        host.paint();
+        ::testing::internal::GetCapturedStdout();
+    }
+
+    FormState state;
+    Widget window{nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10};
+    FormWidgets widgets{};
+    Tavo::HeadlessWindow host{window, 360, 200};
+};
+
 // The form from form.xml, built in memory with the example's properties.
 struct FormFromDescription
 {
@@ -140,15 +160,10 @@ TEST_F(ExampleOnX11, HelloShowsItsGreetingAndEndsWhenClosed)
 
 TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
 {
-    ::testing::internal::CaptureStdout();
-    FormState state;
-    Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
-    Tavo::enableModernOptions(window);
-    FormWidgets const widgets = buildForm(window, state);
-    Tavo::HeadlessWindow host(window, 360, 200);
-    window.updateLayout();
-    host.paint();
-    ::testing::internal::GetCapturedStdout();
+    FormInCode reference;
+    FormState& state = reference.state;
+    FormWidgets const& widgets = reference.widgets;
+    Tavo::HeadlessWindow& host = reference.host;
 
     Example form(*display, {TAVO_EXAMPLE_FORM});
     ASSERT_TRUE(form.open());
@@ -182,14 +197,8 @@ TEST_F(ExampleOnX11, FormInCodeTakesTypedUtf8AndKeepsCopyInTheWindowWithALongTex
 {
     // The same form in memory, holding the text the program will hold.
     std::string const typed = "Grüße € and a good deal more text than the line edit shows";
-    ::testing::internal::CaptureStdout();
-    FormState state;
-    Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
-    Tavo::enableModernOptions(window);
-    FormWidgets const widgets = buildForm(window, state);
-    Tavo::HeadlessWindow host(window, 360, 200);
-    window.updateLayout();
-    ::testing::internal::GetCapturedStdout();
+    FormInCode reference;
+    FormWidgets const& widgets = reference.widgets;
 
     Example form(*display, {TAVO_EXAMPLE_FORM});
     ASSERT_TRUE(form.open());
@@ -204,9 +213,9 @@ TEST_F(ExampleOnX11, FormInCodeTakesTypedUtf8AndKeepsCopyInTheWindowWithALongTex
 
     // The label took the long text and the window was laid out again: the line edit
     // keeps its field, and Copy stays inside the window, where a click still reaches it.
-    state.m_edit.setValue(Tavo::String("Tavo" + typed));
-    state.m_label.setValue(Tavo::String("Tavo" + typed));
-    window.updateLayout();
+    reference.state.m_edit.setValue(Tavo::String("Tavo" + typed));
+    reference.state.m_label.setValue(Tavo::String("Tavo" + typed));
+    reference.window.updateLayout();
     Tavo::Rectangle const copy = areaOf(widgets.copy);
     EXPECT_GT(copy.width, 0);
     EXPECT_LE(copy.x + copy.width, 360 - 5) << "Copy pushed out of the window";
