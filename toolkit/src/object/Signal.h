@@ -78,8 +78,8 @@ void removeDropped(std::vector<Pointer>& list, std::vector<void const*> const& d
 } // namespace details
 
 // A tracked registration, kept by its receiver: release() takes the delegate out of
-// its signal's list if the signal still exists. Moving a link moves the registration;
-// a link is released at most once, and never by its destructor.
+// its signal's list if the signal still exists. A link is moved, never copied, so it
+// is released at most once; its destructor releases nothing.
 class DelegateLink
 {
 public:
@@ -88,6 +88,10 @@ public:
         : m_anchor(std::move(anchor)), m_delegate(delegate), m_value(value)
     {
     }
+    DelegateLink(DelegateLink&& other) noexcept = default;
+    DelegateLink& operator=(DelegateLink&& other) noexcept = default;
+    DelegateLink(DelegateLink const&) = delete;
+    DelegateLink& operator=(DelegateLink const&) = delete;
 
     void release()
     {
