@@ -265,3 +265,38 @@ TEST(WheelDelivery, AnInnerAreaAtItsEndPassesTheWheelOut)
     window.wheel(-120);
     EXPECT_EQ(outer->scrollY(), 60) << "the inner area at its end";
 }
+
+TEST(ScrollArea, WhatLiesOutsideTheViewIsNotPaintedAndTakesNoPress)
+{
+    AreaScene s;
+    // The second block's lower half (content rows 300 to 400) is out of sight.
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_NE(s.at(x, y), c_yellow) << x << ", " << y;
+    // Below the view lies the horizontal bar, not the content under it.
+    s.window.click(100, 140);
+    EXPECT_TRUE(s.first->presses.empty());
+    EXPECT_TRUE(s.second->presses.empty());
+}
+
+TEST(ScrollArea, TabGivesItTheFocusAndItsHandlesShowIt)
+{
+    Property<String> text;
+    VBox top{nullptr};
+    HeadlessWindow window(top, 200, 200);
+    new LineEdit(&top, text);
+    auto* area = new ScrollArea(&top);
+    new Block(area->viewport(), c_red, c_blue, 300, 400);
+    top.updateLayout();
+    enableKeyboardFocus(top);
+    window.key(KeyCode::Tab);
+    window.key(KeyCode::Tab);
+    ASSERT_EQ(focusWidget(top), area);
+    window.paint();
+    // The dotted outline two pixels inside the vertical handle.
+    ScrollBar* bar = area->verticalBar();
+    Rectangle const handle = bar->getScrollHandleRectangle();
+    EXPECT_EQ(window.pixel(bar->worldX() + handle.x + 2, bar->worldY() + handle.y + 2) | 0xFF000000u, 0xFF000000u);
+    window.key(KeyCode::PageDown);
+    EXPECT_GT(area->scrollY(), 0);
+}
