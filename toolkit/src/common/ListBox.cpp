@@ -13,11 +13,11 @@ namespace Tavo {
 namespace {
 
 constexpr int c_barThickness = 17;
-constexpr unsigned c_frameColour = 0x222222;
-constexpr unsigned c_rowColour = 0xF7F7F7;
-constexpr unsigned c_selectedColour = 0x3A9BFC;
-constexpr unsigned c_selectedText = 0xF7F7F7;
-constexpr unsigned c_text = 0x000000;
+constexpr unsigned c_frameColour = look::c_listFrame;
+constexpr unsigned c_rowColour = look::c_listBackground;
+constexpr unsigned c_selectedColour = look::c_listHighlight;
+constexpr unsigned c_selectedText = look::c_listHighlightText;
+constexpr unsigned c_text = look::c_listText;
 constexpr int c_wheelNotch = 120;
 constexpr int c_rowsPerNotch = 3;
 constexpr auto c_doubleClick = std::chrono::milliseconds(400);

@@ -35,19 +35,18 @@ ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property) : Abstract
 {
     // Every value is stored with notification, the application's position first.
     property.setValue(50);
-    m_minimum.setValue(0);
-    m_maximum.setValue(100);
-    m_proportional.setValue(true);
-    m_pageStep.setValue(20);
-    m_lineStep.setValue(1);
-    m_disabled.setValue(false);
-    m_focus.setValue(false);
+    setDefaults();
 }
 
 ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property, Orientation orientation)
     : AbstractValueWidget<int>(parent, property)
     , m_horizontal(orientation == Orientation::Horizontal)
     , m_reportsSteps(false)
+{
+    setDefaults();
+}
+
+void ScrollBar::setDefaults()
 {
     m_minimum.setValue(0);
     m_maximum.setValue(100);

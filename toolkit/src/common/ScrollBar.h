@@ -55,6 +55,8 @@ private:
     // A rectangle given along and across the bar, in widget coordinates.
     Rectangle placed(int along, int across, int alongSize, int acrossSize);
     void paintArrows(Painter& painter);
+    // The range, steps and flags a new bar starts with, each set with notification.
+    void setDefaults();
     // The length the handle can travel; 0 or less when the bar is too short.
     int trackLength();
     // True when the range or the track cannot be divided by.
