@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace Tavo;
@@ -299,4 +300,29 @@ TEST(ScrollArea, TabGivesItTheFocusAndItsHandlesShowIt)
     EXPECT_EQ(window.pixel(bar->worldX() + handle.x + 2, bar->worldY() + handle.y + 2) | 0xFF000000u, 0xFF000000u);
     window.key(KeyCode::PageDown);
     EXPECT_GT(area->scrollY(), 0);
+}
+
+TEST(ScrollArea, AWidgetThatGetsTheFocusIsScrolledIntoView)
+{
+    std::vector<std::unique_ptr<Property<String>>> texts;
+    HBox top{nullptr};
+    HeadlessWindow window(top, 200, 150);
+    top.m_margin.setValue(0);
+    auto* area = new ScrollArea(&top);
+    auto* column = new VBox(area->viewport());
+    std::vector<LineEdit*> edits;
+    for (int i = 0; i < 20; ++i) {
+        texts.push_back(std::make_unique<Property<String>>());
+        edits.push_back(new LineEdit(column, *texts.back()));
+    }
+    top.updateLayout();
+    enableKeyboardFocus(top);
+    ASSERT_TRUE(setFocus(*edits[15]));
+    Widget* const field = edits[15];
+    // Wholly inside the view now.
+    EXPECT_GT(area->scrollY(), 0);
+    EXPECT_GE(field->worldY(), 0);
+    EXPECT_LE(field->worldY() + field->height(), area->viewport()->height());
+    ASSERT_TRUE(setFocus(*edits[0]));
+    EXPECT_EQ(area->scrollY(), edits[0]->y()) << "as little as needed: the field at the top";
 }

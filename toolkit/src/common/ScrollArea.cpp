@@ -239,6 +239,15 @@ void ScrollArea::wheelEvent(WheelEvent& e)
     e.accepted = true;
 }
 
+void ScrollArea::descendantFocused(Widget& widget)
+{
+    Widget* const inner = content();
+    if (!inner || &widget == m_verticalBar || &widget == m_horizontalBar)
+        return;
+    // Its rectangle in content coordinates, from world positions.
+    ensureVisible({widget.worldX() - inner->worldX(), widget.worldY() - inner->worldY(), widget.width(), widget.height()});
+}
+
 void ScrollArea::focusChanged(bool focused)
 {
     m_verticalBar->m_focus.setValue(focused);

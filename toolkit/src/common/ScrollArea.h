@@ -53,6 +53,8 @@ public:
     void wheelEvent(WheelEvent& e) override;
     bool acceptsFocus() override { return true; }
     void focusChanged(bool focused) override;
+    // Scrolls a widget of the content that gets the focus into view.
+    void descendantFocused(Widget& widget) override;
 
     // The positions the bars edit; scrollTo sets them too.
     Property<int> m_scrollX;

@@ -55,8 +55,11 @@ void changeFocus(FocusScope& scope, Widget* widget)
     // re-read by the caller when it needs it.
     if (old)
         old->focusChanged(false);
-    if (widget)
+    if (widget) {
         widget->focusChanged(true);
+        for (Widget* up = widget->parentWidget(); up; up = up->parentWidget())
+            up->descendantFocused(*widget);
+    }
 }
 
 // Widgets that take the focus, in tree order (pre-order), skipping drop-downs and

@@ -74,6 +74,9 @@ public:
     virtual bool acceptsFocus() { return false; }
     // The focus came (true) or went; the common widgets show it with their focus look.
     virtual void focusChanged(bool) {}
+    // A descendant got the focus (after its focusChanged); a scroll area brings it
+    // into view.
+    virtual void descendantFocused(Widget&) {}
     // Space on the focused widget, or Return on the default one: its click or toggle.
     // False when it has no such action (the key is then delivered as usual).
     virtual bool activate() { return false; }
