@@ -297,3 +297,28 @@ TEST(RowSelection, RangesMergeSplitAndShrink)
     s.truncate(5);
     EXPECT_TRUE(s.empty());
 }
+
+TEST(ListBox, RowsWiderThanTheListScrollSideways)
+{
+    ListScene s(nullptr);
+    s.list->setItems({"short", String(std::string(200, 'W')), "short again"});
+    EXPECT_EQ(s.list->horizontalBar()->height(), 0) << "nothing painted yet was wide";
+    s.window.paint(); // the wide row is measured as it is painted
+    ASSERT_EQ(s.list->horizontalBar()->height(), 17);
+    int const maximum = s.list->horizontalBar()->m_maximum.get();
+    EXPECT_GT(maximum, 1000);
+    ASSERT_TRUE(setFocus(*s.list));
+    s.key(KeyCode::Right);
+    s.key(KeyCode::Right);
+    EXPECT_EQ(s.list->leftOffset(), 40);
+    s.list->setLeftOffset(1 << 20);
+    EXPECT_EQ(s.list->leftOffset(), maximum);
+    // Scrolled to the end, the short rows' text is out of sight: row 0 is plain.
+    s.window.paint();
+    for (int x = 2; x < 100; ++x)
+        EXPECT_EQ(s.window.pixel(x, 10) | 0xFF000000u, c_plain) << x;
+    // The bar took a row's room from the view: three rows need no vertical bar.
+    EXPECT_EQ(s.list->verticalBar()->width(), 0);
+    s.key(KeyCode::Left);
+    EXPECT_EQ(s.list->leftOffset(), maximum - 20);
+}

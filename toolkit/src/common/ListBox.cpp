@@ -103,7 +103,9 @@ ListBox::ListBox(Widget* parent) : Widget(parent, nullptr, LayoutVertical, 0, 0,
 {
     setClipsChildren(true); // the bar reaches the right edge exactly
     m_bar = new ScrollBar(this, m_top, ScrollBar::Orientation::Vertical);
+    m_hbar = new ScrollBar(this, m_left, ScrollBar::Orientation::Horizontal);
     m_top.connect(this, &ListBox::scrolled);
+    m_left.connect(this, &ListBox::scrolled);
     updateLayout();
 }
 
@@ -114,6 +116,8 @@ void ListBox::setModel(ListModel* model)
     m_current = -1;
     m_anchor = -1;
     m_top.set(0);
+    m_left.set(0);
+    m_widest = 0;
     modelChanged();
 }
 
@@ -169,7 +173,24 @@ String ListBox::selectedText()
 
 int ListBox::visibleRows()
 {
-    return std::max(1, (height() - 2) / c_rowHeight);
+    return std::max(1, (rowsBottom() - 1) / c_rowHeight);
+}
+
+int ListBox::rowsWidth()
+{
+    return std::max(0, width() - 2 - (m_bar && m_bar->width() > 0 ? c_barThickness - 1 : 0));
+}
+
+int ListBox::rowsBottom()
+{
+    return height() - 1 - (m_hbar && m_hbar->height() > 0 ? c_barThickness - 1 : 0);
+}
+
+void ListBox::setLeftOffset(int pixels)
+{
+    pixels = std::clamp(pixels, 0, std::max(0, m_hbar->m_maximum.get()));
+    if (pixels != m_left.get())
+        m_left.setValue(pixels);
 }
 
 void ListBox::setTopRow(int row)
@@ -196,17 +217,41 @@ void ListBox::syncBar()
     m_bar->m_maximum.setValue(last);
     m_bar->m_pageStep.setValue(page);
     m_bar->m_lineStep.setValue(1);
+    // Sideways: the widest row plus the text's margins, against the rows' width.
+    int const across = std::max(0, m_widest + 8 - rowsWidth());
+    if (m_left.get() > across)
+        m_left.set(across);
+    m_hbar->m_minimum.setValue(0);
+    m_hbar->m_maximum.setValue(across);
+    m_hbar->m_pageStep.setValue(std::max(1, rowsWidth()));
+    m_hbar->m_lineStep.setValue(c_rowHeight);
 }
 
 void ListBox::updateLayout()
 {
-    if (!m_bar)
+    if (!m_bar || !m_hbar)
         return;
-    syncBar();
-    if (rowCount() > visibleRows())
-        m_bar->setGeometry(width() - c_barThickness, 0, c_barThickness, height());
+    int const w = width();
+    int const h = height();
+    // Each bar takes room from the other direction: deciding twice settles it.
+    bool vertical = false;
+    bool horizontal = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        int const rowsHeight = h - 2 - (horizontal ? c_barThickness - 1 : 0);
+        vertical = rowCount() > std::max(1, rowsHeight / c_rowHeight);
+        int const across = w - 2 - (vertical ? c_barThickness - 1 : 0);
+        horizontal = m_widest + 8 > across;
+    }
+    int const barsBottom = horizontal ? h - c_barThickness : h;
+    if (vertical)
+        m_bar->setGeometry(w - c_barThickness, 0, c_barThickness, barsBottom);
     else
         m_bar->setGeometry(0, 0, 0, 0);
+    if (horizontal)
+        m_hbar->setGeometry(0, h - c_barThickness, vertical ? w - c_barThickness : w, c_barThickness);
+    else
+        m_hbar->setGeometry(0, 0, 0, 0);
+    syncBar();
 }
 
 void ListBox::sizeOptions(SizeOptions& options)
@@ -235,29 +280,45 @@ void ListBox::paintEvent(PaintEvent&)
     painter.drawRectangle(1, 1, w - 2, h - 2, false);
 
     look::setCaptionFont(painter);
-    int const rowsWidth = w - 2 - (m_bar->width() > 0 ? c_barThickness - 1 : 0);
+    int const across = rowsWidth();
+    int const bottom = rowsBottom();
+    int const left = m_left.get();
     int const count = rowCount();
-    for (int row = m_top.get(), y = 1; row < count && y < h - 1; ++row, y += c_rowHeight) {
+    int widest = m_widest;
+    for (int row = m_top.get(), y = 1; row < count && y < bottom; ++row, y += c_rowHeight) {
         bool const selected = m_selection.contains(row);
         if (selected) {
             painter.setBrush(c_selectedColour);
-            painter.drawRectangle(1, y, rowsWidth, std::min(c_rowHeight, h - 1 - y), false);
+            painter.drawRectangle(1, y, across, std::min(c_rowHeight, bottom - y), false);
         }
+        String const text = m_model->rowText(row);
         painter.setPen(selected ? c_selectedText : c_text);
-        painter.drawText(4, y + 3, m_model->rowText(row));
+        painter.drawText(4 - left, y + 3, text);
+        widest = std::max(widest, painter.textExtents(text.c_str()).width);
         if (m_focused && row == m_current) {
             painter.setPen(selected ? c_selectedText : c_text);
-            painter.drawFocusRectangle(1, y, rowsWidth, c_rowHeight);
+            painter.drawFocusRectangle(1, y, across, std::min(c_rowHeight, bottom - y));
         }
     }
     if (m_focused && m_current < 0) {
         painter.setPen(c_text);
-        painter.drawFocusRectangle(1, 1, rowsWidth, h - 2);
+        painter.drawFocusRectangle(1, 1, across, bottom - 1);
     }
-    // Long rows run into the frame: draw its right and bottom edges again.
+    // Rows scrolled or running past the frame: draw its edges again.
     painter.setBrush(c_frameColour);
+    painter.drawRectangle(0, 0, 1, h, false);
     painter.drawRectangle(w - 1, 0, 1, h, false);
     painter.drawRectangle(0, h - 1, w, 1, false);
+
+    // A wider row than any before may call for the horizontal bar: the bars are
+    // placed again now, before they paint, and the rows at the next frame.
+    if (widest != m_widest) {
+        bool const hadBar = m_hbar->height() > 0;
+        m_widest = widest;
+        updateLayout();
+        if (hadBar != (m_hbar->height() > 0))
+            repaint();
+    }
 }
 
 // --- input ---------------------------------------------------------------------------
@@ -313,7 +374,7 @@ void ListBox::mouseEvent(MouseEvent& e)
     bool const drag = e.oldButtons != 0 && (e.buttons & LeftButton);
     int const rowsRight = width() - (m_bar->width() > 0 ? c_barThickness : 0);
     if (press) {
-        if (e.x >= rowsRight)
+        if (e.x >= rowsRight || e.y >= rowsBottom())
             return;
         int const row = rowAt(e.y);
         if (row < 0)
@@ -402,6 +463,10 @@ void ListBox::keyEvent(KeyEvent& e)
         step(0);
     else if (key == KeyCode::End)
         step(count - 1);
+    else if (key == KeyCode::Left)
+        setLeftOffset(m_left.get() - c_rowHeight);
+    else if (key == KeyCode::Right)
+        setLeftOffset(m_left.get() + c_rowHeight);
     else if ((key == KeyCode::Return || key == KeyCode::Enter) && m_current >= 0)
         m_activated.emit(m_current);
     else if (key == KeyCode::Space && extended && control && m_current >= 0) {

@@ -20,7 +20,8 @@
 // extends the selection in extended mode), Control+A selects all, Control+C copies the
 // selected rows, a line each, to the clipboard, and typed text jumps to the next row
 // that starts with it (type-ahead; a pause of a second starts a new search). The
-// wheel and the scroll bar scroll.
+// wheel and the scroll bar scroll. Rows wider than the list get a horizontal bar (its
+// range is the widest row painted so far), and Left and Right scroll sideways.
 
 #include "common/ScrollBar.h"
 #include "foundation/String.h"
@@ -117,6 +118,10 @@ public:
     static constexpr int c_rowHeight = 20;
 
     ScrollBar* verticalBar() const { return m_bar; }
+    ScrollBar* horizontalBar() const { return m_hbar; }
+    // Pixels the rows are scrolled to the left.
+    int leftOffset() const { return m_left.get(); }
+    void setLeftOffset(int pixels);
 
     void sizeOptions(SizeOptions& options) override;
     void updateLayout() override;
@@ -141,6 +146,9 @@ private:
     void typeAhead(char const* text);
     int heldModifiers(int eventModifiers) const;
     void syncBar();
+    // The area the rows take: inside the frame, less the bars that are shown.
+    int rowsWidth();
+    int rowsBottom();
     void scrolled();
 
     ListModel* m_model = nullptr;
@@ -151,6 +159,9 @@ private:
     int m_anchor = -1;
     Property<int> m_top; // the first row in view; the bar edits it
     ScrollBar* m_bar = nullptr;
+    Property<int> m_left; // pixels scrolled sideways; the horizontal bar edits it
+    ScrollBar* m_hbar = nullptr;
+    int m_widest = 0; // the widest row text painted since the model was set
     bool m_focused = false;
     bool m_shiftHeld = false;
     bool m_controlHeld = false;
