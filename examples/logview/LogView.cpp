@@ -113,9 +113,9 @@ bool LogWindow::reload()
 
 void LogWindow::filterChanged()
 {
+    // Other lines now stand at the rows: the selection and the scrolling start afresh.
     m_lines.setFilter(m_filter.get());
-    m_list->setTopRow(0);
-    m_list->modelChanged();
+    m_list->setModel(&m_lines);
     showCount();
     std::printf("filter \"%s\": %zu lines\n", m_filter.get().c_str(), m_lines.matchCount());
 }
