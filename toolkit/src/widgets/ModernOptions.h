@@ -5,9 +5,10 @@
 //
 // They are, for that window:
 //   - keyboard focus (widgets/Focus.h): a click or Tab chooses the widget keys go to;
-//     Space presses the focused button, Return the default one; the focused line
-//     edit takes typed UTF-8 text, selects, and copies and pastes through the
-//     clipboard, and it alone shows a caret;
+//     Space presses the focused button, Return the default one; the wheel goes to
+//     the widget under the pointer; the focused line edit takes typed UTF-8 text,
+//     selects, and copies and pastes through the clipboard, and it alone shows a
+//     caret;
 //   - line edits that keep a field of a fixed size when their text grows long: the
 //     window's layout gives them no more than it gives a 16-byte text as their least
 //     and usual width (wider windows still widen them), so the widgets beside them
