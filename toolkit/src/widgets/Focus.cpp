@@ -17,6 +17,7 @@ struct FocusScope
 {
     Widget* top;
     Widget* focus;
+    bool modern = false; // the window turned the modern options on
 };
 
 std::vector<FocusScope>& scopes()
@@ -270,6 +271,18 @@ void forgetFocus(Widget& widget)
     }
     list.erase(std::remove_if(list.begin(), list.end(), [&widget](FocusScope const& s) { return s.top == &widget; }),
         list.end());
+}
+
+void setModernOptions(Widget& widget)
+{
+    if (FocusScope* const scope = scopeOf(widget))
+        scope->modern = true;
+}
+
+bool isModernWindow(Widget& widget)
+{
+    FocusScope const* const scope = scopeOf(widget);
+    return scope && scope->modern;
 }
 
 } // namespace details
