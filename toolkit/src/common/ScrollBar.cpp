@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
+#include <vector>
 
 namespace Tavo {
 
@@ -30,7 +32,13 @@ int clampPixels(long long v)
 
 } // namespace
 
-ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property) : AbstractValueWidget<int>(parent, property)
+ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property)
+    : ScrollBar(parent, property, ScrollBarOrientation::Vertical)
+{
+}
+
+ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property, ScrollBarOrientation orientation)
+    : AbstractValueWidget<int>(parent, property), m_orientation(orientation), m_quiet(isHorizontal())
 {
     // Every value is stored with notification, the application's position first.
     property.setValue(50);
@@ -46,18 +54,28 @@ ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property) : Abstract
 void ScrollBar::sizeOptions(SizeOptions& options)
 {
     options = c_options;
+    if (isHorizontal())
+        options = {c_options.minHeight, c_options.minWidth, c_options.preferredHeight, c_options.preferredWidth,
+            c_options.maxHeight, c_options.maxWidth};
+}
+
+Rectangle ScrollBar::oriented(Rectangle upright) const
+{
+    if (!isHorizontal())
+        return upright;
+    return {upright.y, upright.x, upright.height, upright.width};
 }
 
 // --- geometry ----------------------------------------------------------------------
 
 Rectangle ScrollBar::getUpHandleRectangle()
 {
-    return {0, 0, width(), c_buttonLength};
+    return oriented({0, 0, across(), c_buttonLength});
 }
 
 Rectangle ScrollBar::getDownHandleRectangle()
 {
-    return {0, height() - c_buttonLength, width(), c_buttonLength};
+    return oriented({0, along() - c_buttonLength, across(), c_buttonLength});
 }
 
 int ScrollBar::getScrollBarHandleHeight()
@@ -68,13 +86,13 @@ int ScrollBar::getScrollBarHandleHeight()
     long long const divisor = static_cast<long long>(m_maximum.get()) - m_minimum.get() + m_pageStep.get();
     if (divisor == 0)
         return c_buttonLength;
-    long long const length = (static_cast<long long>(height() - 2 * c_buttonLength) * m_pageStep.get()) / divisor;
+    long long const length = (static_cast<long long>(along() - 2 * c_buttonLength) * m_pageStep.get()) / divisor;
     return length > 16 ? clampPixels(length) : c_buttonLength;
 }
 
 int ScrollBar::trackLength()
 {
-    return height() - 2 * c_buttonLength - getScrollBarHandleHeight();
+    return along() - 2 * c_buttonLength - getScrollBarHandleHeight();
 }
 
 bool ScrollBar::isDegenerate()
@@ -88,7 +106,7 @@ Rectangle ScrollBar::getScrollHandleRectangle()
     if (!isDegenerate())
         offset = clampPixels((static_cast<long long>(m_property->get()) - m_minimum.get()) * trackLength()
             / (static_cast<long long>(m_maximum.get()) - m_minimum.get()));
-    return {0, offset + c_buttonLength, width(), getScrollBarHandleHeight()};
+    return oriented({0, offset + c_buttonLength, across(), getScrollBarHandleHeight()});
 }
 
 // --- painting ----------------------------------------------------------------------
@@ -103,11 +121,16 @@ void ScrollBar::paintEvent(PaintEvent&)
     painter.setBrush(c_troughColour);
     painter.drawRectangle(0, 0, w, h, false);
     painter.setBrush(c_buttonColour);
-    painter.drawRectangle(0, 0, w, c_buttonLength, false);
-    painter.drawRectangle(0, h - c_buttonLength, w, c_buttonLength, false);
+    for (Rectangle const button : {getUpHandleRectangle(), getDownHandleRectangle()})
+        painter.drawRectangle(button.x, button.y, button.width, button.height, false);
     painter.setBrush(c_handleColour);
     Rectangle const handle = getScrollHandleRectangle();
     painter.drawRectangle(handle.x, handle.y, handle.width, handle.height, false);
+
+    if (isHorizontal()) {
+        paintSidewaysArrows(painter);
+        return;
+    }
 
     // 4. The arrows. At double resolution the down arrow is the up arrow's bitmap
     //    with its rows in reverse order.
@@ -128,7 +151,47 @@ void ScrollBar::paintEvent(PaintEvent&)
     }
 }
 
+// The arrows of a horizontal bar: the upright pictures turned a quarter, so that the
+// up arrow points left and the down arrow right.
+void ScrollBar::paintSidewaysArrows(Painter& painter)
+{
+    auto transposed = [](std::uint32_t const* source, int w, int h) {
+        std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
+        for (int row = 0; row < w; ++row)
+            for (int column = 0; column < h; ++column)
+                out[std::size_t(row * h + column)] = source[column * w + row];
+        return out;
+    };
+    int const w = width();
+    if (look::useDoubleResolution(painter)) {
+        int const side = ScrollBarArrow.width;
+        int const rows = ScrollBarArrow.height;
+        auto pixels = expandBitmap(ScrollBarArrow);
+        auto const left = transposed(pixels.get(), side, rows);
+        painter.drawPixelBuffer(3, 3, reinterpret_cast<unsigned char const*>(left.data()), rows, side, 4);
+        for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(&pixels[std::size_t(top * side)], &pixels[std::size_t((top + 1) * side)],
+                &pixels[std::size_t(bottom * side)]);
+        auto const right = transposed(pixels.get(), side, rows);
+        painter.drawPixelBuffer(w - 10, 3, reinterpret_cast<unsigned char const*>(right.data()), rows, side, 4);
+        return;
+    }
+    auto const left = transposed(g_scrollUpHandleImage.pixels, g_scrollUpHandleImage.width, g_scrollUpHandleImage.height);
+    auto const right =
+        transposed(g_scrollDownHandleImage.pixels, g_scrollDownHandleImage.width, g_scrollDownHandleImage.height);
+    painter.drawPixelBuffer(5, 5, reinterpret_cast<unsigned char const*>(left.data()), g_scrollUpHandleImage.height,
+        g_scrollUpHandleImage.width, 4);
+    painter.drawPixelBuffer(w - 12, 5, reinterpret_cast<unsigned char const*>(right.data()),
+        g_scrollDownHandleImage.height, g_scrollDownHandleImage.width, 4);
+}
+
 // --- input ---------------------------------------------------------------------------
+
+void ScrollBar::report(char const* step)
+{
+    if (!m_quiet)
+        diagOut(step);
+}
 
 void ScrollBar::setPosition(long long position)
 {
@@ -145,10 +208,11 @@ void ScrollBar::mouseEvent(MouseEvent& e)
         return;
     }
 
-    int const x = e.x;
-    int const y = e.y;
-    int const w = width();
-    int const h = height();
+    // A horizontal bar works as an upright one with x and y exchanged.
+    int const x = isHorizontal() ? e.y : e.x;
+    int const y = isHorizontal() ? e.x : e.y;
+    int const w = across();
+    int const h = along();
     long long const position = m_property->get();
     long long const range = static_cast<long long>(m_maximum.get()) - m_minimum.get();
     bool const across = 0 < x && x < w;
@@ -156,22 +220,22 @@ void ScrollBar::mouseEvent(MouseEvent& e)
     // 2. A press acts once, in the first area that holds it; the gaps between the
     //    areas do nothing.
     if (e.oldButtons == 0) {
-        Rectangle const handle = getScrollHandleRectangle();
+        Rectangle const handle = oriented(getScrollHandleRectangle());
         if (across && 1 <= y && y <= 16) {
-            diagOut("line up\n");
+            report("line up\n");
             setPosition(position - m_lineStep.get());
         } else if (across && h - c_buttonLength < y && y < h) {
-            diagOut("line down\n");
+            report("line down\n");
             setPosition(position + m_lineStep.get());
         } else if (handle.x < x && x < handle.x + handle.width && handle.y < y && y < handle.y + handle.height) {
             // Keeps the grab point: position = (range * y + offset) / track.
             m_dragOffset = trackLength() * position - range * y;
             m_dragging = true;
         } else if (across && 19 <= y && y < handle.y) {
-            diagOut("page up\n");
+            report("page up\n");
             setPosition(position - m_pageStep.get());
         } else if (across && handle.y + handle.height + 1 < y && y < h - 18) {
-            diagOut("page down\n");
+            report("page down\n");
             setPosition(position + m_pageStep.get());
         }
     }
