@@ -49,7 +49,8 @@ void TextEditor::insertText(std::string_view text)
 
 void TextEditor::typeText(std::string_view text)
 {
-    change(selectionStart(), selectionEnd(), text, hasSelection() ? EditKind::Other : EditKind::Typing);
+    // Typing over a selection starts a step (it removes text); what follows joins it.
+    change(selectionStart(), selectionEnd(), text, EditKind::Typing);
 }
 
 void TextEditor::cut()

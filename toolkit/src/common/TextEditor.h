@@ -16,8 +16,8 @@
 //
 // Undo keeps every change as the bytes it removed and inserted. Characters typed one
 // after another, without moving the caret in between, are one step; so are Backspaces
-// or Deletes in a row; a paste, a cut and a change of the selected text by typing over
-// it start a step of their own. A new change clears what could be redone.
+// or Deletes in a row; a paste and a cut are steps of their own, and typing over a
+// selection starts a new step. A new change clears what could be redone.
 
 #include "common/TextView.h"
 
