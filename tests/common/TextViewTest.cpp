@@ -385,8 +385,11 @@ TEST(TextEditor, UndoAndRedoTypingAndPaste)
     s.type("hello");
     s.press(KeyCode::Return);
     s.type("world");
-    s.ctrl('z'); // the whole run of typing
+    s.ctrl('z'); // the run of typing since the Return
+    EXPECT_EQ(s.view->text(), "hello");
+    s.ctrl('z');
     EXPECT_EQ(s.view->text(), "");
+    s.ctrl('y');
     s.ctrl('y');
     EXPECT_EQ(s.view->text(), "hello\nworld");
     EXPECT_EQ(s.view->caret(), s.view->text().size());

@@ -24,10 +24,11 @@ void TextEditor::change(std::size_t start, std::size_t end, std::string_view wit
     std::string removed = text.substr(start, end - start);
 
     // Steps of one kind in a row join the step before, as long as the caret has not
-    // moved away from where that step left it.
+    // moved away from where that step left it; a new line typed starts a step.
     Change* last = m_undo.empty() ? nullptr : &m_undo.back();
     bool const untouched = last && m_caret == m_anchor && m_caret == last->start + last->inserted.size();
-    if (untouched && kind == EditKind::Typing && last->kind == kind && removed.empty()) {
+    bool const newLine = !with.empty() && with.front() == '\n';
+    if (untouched && kind == EditKind::Typing && last->kind == kind && removed.empty() && !newLine) {
         last->inserted.append(with);
     } else if (untouched && kind == EditKind::Deleting && last->kind == kind && with.empty() && end == last->start) {
         last->removed.insert(0, removed); // Backspace again

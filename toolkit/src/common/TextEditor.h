@@ -15,7 +15,8 @@
 // back, so the keyboard can always leave the editor.
 //
 // Undo keeps every change as the bytes it removed and inserted. Characters typed one
-// after another, without moving the caret in between, are one step; so are Backspaces
+// after another, without moving the caret in between, are one step up to the next
+// Return, which starts a step of its own; so are Backspaces
 // or Deletes in a row; a paste and a cut are steps of their own, and typing over a
 // selection starts a new step. A new change clears what could be redone.
 

@@ -147,6 +147,7 @@ void TextView::textReset()
     m_wrapCache.clear();
     syncBars();
     repaintText();
+    textChanged();
 }
 
 void TextView::replaceText(std::size_t start, std::size_t end, std::string_view with)
@@ -158,6 +159,7 @@ void TextView::replaceText(std::size_t start, std::size_t end, std::string_view 
     clampTop();
     syncBars();
     repaintText();
+    textChanged();
 }
 
 // --- look ----------------------------------------------------------------------------

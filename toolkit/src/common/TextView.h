@@ -128,6 +128,8 @@ public:
     void focusChanged(bool focused) override;
 
 protected:
+    // Called after every change of the text: setText, loadFile and each edit.
+    virtual void textChanged() {}
     // Whether keys and the wheel are for this view now (see the header comment).
     bool takesInput();
     // The editor's keys, offered before the view's own; true when handled.
