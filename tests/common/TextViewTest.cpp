@@ -2,6 +2,7 @@
 // how they scroll, wrapping, selection with mouse and keys, copy, editing and undo,
 // Tab with keyboard focus, scale 2 and golden pictures.
 
+#include "support/DiagnosticCapture.h"
 #include "support/Golden.h"
 
 #include <Tavo.h>
@@ -506,4 +507,66 @@ TEST(TextViewGolden, WrappedRows)
     clearFocus(s.top);
     s.window.paint();
     EXPECT_TRUE(golden::matches(s.window.buffer(), {0, 0, 160, 80}, "textview-wrapped"));
+}
+
+// --- the horizontal scroll bar ---------------------------------------------------------
+
+TEST(HorizontalScrollBar, IsTheUprightBarOnItsSide)
+{
+    // A bar 134 wide: with the defaults the handle is 17 long and the track 83, as an
+    // upright bar 134 high has them.
+    VBox top{nullptr};
+    top.m_margin.setValue(0);
+    HeadlessWindow window(top, 134, 40);
+    Property<int> position;
+    auto* bar = new ScrollBar(&top, position, ScrollBarOrientation::Horizontal);
+    top.updateLayout();
+    ASSERT_EQ(bar->width(), 134);
+    ASSERT_EQ(bar->height(), 17);
+    EXPECT_EQ(position.get(), 50);
+    Rectangle const handle = bar->getScrollHandleRectangle();
+    EXPECT_EQ(handle.x, 50 * 83 / 100 + 17);
+    EXPECT_EQ(handle.width, 17);
+    EXPECT_EQ(handle.height, 17);
+
+    test::DiagnosticCapture const printed;
+    struct Press { int x; int expected; };
+    Press const presses[] = {
+        {5, 49},    // the left arrow: a line towards the minimum
+        {130, 50},  // the right arrow
+        {30, 30},   // the page area left of the handle
+        {100, 50},  // right of it
+    };
+    for (Press const& p : presses) {
+        window.mouseMove(p.x, 8);
+        window.mousePress(LeftButton);
+        window.mouseRelease(LeftButton);
+        EXPECT_EQ(position.get(), p.expected) << p.x;
+    }
+    // A drag of the handle 10 pixels right moves it as an upright drag 10 down would.
+    int const grab = bar->getScrollHandleRectangle().x + 8;
+    window.mouseMove(grab, 8);
+    window.mousePress(LeftButton);
+    window.mouseMove(grab + 10, 8);
+    window.mouseRelease(LeftButton);
+    EXPECT_EQ(position.get(), 50 + 1000 / 83);
+    EXPECT_TRUE(printed.lines().empty()); // a horizontal bar prints no steps
+}
+
+TEST(HorizontalScrollBar, AQuietUprightBarPrintsNoSteps)
+{
+    HBox top{nullptr};
+    top.m_margin.setValue(0);
+    HeadlessWindow window(top, 40, 134);
+    Property<int> position;
+    auto* bar = new ScrollBar(&top, position);
+    top.updateLayout();
+    test::DiagnosticCapture const printed;
+    window.click(8, 5);
+    EXPECT_EQ(printed.lines(), std::vector<std::string>{"out: line up"});
+    bar->setQuiet(true);
+    window.mouseMove(1, 1);
+    window.click(8, 5);
+    EXPECT_EQ(position.get(), 48);
+    EXPECT_EQ(printed.lines().size(), 1u);
 }
