@@ -570,3 +570,18 @@ TEST(HorizontalScrollBar, AQuietUprightBarPrintsNoSteps)
     EXPECT_EQ(position.get(), 48);
     EXPECT_EQ(printed.lines().size(), 1u);
 }
+
+TEST(TextView, ATallerWindowShowsMoreRowsAndKeepsTheEndInPlace)
+{
+    Scene<> s(320, 120);
+    s.view->setText(numberedLines(30));
+    s.view->scrollToEnd();
+    s.window.paint();
+    std::size_t const before = s.view->shownRows().size();
+    s.window.resize(320, 240);
+    s.window.paint();
+    auto const rows = s.view->shownRows();
+    EXPECT_GT(rows.size(), before);
+    EXPECT_EQ(rows.back().position.line, 30u); // no empty room below the last line
+    EXPECT_EQ(s.view->topRow().line, std::size_t(31 - s.view->pageRows()));
+}

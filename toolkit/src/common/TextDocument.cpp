@@ -78,6 +78,10 @@ void TextDocument::buildIndex()
         p = found + 1;
     }
     m_longestLine = std::max(longest, m_text.size() - previous);
+    // Short lines outgrow the guess and leave up to half the index unused: hand the
+    // rest back, so the index stays at one word per line.
+    if (m_lineStarts.capacity() - m_lineStarts.size() > m_lineStarts.size() / 8 + 64)
+        m_lineStarts.shrink_to_fit();
 }
 
 std::size_t TextDocument::lineStart(std::size_t line) const

@@ -700,6 +700,7 @@ void TextView::paintPage(Widget& page)
 
     setFont(painter);
     int const height = rowHeight();
+    clampTop(); // a resize may have left room below the last row
     std::vector<ShownRow> const rows = shownRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         drawRow(painter, rows[i], c_textTop + int(i) * height);
