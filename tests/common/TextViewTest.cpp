@@ -242,7 +242,7 @@ TEST(TextView, WrapsAtSpacesAndBetweenCharactersOfLongWords)
     std::string longWord;
     for (int i = 0; i < 200; ++i)
         longWord += "\xC3\xA9"; // é: two bytes each
-    s.view->setText(words + "\n" + longWord + "\nlast");
+    s.view->setText(words + "\n" + longWord + "\n" + numberedLines(50)); // more than fits
     s.view->setWrapping(true);
     s.window.paint();
     EXPECT_EQ(s.view->horizontalBar()->height(), 0); // hidden while wrapping
