@@ -253,6 +253,22 @@ int TextView::widthOf(Painter& painter, std::size_t start, std::size_t end)
     return x;
 }
 
+std::size_t TextView::lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width)
+{
+    std::string const& text = m_document.text();
+    for (;;) {
+        std::size_t mid = utf8text::boundaryAtOrBefore(text, fits + (over - fits) / 2);
+        if (mid <= fits)
+            mid = utf8text::nextBoundary(text, fits);
+        if (mid >= over)
+            return fits;
+        if (widthOf(painter, start, mid) <= width)
+            fits = mid;
+        else
+            over = mid;
+    }
+}
+
 std::size_t TextView::nearestBoundary(Painter& painter, std::size_t start, std::size_t end, int x)
 {
     std::string const& text = m_document.text();
@@ -260,21 +276,9 @@ std::size_t TextView::nearestBoundary(Painter& painter, std::size_t start, std::
         return start;
     if (widthOf(painter, start, end) <= x)
         return end;
-    // The last boundary that starts at or before x, by bisection; then whichever of it
-    // and the next one is nearer.
-    std::size_t lo = start;
-    std::size_t hi = end;
-    for (;;) {
-        std::size_t mid = utf8text::boundaryAtOrBefore(text, lo + (hi - lo) / 2);
-        if (mid <= lo)
-            mid = utf8text::nextBoundary(text, lo);
-        if (mid >= hi)
-            break;
-        if (widthOf(painter, start, mid) <= x)
-            lo = mid;
-        else
-            hi = mid;
-    }
+    // The last boundary that starts at or before x; then whichever of it and the next
+    // one is nearer.
+    std::size_t const lo = lastFitting(painter, start, start, end, x);
     std::size_t const next = std::min(utf8text::nextBoundary(text, lo), end);
     int const before = x - widthOf(painter, start, lo);
     int const after = widthOf(painter, start, next) - x;
@@ -330,18 +334,8 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
         }
         if (fits >= end)
             break; // the rest of the line fits
-        // 2. Bisect for the last boundary that fits.
-        for (;;) {
-            std::size_t mid = utf8text::boundaryAtOrBefore(text, fits + (over - fits) / 2);
-            if (mid <= fits)
-                mid = utf8text::nextBoundary(text, fits);
-            if (mid >= over)
-                break;
-            if (widthOf(painter, pos, mid) <= width)
-                fits = mid;
-            else
-                over = mid;
-        }
+        // 2. The last boundary that fits.
+        fits = lastFitting(painter, pos, fits, over, width);
         // 3. Break after the last space that fits (spaces after it hang past the
         //    edge), or between characters when a word alone is wider than the view;
         //    a row holds at least one character.

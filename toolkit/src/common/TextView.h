@@ -166,6 +166,9 @@ private:
     // The width of text[start, end) as drawn from a row's start (tabs to their stops).
     int widthOf(Painter& painter, std::size_t start, std::size_t end);
     int tabWidth(Painter& painter);
+    // By bisection, the last boundary b in [fits, over) with widthOf(start, b) <= width,
+    // where `fits` is known to fit and `over` not to.
+    std::size_t lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width);
     // The boundary in [start, end] whose x (from start) is nearest to `x`.
     std::size_t nearestBoundary(Painter& painter, std::size_t start, std::size_t end, int x);
     int textAreaWidth();
