@@ -9,6 +9,10 @@
 //                    (with wrapping: ScrollRowWrapped)   filled and the same number of
 //                                                        rows drawn with drawText
 //
+//   TypeAtStart/<MB> a character typed at the start of  Peer/MoveText/<MB>: the text
+//                    a TextEditor and a repaint          moved one byte (what inserting
+//                                                        into one buffer costs)
+//
 // Open against ReadAndCount is the cost of the view over reading the bytes; ScrollRow
 // at 1 MB against 100 MB shows that a frame does not depend on the text's size, and
 // against DrawRows what the view adds to drawing the rows themselves.
@@ -130,6 +134,42 @@ static void ScrollRowWrapped(benchmark::State& state)
     scroll(state, true);
 }
 
+static void TypeAtStart(benchmark::State& state)
+{
+    VBox top{nullptr};
+    HeadlessWindow window(top, c_width, c_height);
+    auto* editor = new TextEditor(&top);
+    top.updateLayout();
+    enableKeyboardFocus(top);
+    setFocus(*editor);
+    if (!editor->loadFile(logFile(megabytesOf(state)).c_str())) {
+        state.SkipWithError("cannot read the log");
+        return;
+    }
+    window.paint();
+    for (auto _ : state) {
+        Event e = Event::makeKey('x', 0, "x", 0);
+        window.send(e);
+        window.paint();
+    }
+}
+
+static void PeerMoveText(benchmark::State& state)
+{
+    std::FILE* file = std::fopen(logFile(megabytesOf(state)).c_str(), "rb");
+    if (!file) {
+        state.SkipWithError("cannot read the log");
+        return;
+    }
+    std::string text(std::size_t(megabytesOf(state)) * 1000 * 1000, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    for (auto _ : state) {
+        text.insert(text.begin(), 'x');
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
 static void PeerReadAndCount(benchmark::State& state)
 {
     std::string const& path = logFile(megabytesOf(state));
@@ -190,6 +230,8 @@ BENCHMARK(PeerReadAndCount)->Name("Peer/ReadAndCount")->Arg(1)->Arg(100)->Unit(b
 BENCHMARK(OpenWrapped)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollRow)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollRowWrapped)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeAtStart)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PeerMoveText)->Name("Peer/MoveText")->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PeerDrawRows)->Name("Peer/DrawRows")->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
