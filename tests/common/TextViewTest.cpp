@@ -585,3 +585,25 @@ TEST(TextView, ATallerWindowShowsMoreRowsAndKeepsTheEndInPlace)
     EXPECT_EQ(rows.back().position.line, 30u); // no empty room below the last line
     EXPECT_EQ(s.view->topRow().line, std::size_t(31 - s.view->pageRows()));
 }
+
+TEST(TextEditor, InAWindowWithoutKeyboardFocusTakesEveryKeyOfferedToIt)
+{
+    VBox top{nullptr};
+    HeadlessWindow window(top, 200, 100);
+    auto* editor = new TextEditor(&top);
+    top.updateLayout();
+    for (char const* typed : {"o", "k"}) {
+        Event e = Event::makeKey(typed[0], 0, typed, 0);
+        window.send(e);
+        EXPECT_TRUE(e.accepted());
+    }
+    Event tab = Event::makeKey(KeyCode::Tab, 0, "\t", 0);
+    window.send(tab);
+    EXPECT_EQ(editor->text(), "ok\t");
+    // The caret shows without a focus: the column left of the text's start is black.
+    editor->setText("");
+    window.paint();
+    int x = 0, y = 0;
+    ASSERT_TRUE(editor->pointOf(0, x, y));
+    EXPECT_EQ(window.pixel(editor->worldX() + x, editor->worldY() + y + 2) & 0xFFFFFF, 0u);
+}

@@ -92,7 +92,7 @@ std::size_t TextDocument::lineStart(std::size_t line) const
 std::size_t TextDocument::lineEnd(std::size_t line) const
 {
     if (line + 1 >= m_lineStarts.size())
-        return line < m_lineStarts.size() ? m_text.size() : m_text.size();
+        return m_text.size(); // the last line has no LF
     std::size_t end = m_lineStarts[line + 1] - 1; // the LF
     if (end > m_lineStarts[line] && m_text[end - 1] == '\r')
         --end;

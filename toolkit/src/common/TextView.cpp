@@ -762,8 +762,9 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
     if (!m_wrapping)
         m_widest = std::max(m_widest, x + 1);
 
-    // 3. The caret, while the view has the focus.
-    if (m_focused && m_caret >= row.start && m_caret <= row.end && rowOf(m_caret) == row.position) {
+    // 3. The caret, while the view takes keys: with the focus, or in a window without
+    //    keyboard focus.
+    if ((m_focused || !isKeyboardFocusEnabled(*this)) && m_caret >= row.start && m_caret <= row.end && rowOf(m_caret) == row.position) {
         int const cx = left + widthOf(painter, row.start, m_caret);
         painter.setBrush(c_text);
         painter.drawRectangle(cx, y, 1, height, false);
