@@ -607,3 +607,23 @@ TEST(TextEditor, InAWindowWithoutKeyboardFocusTakesEveryKeyOfferedToIt)
     ASSERT_TRUE(editor->pointOf(0, x, y));
     EXPECT_EQ(window.pixel(editor->worldX() + x, editor->worldY() + y + 2) & 0xFFFFFF, 0u);
 }
+
+TEST(TextEditor, ReturnIsANewLineEvenBesideADefaultButton)
+{
+    Scene<TextEditor> s;
+    auto* ok = new Button(&s.top, "OK");
+    ok->m_default.setValue(true);
+    s.top.updateLayout();
+    int clicks = 0;
+    ok->m_clicked.connect([&clicks] { ++clicks; });
+    s.type("a");
+    s.press(KeyCode::Return);
+    EXPECT_EQ(s.view->text(), "a\n");
+    EXPECT_EQ(clicks, 0);
+    // A read-only view leaves Return to the default button.
+    auto* view = new TextView(&s.top);
+    s.top.updateLayout();
+    setFocus(*view);
+    s.press(KeyCode::Return);
+    EXPECT_EQ(clicks, 1);
+}
