@@ -627,3 +627,31 @@ TEST(TextEditor, ReturnIsANewLineEvenBesideADefaultButton)
     s.press(KeyCode::Return);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(TextView, ALineOfMegabytesIsShownAndWrappedWithoutMeasuringItWhole)
+{
+    Scene<> s(300, 150);
+    std::string huge;
+    for (int i = 0; i < 1000000; ++i)
+        huge += "\xC3\xA9"; // é: 2 MB, no space
+    s.view->setText(huge + "\nafter");
+    s.window.paint();
+    // The part beyond the right edge is estimated: the bar reaches far to the right.
+    EXPECT_GT(s.view->horizontalBar()->m_maximum.get(), 100000);
+
+    s.view->setWrapping(true);
+    s.window.paint();
+    auto const rows = s.view->shownRows();
+    ASSERT_GT(rows.size(), 3u);
+    std::size_t const first = rows[0].end - rows[0].start;
+    EXPECT_GT(first, 10u);
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].position.line, 0u);
+        EXPECT_EQ(rows[i].start % 2, 0u) << "row " << i << " starts inside a character";
+        EXPECT_EQ(rows[i].end - rows[i].start, first);
+    }
+    s.press(KeyCode::End, nullptr, ControlModifier);
+    auto const last = s.view->shownRows();
+    EXPECT_EQ(s.rowText(last.back()), "after");
+    EXPECT_EQ(last.front().position.line, 0u); // the rows before it are the long line's
+}

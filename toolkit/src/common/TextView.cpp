@@ -22,6 +22,9 @@ constexpr unsigned c_text = 0xFF000000;
 constexpr unsigned c_selection = 0xFFB4D5FE;         // with the focus
 constexpr unsigned c_inactiveSelection = 0xFFDADADA; // without
 constexpr int c_tabColumns = 8;
+constexpr std::size_t c_pieceBytes = 256; // the longest run shaped at once
+// Lines longer than this wrap every so many bytes, without measuring each row.
+constexpr std::size_t c_measuredLine = 64 * 1024;
 constexpr int c_wheelRowsPerNotch = 3;
 constexpr std::size_t c_wrapCacheLines = 4096; // lines whose wrapped rows are kept
 // Two presses this close in time and place make a double click.
@@ -43,6 +46,40 @@ bool isWordByte(char c)
 int clampToInt(std::size_t v)
 {
     return v > std::size_t(INT_MAX) ? INT_MAX : int(v);
+}
+
+// Walks text[start, end) as the painter measures and draws it: in pieces between tabs
+// (a tab goes to the next stop, a CR takes no room), and a long run of text in pieces
+// of at most c_pieceBytes, so that no line is ever shaped whole. For each piece,
+// `scratch` holds its text and visit(pieceStart, x) is called with the x where it
+// starts; visit returns false to stop there. Returns the x reached.
+template <typename Visit>
+int forEachPiece(Painter& painter, std::string const& text, String& scratch, std::size_t start, std::size_t end,
+    Visit&& visit)
+{
+    int x = 0;
+    int tab = 0;
+    std::size_t piece = start;
+    for (std::size_t i = start; i <= end; ++i) {
+        bool const last = i == end;
+        bool const control = !last && (text[i] == '\t' || text[i] == '\r');
+        bool const full = !last && !control && i - piece >= c_pieceBytes && utf8text::boundaryAtOrBefore(text, i) == i;
+        if (!last && !control && !full)
+            continue;
+        if (i > piece) {
+            scratch.assign(text, piece, i - piece);
+            if (!visit(piece, x))
+                return x;
+            x += painter.textExtents(scratch.c_str()).width;
+        }
+        if (control && text[i] == '\t') {
+            if (tab == 0)
+                tab = std::max(1, c_tabColumns * painter.textExtents(" ").width);
+            x = (x / tab + 1) * tab;
+        }
+        piece = control ? i + 1 : i;
+    }
+    return x;
 }
 
 } // namespace
@@ -224,33 +261,9 @@ void TextView::sizeOptions(SizeOptions& options)
 
 // --- measuring -----------------------------------------------------------------------
 
-int TextView::tabWidth(Painter& painter)
-{
-    return std::max(1, c_tabColumns * painter.textExtents(" ").width);
-}
-
 int TextView::widthOf(Painter& painter, std::size_t start, std::size_t end)
 {
-    // Pieces between tabs are measured as the painter draws them; a tab goes to the
-    // next stop and a CR takes no room.
-    std::string const& text = m_document.text();
-    int x = 0;
-    std::size_t piece = start;
-    for (std::size_t i = start; i <= end; ++i) {
-        bool const last = i == end;
-        if (!last && text[i] != '\t' && text[i] != '\r')
-            continue;
-        if (i > piece) {
-            m_scratch.assign(text, piece, i - piece);
-            x += painter.textExtents(m_scratch.c_str()).width;
-        }
-        if (!last && text[i] == '\t') {
-            int const tab = tabWidth(painter);
-            x = (x / tab + 1) * tab;
-        }
-        piece = i + 1;
-    }
-    return x;
+    return forEachPiece(painter, m_document.text(), m_scratch, start, end, [](std::size_t, int) { return true; });
 }
 
 std::size_t TextView::lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width)
@@ -314,6 +327,20 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
     Painter painter(m_page);
     setFont(painter);
     starts.assign(1, 0);
+    if (end - lineStart > c_measuredLine) {
+        // So long a line is cut every so many bytes, as many as fit of the widest
+        // ASCII letter, each cut brought back onto a character boundary.
+        std::size_t const step = std::size_t(std::max(1, width / std::max(1, painter.textExtents("W").width)));
+        for (std::size_t previous = lineStart;;) {
+            std::size_t cut = utf8text::boundaryAtOrBefore(text, previous + step);
+            if (cut <= previous)
+                cut = utf8text::nextBoundary(text, previous);
+            if (cut >= end)
+                return;
+            starts.push_back(cut - lineStart);
+            previous = cut;
+        }
+    }
     std::size_t pos = lineStart;
     while (pos < end) {
         // 1. Probe ever longer pieces until one does not fit, so a long line is not
@@ -737,30 +764,26 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
         }
     }
 
-    // 2. The text, piece by piece between tabs; pieces right of the view are measured
-    //    (for the horizontal range) but not drawn.
+    // 2. The text, piece by piece. Pieces past the view's right edge are not drawn;
+    //    the width of the rest of a long line is estimated from what was measured
+    //    (it sets the horizontal range, and grows exact as the line is scrolled).
     painter.setPen(c_text);
-    int x = 0;
     int const visibleRight = m_scrollX + textAreaWidth();
-    std::size_t piece = row.start;
-    for (std::size_t i = row.start; i <= row.end; ++i) {
-        bool const last = i == row.end;
-        if (!last && text[i] != '\t' && text[i] != '\r')
-            continue;
-        if (i > piece) {
-            m_scratch.assign(text, piece, i - piece);
-            if (x <= visibleRight)
-                painter.drawText(left + x, y, m_scratch);
-            x += painter.textExtents(m_scratch.c_str()).width;
+    std::size_t stoppedAt = row.end;
+    int const x = forEachPiece(painter, text, m_scratch, row.start, row.end, [&](std::size_t piece, int at) {
+        if (at > visibleRight) {
+            stoppedAt = piece;
+            return false;
         }
-        if (!last && text[i] == '\t') {
-            int const tab = tabWidth(painter);
-            x = (x / tab + 1) * tab;
-        }
-        piece = i + 1;
+        painter.drawText(left + at, y, m_scratch);
+        return true;
+    });
+    if (!m_wrapping) {
+        long long width = x + 1;
+        if (stoppedAt < row.end && stoppedAt > row.start)
+            width += static_cast<long long>(row.end - stoppedAt) * x / static_cast<long long>(stoppedAt - row.start);
+        m_widest = std::max(m_widest, int(std::min<long long>(width, 1 << 30)));
     }
-    if (!m_wrapping)
-        m_widest = std::max(m_widest, x + 1);
 
     // 3. The caret, while the view takes keys: with the focus, or in a window without
     //    keyboard focus.

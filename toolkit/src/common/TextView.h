@@ -31,7 +31,10 @@
 // rows of the whole text is never computed.
 //
 // Without wrapping the horizontal bar's range is the widest line drawn so far (lines
-// are measured only when shown). A very long single line is shaped whole when shown.
+// are measured only when shown, and only up to the view's right edge: the rest of a
+// long line is estimated). Text is shaped in pieces of at most 256 bytes, so a line
+// of any length is never shaped whole; a line longer than 64 KiB wraps every so many
+// bytes (as many as fit of the widest letter) instead of at measured spaces.
 
 #include "common/ScrollBar.h"
 #include "common/TextDocument.h"
@@ -165,7 +168,6 @@ private:
     void setFont(Painter& painter);
     // The width of text[start, end) as drawn from a row's start (tabs to their stops).
     int widthOf(Painter& painter, std::size_t start, std::size_t end);
-    int tabWidth(Painter& painter);
     // By bisection, the last boundary b in [fits, over) with widthOf(start, b) <= width,
     // where `fits` is known to fit and `over` not to.
     std::size_t lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width);
