@@ -10,24 +10,27 @@
 // whose range is empty (maximum not above minimum) or whose track has no length
 // draws its handle at the start and ignores attempts to move it.
 //
-// A horizontal bar is the same bar turned on its side: the "up" button is at the
-// left, the "down" button at the right, and the geometry's y becomes x. It prints no
-// step lines (those belong to the vertical bar); setQuiet(true) silences a vertical
-// one too, for widgets that use bars as their own parts.
+// The bars of scroll areas and lists are made with an orientation: the same look and
+// handling, vertical or lying on its side (the arrows then point left and right, "up"
+// is left), and quiet - they keep the property's value, print no step messages, and
+// show m_focus as a dotted outline inside the handle.
 
 #include "common/AbstractValueWidget.h"
 
 namespace Tavo {
 
-enum class ScrollBarOrientation { Vertical, Horizontal };
-
 class ScrollBar : public AbstractValueWidget<int>
 {
 public:
-    ScrollBar(Widget* parent, AbstractProperty<int>& property);
-    ScrollBar(Widget* parent, AbstractProperty<int>& property, ScrollBarOrientation orientation);
+    enum class Orientation { Vertical, Horizontal };
 
-    // Geometry in widget coordinates: the two arrow buttons, the handle and its length.
+    ScrollBar(Widget* parent, AbstractProperty<int>& property);
+    ScrollBar(Widget* parent, AbstractProperty<int>& property, Orientation orientation);
+
+    Orientation orientation() const { return m_horizontal ? Orientation::Horizontal : Orientation::Vertical; }
+
+    // Geometry in widget coordinates: the two arrow buttons, the handle and its length
+    // (a horizontal bar's "up" button is its left one, the length runs along x).
     Rectangle getUpHandleRectangle();
     Rectangle getDownHandleRectangle();
     Rectangle getScrollHandleRectangle();
@@ -45,29 +48,26 @@ public:
     Property<bool> m_disabled; // kept for the UI description; not read
     Property<bool> m_focus;    // likewise
 
-    bool isHorizontal() const { return m_orientation == ScrollBarOrientation::Horizontal; }
-    // No "line up", "page down" ... lines on standard output.
-    void setQuiet(bool quiet) { m_quiet = quiet; }
-
 private:
-    // The bar's extent along its axis and across it.
-    int along() { return isHorizontal() ? width() : height(); }
-    int across() { return isHorizontal() ? height() : width(); }
-    // A rectangle given as if the bar stood upright, turned for a horizontal bar.
-    Rectangle oriented(Rectangle upright) const;
+    // Along the bar and across it: height and width, or width and height on its side.
+    int length() { return m_horizontal ? width() : height(); }
+    int thickness() { return m_horizontal ? height() : width(); }
+    // A rectangle given along and across the bar, in widget coordinates.
+    Rectangle placed(int along, int across, int alongSize, int acrossSize);
+    void paintArrows(Painter& painter);
+    // The range, steps and flags a new bar starts with, each set with notification.
+    void setDefaults();
     // The length the handle can travel; 0 or less when the bar is too short.
     int trackLength();
     // True when the range or the track cannot be divided by.
     bool isDegenerate();
     // Clamps to the range and stores with setValue; nothing on a degenerate bar.
     void setPosition(long long position);
-    void report(char const* step);
-    void paintSidewaysArrows(Painter& painter);
 
     bool m_dragging = false;
     long long m_dragOffset = -1;
-    ScrollBarOrientation m_orientation = ScrollBarOrientation::Vertical;
-    bool m_quiet = false;
+    bool m_horizontal = false;
+    bool m_reportsSteps = true; // prints "line up" and the like
 };
 
 } // namespace Tavo

@@ -145,15 +145,13 @@ TextView::TextView(Widget* parent)
     body->m_margin.setValue(0);
     body->m_spacing.setValue(0);
     m_page = new TextViewPage(body, *this);
-    m_verticalBar = new ScrollBar(body, m_verticalPosition);
+    // Bars made with an orientation keep the position's value and print nothing.
+    m_verticalBar = new ScrollBar(body, m_verticalPosition, ScrollBar::Orientation::Vertical);
     m_barRow = new TextViewBarRow(this, *this);
-    m_horizontalBar = new ScrollBar(m_barRow, m_horizontalPosition, ScrollBarOrientation::Horizontal);
+    m_horizontalBar = new ScrollBar(m_barRow, m_horizontalPosition, ScrollBar::Orientation::Horizontal);
     new Corner(m_barRow);
-    for (ScrollBar* bar : {m_verticalBar, m_horizontalBar}) {
-        bar->setQuiet(true);
-        bar->m_property->set(0);
+    for (ScrollBar* bar : {m_verticalBar, m_horizontalBar})
         bar->m_maximum.set(0);
-    }
     m_verticalPosition.connect(this, &TextView::verticalBarMoved);
     m_horizontalPosition.connect(this, &TextView::horizontalBarMoved);
 }
@@ -841,7 +839,7 @@ void TextView::moveByRows(long long rows, bool extend)
 
 void TextView::keyEvent(KeyEvent& e)
 {
-    if (e.key == KeyCode::ShiftLeft || e.key == KeyCode::ShiftRight) {
+    if (e.key == KeyCode::ShiftKey || e.key == KeyCode::ShiftKeyRight) {
         m_shiftHeld = !e.released;
         return;
     }
@@ -934,13 +932,17 @@ void TextView::wheelEvent(WheelEvent& e)
 {
     if (!isHovered() && !m_focused)
         return;
-    e.accepted = true;
     m_wheelRest += e.delta;
     int const perRow = 120 / c_wheelRowsPerNotch;
     int const rows = m_wheelRest / perRow;
     m_wheelRest -= rows * perRow;
+    RowPosition const before = m_top;
     if (rows != 0)
         scrollRows(-rows);
+    // At its top or end the view passes the wheel on (to a scroll area around it).
+    e.accepted = rows == 0 || !(m_top == before);
+    if (!e.accepted)
+        m_wheelRest = 0;
 }
 
 } // namespace Tavo

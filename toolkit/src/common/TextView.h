@@ -18,7 +18,8 @@
 //   - arrows, Home/End (the row), Ctrl+Home/End (the text), Page Up/Down move the
 //     caret, with Shift extending the selection; the view scrolls to keep the caret
 //     in sight; Ctrl+A selects everything, Ctrl+C copies to the window's clipboard;
-//   - the wheel (over the view, or while it has the focus) scrolls three rows a notch.
+//   - the wheel (over the view, or while it has the focus) scrolls three rows a notch;
+//     at the top or the end the view leaves the wheel to its ancestors.
 //
 // Positions are byte offsets into the text and always lie on character boundaries,
 // never inside a UTF-8 sequence.
