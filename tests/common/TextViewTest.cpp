@@ -638,3 +638,22 @@ TEST(TextView, ALineOfMegabytesIsShownAndWrappedWithoutMeasuringItWhole)
     EXPECT_EQ(s.rowText(last.back()), "after");
     EXPECT_EQ(last.front().position.line, 0u); // the rows before it are the long line's
 }
+
+TEST(TextView, TheWheelPassesOnAtTheTopAndTheEnd)
+{
+    Scene<> s;
+    s.view->setText(numberedLines(100));
+    int const x = s.view->worldX() + 50, y = s.view->worldY() + 50;
+    s.window.mouseMove(x, y);
+    Event up = Event::makeWheel(120, x, y);
+    s.window.send(up);
+    EXPECT_FALSE(up.accepted()); // already at the top
+    Event down = Event::makeWheel(-120, x, y);
+    s.window.send(down);
+    EXPECT_TRUE(down.accepted());
+    EXPECT_EQ(s.view->topRow().line, 3u);
+    s.view->scrollToEnd();
+    Event more = Event::makeWheel(-120, x, y);
+    s.window.send(more);
+    EXPECT_FALSE(more.accepted());
+}
