@@ -657,3 +657,23 @@ TEST(TextView, TheWheelPassesOnAtTheTopAndTheEnd)
     s.window.send(more);
     EXPECT_FALSE(more.accepted());
 }
+
+TEST(TextEditor, SelectionsArePrimaryAndTheMiddleButtonPastesThem)
+{
+    Scene<TextEditor> s;
+    s.view->setText("one two\nthree\n");
+    s.shift(KeyCode::Right);
+    s.shift(KeyCode::Right);
+    s.shift(KeyCode::Right);
+    EXPECT_EQ(memoryClipboard().text(ClipboardKind::Selection), "one");
+    s.clickOn(10); // inside "three" ...
+    s.clickOn(10); // ... twice: the word
+    EXPECT_EQ(memoryClipboard().text(ClipboardKind::Selection), "three");
+
+    int x = 0, y = 0;
+    s.pointAt(3, x, y); // after "one"
+    s.window.mouseMove(x, y);
+    s.window.mousePress(MiddleButton);
+    s.window.mouseRelease(MiddleButton);
+    EXPECT_EQ(s.view->text(), "onethree two\nthree\n");
+}

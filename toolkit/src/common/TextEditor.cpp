@@ -65,13 +65,29 @@ void TextEditor::cut()
 
 void TextEditor::paste()
 {
+    pasteFrom(ClipboardKind::Clipboard);
+}
+
+void TextEditor::pasteFrom(ClipboardKind kind)
+{
     // The text may come later, from another program: by then this editor may be gone,
     // which the expired token tells.
     std::weak_ptr<int> const alive = m_pasteToken;
-    clipboardFor(*this).requestText(ClipboardKind::Clipboard, [this, alive](String const& text) {
+    clipboardFor(*this).requestText(kind, [this, alive](String const& text) {
         if (!alive.expired() && !text.empty())
             insertText(text);
     });
+}
+
+void TextEditor::mouseEvent(MouseEvent& e)
+{
+    if (e.oldButtons == 0 && e.buttons == MiddleButton && takesInput()) {
+        moveCaret(positionAt(e.x, e.y), false);
+        pasteFrom(ClipboardKind::Selection);
+        ensureCaretVisible();
+        return;
+    }
+    TextView::mouseEvent(e);
 }
 
 void TextEditor::undo()

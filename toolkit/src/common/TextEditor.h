@@ -8,7 +8,7 @@
 // UTF-8 text keys type (Ctrl and Alt chords insert nothing), Return starts a new line,
 // Tab inserts a tab, Backspace and Delete remove the selection or one whole character,
 // Ctrl+X cuts, Ctrl+V pastes from the window's clipboard, Ctrl+Z undoes and Ctrl+Y or
-// Ctrl+Shift+Z redoes.
+// Ctrl+Shift+Z redoes; the middle button pastes the primary selection.
 //
 // Tab: where the window enabled keyboard focus, the focused editor keeps plain Tab
 // (and Return) as text; Ctrl+Tab moves the focus on, Shift+Tab (and Ctrl+Shift+Tab)
@@ -21,6 +21,7 @@
 // selection starts a new step. A new change clears what could be redone.
 
 #include "common/TextView.h"
+#include "widgets/Clipboard.h"
 
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
     bool canRedo() const { return !m_redo.empty(); }
 
     bool takesTabAndReturn() override { return true; }
+    // The middle button pastes the primary selection where it goes down.
+    void mouseEvent(MouseEvent& e) override;
 
 protected:
     bool editKey(KeyEvent& e) override;
@@ -62,6 +65,7 @@ private:
     // Replaces [start, end) with `with` and records it for undo.
     void change(std::size_t start, std::size_t end, std::string_view with, EditKind kind);
     void typeText(std::string_view text);
+    void pasteFrom(ClipboardKind kind);
 
     std::vector<Change> m_undo;
     std::vector<Change> m_redo;

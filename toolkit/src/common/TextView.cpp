@@ -876,6 +876,7 @@ void TextView::keyEvent(KeyEvent& e)
         moveCaret(control ? m_document.size() : end, shift);
     } else if (control && (key == 'a' || key == 'A')) {
         selectAll();
+        offerSelection();
         e.accepted = true;
         return;
     } else if (control && (key == 'c' || key == 'C')) {
@@ -886,13 +887,24 @@ void TextView::keyEvent(KeyEvent& e)
         return; // not the view's key: for its ancestors
     }
     e.accepted = true;
+    if (shift)
+        offerSelection();
     ensureCaretVisible();
+}
+
+void TextView::offerSelection()
+{
+    if (hasSelection())
+        clipboardFor(*this).setText(ClipboardKind::Selection, selectedText());
 }
 
 void TextView::mouseEvent(MouseEvent& e)
 {
     bool const press = e.oldButtons == 0 && e.buttons != 0;
     if (e.buttons == 0) {
+        // The selection a drag (or a double click) made is the primary selection.
+        if (e.oldButtons != 0 && (m_selecting || hasSelection()))
+            offerSelection();
         m_selecting = false;
         return;
     }

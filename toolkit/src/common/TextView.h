@@ -18,6 +18,7 @@
 //   - arrows, Home/End (the row), Ctrl+Home/End (the text), Page Up/Down move the
 //     caret, with Shift extending the selection; the view scrolls to keep the caret
 //     in sight; Ctrl+A selects everything, Ctrl+C copies to the window's clipboard;
+//     what the mouse or Shift selects is offered as the primary selection;
 //   - the wheel (over the view, or while it has the focus) scrolls three rows a notch;
 //     at the top or the end the view leaves the wheel to its ancestors.
 //
@@ -145,6 +146,8 @@ protected:
     void replaceText(std::size_t start, std::size_t end, std::string_view with);
     void ensureCaretVisible();
     void repaintText();
+    // Offers the selection, when there is one, as the primary selection.
+    void offerSelection();
 
     TextDocument m_document;
     std::size_t m_caret = 0;
