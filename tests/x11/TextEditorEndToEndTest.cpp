@@ -93,6 +93,9 @@ TEST_F(TextEditorWindow, TypesLinesUndoesAndCopiesWithXclip)
         usleep(100000);
     }
     EXPECT_EQ(clipboard.out, "Grüße\n\tzwei ");
+    // What is selected is the primary selection too.
+    CommandResult const primary = s_display->run({TAVO_XCLIP, "-o", "-selection", "primary"});
+    EXPECT_EQ(primary.out, "Grüße\n\tzwei ");
 
     // Ctrl+Z takes back the typing of the second line; Ctrl+Y brings it again.
     xdotool({"key", "End", "ctrl+z"});
