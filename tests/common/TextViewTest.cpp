@@ -341,6 +341,13 @@ TEST(TextView, KeysSelectAndCtrlCCopies)
     s.press(KeyCode::Left);
     EXPECT_FALSE(s.view->hasSelection());
     EXPECT_EQ(s.view->caret(), 0u);
+    // Ctrl with the arrows steps over words, and the "é" is part of its word.
+    s.press(KeyCode::Right, nullptr, ControlModifier);
+    EXPECT_EQ(s.view->caret(), 6u); // after "héllo"
+    s.press(KeyCode::Right, nullptr, ControlModifier | ShiftModifier);
+    EXPECT_EQ(s.view->selectedText(), " world");
+    s.press(KeyCode::Left, nullptr, ControlModifier);
+    EXPECT_EQ(s.view->caret(), 7u); // the start of "world"
 }
 
 TEST(TextView, AViewTypesNothingAndLetsTabMoveTheFocus)

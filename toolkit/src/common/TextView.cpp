@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace Tavo {
 
@@ -158,9 +159,9 @@ TextView::TextView(Widget* parent)
 
 // --- the text ------------------------------------------------------------------------
 
-void TextView::setText(String const& text)
+void TextView::setText(String text)
 {
-    m_document.setText(text);
+    m_document.setText(std::move(text)); // a text moved in is not copied
     textReset();
 }
 
@@ -663,6 +664,27 @@ std::size_t TextView::wordEnd(std::size_t pos)
     return pos;
 }
 
+std::size_t TextView::nextWord(std::size_t pos)
+{
+    // Over what is not a word, then over the word: to the end of the next word.
+    std::string const& text = m_document.text();
+    while (pos < text.size() && !isWordByte(text[pos]))
+        ++pos;
+    while (pos < text.size() && isWordByte(text[pos]))
+        ++pos;
+    return pos;
+}
+
+std::size_t TextView::previousWord(std::size_t pos)
+{
+    std::string const& text = m_document.text();
+    while (pos > 0 && !isWordByte(text[pos - 1]))
+        --pos;
+    while (pos > 0 && isWordByte(text[pos - 1]))
+        --pos;
+    return pos;
+}
+
 std::size_t TextView::positionAt(int x, int y)
 {
     int const height = rowHeight();
@@ -855,6 +877,10 @@ void TextView::keyEvent(KeyEvent& e)
 
     if (editKey(e)) {
         // the editor changed the text or the selection
+    } else if (key == KeyCode::Left && control) {
+        moveCaret(previousWord(m_caret), shift);
+    } else if (key == KeyCode::Right && control) {
+        moveCaret(nextWord(m_caret), shift);
     } else if (key == KeyCode::Left) {
         moveCaret(hasSelection() && !shift ? selectionStart() : utf8text::previousBoundary(m_document.text(), m_caret), shift);
     } else if (key == KeyCode::Right) {

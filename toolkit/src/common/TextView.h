@@ -15,9 +15,10 @@
 //   - a press places the caret, a drag selects, a double click selects a word, a press
 //     with Shift held extends the selection (the view follows the Shift key through
 //     its key events, since mouse records carry no modifiers);
-//   - arrows, Home/End (the row), Ctrl+Home/End (the text), Page Up/Down move the
-//     caret, with Shift extending the selection; the view scrolls to keep the caret
-//     in sight; Ctrl+A selects everything, Ctrl+C copies to the window's clipboard;
+//   - arrows (Ctrl+Left and Ctrl+Right by words), Home/End (the row), Ctrl+Home/End
+//     (the text) and Page Up/Down move the caret, with Shift extending the selection;
+//     the view scrolls to keep the caret in sight; Ctrl+A selects everything, Ctrl+C
+//     copies to the window's clipboard;
 //     what the mouse or Shift selects is offered as the primary selection;
 //   - the wheel (over the view, or while it has the focus) scrolls three rows a notch;
 //     at the top or the end the view leaves the wheel to its ancestors.
@@ -59,7 +60,7 @@ public:
 
     // --- the text ---------------------------------------------------------------------
     // Replaces the text; the caret goes to the start, the view to the top.
-    void setText(String const& text);
+    void setText(String text);
     // Reads the file as the text. False, leaving the text as it was, when it cannot
     // be read.
     [[nodiscard]] bool loadFile(char const* path);
@@ -190,6 +191,9 @@ private:
     void textReset();
     std::size_t wordStart(std::size_t pos);
     std::size_t wordEnd(std::size_t pos);
+    // Ctrl+Right and Ctrl+Left: the end of the next word, the start of this or the last.
+    std::size_t nextWord(std::size_t pos);
+    std::size_t previousWord(std::size_t pos);
     void moveByRows(long long rows, bool extend);
 
     Widget* m_page = nullptr;
