@@ -33,11 +33,24 @@ namespace {
 constexpr int c_width = 800;
 constexpr int c_height = 600;
 
-// A log of about `megabytes` MB, written once per run beside the benchmark.
+// The logs written for this run, removed when it ends.
+struct LogFiles
+{
+    ~LogFiles()
+    {
+        for (std::string const& path : paths) {
+            if (!path.empty())
+                std::remove(path.c_str());
+        }
+    }
+    std::string paths[2];
+};
+
+// A log of about `megabytes` MB, written once per run in the current folder.
 std::string const& logFile(int megabytes)
 {
-    static std::string paths[2];
-    std::string& path = paths[megabytes >= 100 ? 1 : 0];
+    static LogFiles files;
+    std::string& path = files.paths[megabytes >= 100 ? 1 : 0];
     if (!path.empty())
         return path;
     path = "tavo-textview-bench-" + std::to_string(megabytes) + "mb.log";
