@@ -18,20 +18,24 @@ namespace {
 
 // How many object destructors are running, one inside the other. Past the limit a
 // destructor hands its children, in order, to the outermost one, which destroys them
-// once its own object is done (their parent pointer cleared, as that parent is gone),
-// so that destroying a tree thousands of levels deep cannot exhaust the stack.
+// once its own children are gone and before it leaves its parent, so that destroying
+// a tree thousands of levels deep cannot exhaust the stack. Their parent becomes the
+// outermost object, the nearest one still there: requests that travel up from a
+// destructor still find the top of the tree.
 constexpr int c_destructionLimit = 512;
 thread_local int t_destructionDepth = 0;
+thread_local Object* t_outermost = nullptr;
 thread_local std::vector<Object*> t_handedOver;
 
 } // namespace
 
 Object::~Object()
 {
-    ++t_destructionDepth;
+    if (++t_destructionDepth == 1)
+        t_outermost = this;
     if (t_destructionDepth > c_destructionLimit) {
         for (Object* child : m_children) {
-            child->m_parent = nullptr;
+            child->m_parent = t_outermost;
             t_handedOver.push_back(child);
         }
         m_children.clear();
@@ -39,21 +43,19 @@ Object::~Object()
     // Each child, as it is destroyed, takes itself out of m_children.
     while (!m_children.empty())
         delete m_children.front();
-    --t_destructionDepth;
-    if (m_parent)
-        m_parent->removeChild(this);
-    if (t_destructionDepth == 0) {
+    if (t_destructionDepth == 1) {
         std::vector<Object*> batch;
         while (!t_handedOver.empty()) {
             batch.clear();
             batch.swap(t_handedOver);
-            for (Object* child : batch) {
-                ++t_destructionDepth;
-                delete child;
-                --t_destructionDepth;
-            }
+            for (Object* child : batch)
+                delete child; // its parent is this object, whose list no longer holds it
         }
+        t_outermost = nullptr;
     }
+    --t_destructionDepth;
+    if (m_parent)
+        m_parent->removeChild(this);
 }
 
 void Object::childAdded(Object*) {}

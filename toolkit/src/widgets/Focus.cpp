@@ -19,6 +19,7 @@ struct FocusScope
 {
     Widget* top;
     Widget* focus;
+    bool modern = false; // the window turned the modern options on
 };
 
 std::vector<FocusScope>& scopes()
@@ -57,8 +58,11 @@ void changeFocus(FocusScope& scope, Widget* widget)
     // re-read by the caller when it needs it.
     if (old)
         old->focusChanged(false);
-    if (widget)
+    if (widget) {
         widget->focusChanged(true);
+        for (Widget* up = widget->parentWidget(); up; up = up->parentWidget())
+            up->descendantFocused(*widget);
+    }
 }
 
 // Offers the widgets under `widget` to `visit` in tree order (pre-order), with a stack
@@ -180,8 +184,16 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
     if (!scope)
         return false;
 
-    // 1. Tab moves the focus, with or without one; the key goes nowhere else.
+    // 1. Tab moves the focus, with or without one; the key goes nowhere else. A
+    //    focused widget that types Tab keeps a plain Tab (and Return); Ctrl+Tab and
+    //    Shift+Tab still move on.
     bool const backTab = e.key == KeyCode::BackTab || (e.key == KeyCode::Tab && (e.modifiers & ShiftModifier));
+    bool const typed = scope->focus && scope->focus->takesTabAndReturn() && !(e.modifiers & ControlModifier);
+    if ((e.key == KeyCode::Tab && !backTab && typed) || ((e.key == KeyCode::Return || e.key == KeyCode::Enter) && typed)) {
+        for (Widget* widget = scope->focus; widget && !e.accepted; widget = widget->parentWidget())
+            widget->keyEvent(e);
+        return true;
+    }
     if (e.key == KeyCode::Tab || backTab) {
         if (!e.released)
             moveFocus(topLevel, !backTab);
@@ -216,6 +228,57 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
     return true;
 }
 
+namespace {
+
+Widget* asChild(Object* object)
+{
+    return object && object->isCheck(Widget::staticTypeId()) ? static_cast<Widget*>(object) : nullptr;
+}
+
+// Down from `widget`, which holds the point, through the earliest child that holds it.
+Widget& deepestAt(Widget& widget, int x, int y)
+{
+    for (Object* object : widget.children()) {
+        Widget* const child = asChild(object);
+        if (child && !child->isOverlay() && child->containsPoint(x, y))
+            return deepestAt(*child, x, y);
+    }
+    return widget;
+}
+
+// An overlay anywhere under `widget` that holds the point, in tree order.
+Widget* overlayAt(Widget& widget, int x, int y)
+{
+    for (Object* object : widget.children()) {
+        Widget* const child = asChild(object);
+        if (!child)
+            continue;
+        if (child->isOverlay() && child->containsPoint(x, y))
+            return child;
+        if (Widget* const found = overlayAt(*child, x, y))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Widget& widgetAt(Widget& topLevel, int x, int y)
+{
+    if (Widget* const overlay = overlayAt(topLevel, x, y))
+        return deepestAt(*overlay, x, y);
+    return deepestAt(topLevel, x, y);
+}
+
+bool deliverPointerWheel(Widget& topLevel, WheelEvent& e)
+{
+    if (!scopeOf(topLevel))
+        return false;
+    for (Widget* widget = &widgetAt(topLevel, e.x, e.y); widget && !e.accepted; widget = widget->parentWidget())
+        widget->wheelEvent(e);
+    return true;
+}
+
 void focusOnPress(Widget& widget)
 {
     if (FocusScope* const scope = scopeOf(widget))
@@ -233,6 +296,18 @@ void forgetFocus(Widget& widget)
     }
     list.erase(std::remove_if(list.begin(), list.end(), [&widget](FocusScope const& s) { return s.top == &widget; }),
         list.end());
+}
+
+void setModernOptions(Widget& widget)
+{
+    if (FocusScope* const scope = scopeOf(widget))
+        scope->modern = true;
+}
+
+bool isModernWindow(Widget& widget)
+{
+    FocusScope const* const scope = scopeOf(widget);
+    return scope && scope->modern;
 }
 
 } // namespace details
