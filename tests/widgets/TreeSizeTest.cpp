@@ -76,6 +76,7 @@ TEST(TreeSize, AChainOneHundredThousandDeep)
 
     delete chain[1];
     EXPECT_TRUE(top.children().empty());
+    EXPECT_FALSE(window.timers()[0].running); // the line edit stopped its timer as it went
 }
 
 // Forty thousand unlimited maxima (a description of 40,000 empty boxes) add up past an

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Tavo {
@@ -57,7 +58,7 @@ int s_upDepth = 0; // requests travelling to the top
 // operation named here; Widget's own version, finding itself named, leaves its work to
 // the walk and says so (handsBack). A class that overrides the operation does its own
 // part and, where it calls Widget's version, hands the rest back the same way.
-enum class Operation { Event, Update, WorldGeometry, SetWorldGeometry, SetNewSize, StartTimer, KillTimer };
+enum class Operation { Event, UpdateLayout, Update, WorldGeometry, SetWorldGeometry, SetNewSize, StartTimer, KillTimer };
 struct Probe
 {
     Widget const* widget;
@@ -239,6 +240,8 @@ public:
         static std::vector<Level> levels;
         std::size_t const bottom = levels.size();
         auto enter = [](Widget& widget) {
+            if (s_recordLayouts)
+                s_laidOut.insert(&widget);
             if (widget.children().empty())
                 return;
             std::size_t const base = widget.shareOut();
@@ -270,7 +273,11 @@ public:
                 child->place(margin, saturated(position), cross, saturated(size));
             else
                 child->place(saturated(position), margin, saturated(size), cross);
-            enter(*child); // may move `levels`: `level` is not used after this
+            // The child's own layout: its updateLayout(), which hands the box layout
+            // back to this loop unless the child arranges its children its own way.
+            // Either may move `levels`: `level` is not used after this.
+            if (handedBack(child, Operation::UpdateLayout, [child] { child->updateLayout(); }))
+                enter(*child);
         }
         endMeasuring();
     }
@@ -396,20 +403,31 @@ public:
                 std::vector<Widget*>& list = kind == Layout ? layouts : repaints;
                 s_covered.clear();
                 std::vector<Widget*> uncovered;
+                std::vector<Widget*> coveredOnes;
                 for (Widget* widget : list) {
-                    if (widget && !covered(*widget, kind))
-                        uncovered.push_back(widget);
+                    if (widget)
+                        (covered(*widget, kind) ? coveredOnes : uncovered).push_back(widget);
                 }
                 for (Widget* widget : list) {
                     if (widget)
                         (kind == Layout ? widget->m_layoutNote : widget->m_repaintNote) = -1;
                 }
-                for (Widget* widget : uncovered) {
-                    if (kind == Layout)
-                        layOut(*widget);
-                    else
+                if (kind == Repaint) {
+                    for (Widget* widget : uncovered)
                         widget->repaint();
+                    continue;
                 }
+                // A widget that arranges its children its own way may leave a noted
+                // descendant alone: that one is laid out by itself afterwards.
+                s_recordLayouts = true;
+                for (Widget* widget : uncovered)
+                    widget->updateLayout();
+                s_recordLayouts = false;
+                for (Widget* widget : coveredOnes) {
+                    if (!s_laidOut.count(widget))
+                        widget->updateLayout();
+                }
+                s_laidOut.clear();
             }
         }
         s_runningPending = false;
@@ -448,9 +466,14 @@ private:
     }
 
     static std::unordered_map<Widget*, bool> s_covered;
+    // While the noted layouts run: every widget the box layout laid out.
+    static bool s_recordLayouts;
+    static std::unordered_set<Widget*> s_laidOut;
 };
 
 std::unordered_map<Widget*, bool> WidgetTree::s_covered;
+bool WidgetTree::s_recordLayouts = false;
+std::unordered_set<Widget*> WidgetTree::s_laidOut;
 
 namespace details {
 bool g_layoutPending = false;
@@ -512,7 +535,7 @@ void Widget::setGeometry(int x, int y, int width, int height)
     if (Widget* parent = parentWidget())
         parent->m_childrenInOrder = false; // placed by hand
     place(x, y, width, height);
-    WidgetTree::layOut(*this);
+    updateLayout();
 }
 
 void Widget::place(int x, int y, int width, int height)
@@ -942,6 +965,8 @@ void Widget::sizeOptions(SizeOptions& options)
 
 void Widget::updateLayout()
 {
+    if (handsBack(this, Operation::UpdateLayout))
+        return;
     settleLayout();
     WidgetTree::layOut(*this);
 }
