@@ -92,10 +92,9 @@ void LineEdit::paintEvent(PaintEvent&)
     String const& text = m_textProperty->get();
     look::setCaptionFont(painter);
     if (selectionStart() != selectionEnd() && isEditingText()) {
-        int const x0 = c_textX + painter.textExtents(text.substr(0, selectionStart()).c_str()).width;
-        int const x1 = c_textX + painter.textExtents(text.substr(0, selectionEnd()).c_str()).width;
         painter.setBrush(c_selection);
-        painter.drawRectangle(x0, 3, x1 - x0, h - 6, false);
+        for (TextSpan const& span : painter.textSpans(text, selectionStart(), selectionEnd()))
+            painter.drawRectangle(c_textX + span.left, 3, span.right - span.left, h - 6, false);
     }
 
     // 3. The text, centred vertically.
@@ -107,8 +106,7 @@ void LineEdit::paintEvent(PaintEvent&)
     // 4. The caret: a vertical line at the insertion point. A caret beyond the text
     //    (the application shortened it) stands at its end.
     if (m_caretVisible) {
-        String const before = text.substr(0, m_caret);
-        int const x = c_textX + painter.textExtents(before.c_str()).width;
+        int const x = c_textX + painter.textCaretX(text, m_caret);
         painter.drawLine(x, 4, x, h - 4);
     }
 }
@@ -291,15 +289,49 @@ std::size_t LineEdit::positionAt(int x)
     String const& text = m_textProperty->get();
     Painter painter(this);
     look::setCaptionFont(painter);
+    // In left-to-right text the edges only move further away once they do.
+    bool const monotonic = !utf8text::hasRightToLeft(text);
     std::size_t best = 0;
-    int bestDistance = std::abs(x - c_textX);
+    int bestDistance = std::abs(x - (c_textX + painter.textCaretX(text, 0)));
     for (std::size_t pos = 0; pos < text.size();) {
         pos = utf8text::nextBoundary(text, pos);
-        int const distance = std::abs(x - (c_textX + painter.textExtents(text.substr(0, pos).c_str()).width));
-        if (distance > bestDistance)
-            break; // the edges only move further away from here
-        best = pos;
-        bestDistance = distance;
+        int const distance = std::abs(x - (c_textX + painter.textCaretX(text, pos)));
+        if (monotonic && distance > bestDistance)
+            break;
+        if (distance < bestDistance || (monotonic && distance == bestDistance)) {
+            best = pos;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::size_t LineEdit::visualStep(std::size_t from, bool right)
+{
+    String const& text = m_textProperty->get();
+    if (!utf8text::hasRightToLeft(text))
+        return right ? utf8text::nextBoundary(text, from) : utf8text::previousBoundary(text, from);
+    // The boundary whose caret stands nearest on that side; of boundaries at the same
+    // place, the one nearest in the text.
+    Painter painter(this);
+    look::setCaptionFont(painter);
+    int const here = painter.textCaretX(text, from);
+    std::size_t best = from;
+    int bestX = 0;
+    std::size_t bestGap = 0;
+    for (std::size_t pos = 0;; pos = utf8text::nextBoundary(text, pos)) {
+        int const x = painter.textCaretX(text, pos);
+        std::size_t const gap = pos > from ? pos - from : from - pos;
+        if (pos != from && (right ? x > here : x < here)) {
+            bool const nearer = best == from || (right ? x < bestX : x > bestX) || (x == bestX && gap < bestGap);
+            if (nearer) {
+                best = pos;
+                bestX = x;
+                bestGap = gap;
+            }
+        }
+        if (pos >= text.size())
+            break;
     }
     return best;
 }
@@ -327,9 +359,9 @@ void LineEdit::editKey(KeyEvent& e)
             m_anchor = utf8text::nextBoundary(text, m_caret);
         replaceSelection("");
     } else if (key == KeyCode::Left) {
-        moveCaret(selection && !shift ? selectionStart() : utf8text::previousBoundary(text, m_caret), shift);
+        moveCaret(selection && !shift ? selectionStart() : visualStep(m_caret, false), shift);
     } else if (key == KeyCode::Right) {
-        moveCaret(selection && !shift ? selectionEnd() : utf8text::nextBoundary(text, m_caret), shift);
+        moveCaret(selection && !shift ? selectionEnd() : visualStep(m_caret, true), shift);
     } else if (key == KeyCode::Home) {
         moveCaret(0, shift);
     } else if (key == KeyCode::End) {

@@ -42,6 +42,19 @@ std::size_t nextBoundary(std::string const& text, std::size_t pos)
     return unicode::nextGraphemeBoundary(text.data(), text.size(), boundaryAtOrBefore(text, pos));
 }
 
+bool hasRightToLeft(std::string const& text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (unicode::mayBeRightToLeft(unicode::decodeUtf8(text.data(), text.size(), pos)))
+            return true;
+    }
+    return false;
+}
+
 String insertableText(char const* typed)
 {
     String out;

@@ -17,6 +17,9 @@ std::size_t previousBoundary(std::string const& text, std::size_t pos);
 // The end of the user-perceived character at `pos` (the end stays the end).
 std::size_t nextBoundary(std::string const& text, std::size_t pos);
 
+// Whether any character of the text is or may make it right to left.
+bool hasRightToLeft(std::string const& text);
+
 // What a key typed, fit to insert: the UTF-8 text without control characters (C0,
 // DEL, C1), which a Ctrl chord or a special key may produce. Null is the empty text.
 String insertableText(char const* typed);

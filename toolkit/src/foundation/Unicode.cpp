@@ -221,6 +221,13 @@ bool isExtendedPictographic(char32_t codePoint)
     return (lookup(codePoint) & c_pictographic) != 0;
 }
 
+bool mayBeRightToLeft(char32_t c)
+{
+    return (c >= 0x0590 && c < 0x0900) || (c >= 0x200F && c <= 0x202E && c != 0x2028 && c != 0x2029)
+        || (c >= 0x2066 && c <= 0x2069) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)
+        || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
 bool isInvisibleJoiner(char32_t c)
 {
     return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0000 && c <= 0xE0FFF)

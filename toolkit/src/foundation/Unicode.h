@@ -32,6 +32,11 @@ std::size_t nextGraphemeBoundary(char const* text, std::size_t length, std::size
 // (0 stays 0).
 std::size_t previousGraphemeBoundary(char const* text, std::size_t length, std::size_t pos);
 
+// True for code points that are or may make text right to left: the right-to-left
+// scripts' blocks (Hebrew, Arabic, Syriac, Thaana, N'Ko ... and their presentation
+// forms) and the explicit direction marks, embeddings and isolates.
+bool mayBeRightToLeft(char32_t codePoint);
+
 // True for Extended_Pictographic code points (emoji and pictographs).
 bool isExtendedPictographic(char32_t codePoint);
 // True for code points that join or modify their neighbours and have no glyph of

@@ -45,11 +45,6 @@ int caretX(TextRun const& run, std::size_t offset);
 // The horizontal extents the bytes [start, end) of the run's first line cover, left
 // to right: one span for left-to-right text, one per piece where the selection
 // crosses from one direction into another.
-struct TextSpan
-{
-    int left;
-    int right;
-};
 void selectionSpans(TextRun const& run, std::size_t start, std::size_t end, std::vector<TextSpan>& spans);
 
 // The name of the face that text in `family` is drawn with (for diagnostics and tests).

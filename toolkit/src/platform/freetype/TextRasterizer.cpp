@@ -535,9 +535,7 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
             m_codePointStarts.push_back(pos);
             char32_t const c = unicode::decodeUtf8(text, end, pos);
             m_codePoints.push_back(c);
-            bidi = bidi || (c >= 0x0590 && c < 0x0900) || (c >= 0x200F && c <= 0x202E && c != 0x2028 && c != 0x2029)
-                || (c >= 0x2066 && c <= 0x2069) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)
-                || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+            bidi = bidi || unicode::mayBeRightToLeft(c);
         }
         std::size_t const n = m_codePoints.size();
         m_levels.assign(n, 0);

@@ -198,6 +198,20 @@ void drawText(TargetBuffer const& target, int x, int y, TextRun const& run, unsi
     }
 }
 
+int caretX(TextRun const& run, std::size_t offset)
+{
+    // The width of the first line's text before the caret.
+    std::string const line = firstLine(run);
+    return measureText(TextRun{run.family, run.size, line.data(), std::min(offset, line.size())}).width;
+}
+
+void selectionSpans(TextRun const& run, std::size_t start, std::size_t end, std::vector<TextSpan>& spans)
+{
+    spans.clear();
+    if (start < end)
+        spans.push_back(TextSpan{caretX(run, start), caretX(run, end)});
+}
+
 String resolvedFontFamily(char const* family)
 {
     FontContext const context(family, 12.0f);
