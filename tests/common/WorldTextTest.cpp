@@ -18,14 +18,12 @@ TEST(WorldText, GoldenImagesAtScalesOneAndTwo)
         char const* name;
     };
     for (Case const c : {Case{1.0f, "world-text"}, Case{2.0f, "scale2-world-text"}}) {
-        HBox top{nullptr};
-        auto* form = new test::WorldTextForm(&top);
-        HeadlessWindow window(top, test::c_worldWidth, test::c_worldHeight, c.scale);
-        top.updateLayout();
+        test::WorldTextForm form;
+        HeadlessWindow window(form, test::c_worldWidth, test::c_worldHeight, c.scale);
+        form.updateLayout();
         window.paint();
         int const w = static_cast<int>(test::c_worldWidth * c.scale);
         int const h = static_cast<int>(test::c_worldHeight * c.scale);
-        (void)form;
         EXPECT_TRUE(golden::matches(window.buffer(), {0, 0, w, h}, c.name)) << c.name;
     }
 }

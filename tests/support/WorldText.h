@@ -23,7 +23,7 @@ inline Tavo::String worldSampleLine()
 }
 
 // The window's client size, in logical units.
-constexpr int c_worldWidth = 760;
+constexpr int c_worldWidth = 600;
 constexpr int c_worldHeight = 56;
 
 class WorldTextForm : public Tavo::Widget

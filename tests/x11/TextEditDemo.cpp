@@ -6,7 +6,11 @@
 //   text N VALUE          every value line edit N's property is set to
 //
 // With --second-window the program also shows a second window whose line edit starts
-// with the text "owned elsewhere", so one process holds two windows.
+// with the text "owned elsewhere", so one process holds two windows. With --world-text
+// it shows the mixed-script samples (support/WorldText.h) instead, its one line edit
+// being edit 0.
+#include "support/WorldText.h"
+
 #include <Tavo.h>
 
 #include <cstdio>
@@ -66,12 +70,57 @@ private:
     bool m_painted = false;
 };
 
+// The world-text samples, telling where the line edit is and what it is set to.
+class WorldDemo : public test::WorldTextForm
+{
+public:
+    WorldDemo()
+    {
+        m_editText.connect(this, &WorldDemo::changed);
+        enableKeyboardFocus(*this);
+    }
+
+    void sizeEvent(SizeEvent&) override
+    {
+        if (m_placed)
+            return;
+        m_placed = true;
+        std::printf("edit 0 %d %d %d %d\n", edit->worldX(), edit->worldY(), edit->width(), edit->height());
+        std::fflush(stdout);
+    }
+    void paintEvent(PaintEvent& e) override
+    {
+        Widget::paintEvent(e);
+        if (!m_painted) {
+            m_painted = true;
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    void changed(String const& value)
+    {
+        std::printf("text 0 %s\n", value.c_str());
+        std::fflush(stdout);
+    }
+    bool m_placed = false;
+    bool m_painted = false;
+};
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     Application app;
     app.start();
+    if (argc > 1 && std::strcmp(argv[1], "--world-text") == 0) {
+        auto* form = new WorldDemo;
+        form->setNewSize(test::c_worldWidth, test::c_worldHeight);
+        int const status = app.exec();
+        delete form;
+        return status;
+    }
     auto* form = new Form;
     form->setNewSize(320, 90);
     int const status = app.exec();
