@@ -80,10 +80,23 @@ struct SizedFace
     std::vector<unsigned char> coverage;
     std::vector<std::uint32_t> colours;
 
-    bool covers(char32_t c) const
+    // Whether the face has a glyph for `c`; known at once for Latin-1.
+    bool covers(char32_t c)
     {
+        if (c < latin1.size() && latin1[c] >= 0)
+            return latin1[c] != 0;
         hb_codepoint_t id = 0;
-        return hb_font_get_nominal_glyph(hbFont, c, &id) && id != 0;
+        bool const has = hb_font_get_nominal_glyph(hbFont, c, &id) && id != 0;
+        if (c < latin1.size())
+            latin1[c] = has ? 1 : 0;
+        return has;
+    }
+    std::array<signed char, 256> latin1 = make_unknown();
+    static std::array<signed char, 256> make_unknown()
+    {
+        std::array<signed char, 256> unknown;
+        unknown.fill(-1);
+        return unknown;
     }
 
     ~SizedFace()
@@ -450,7 +463,7 @@ SizedFace* TextEngine::faceForCluster(FamilyMatch& match, SizedFace& primary, ch
     m_needed.erase(std::remove_if(m_needed.begin(), m_needed.end(), unicode::isInvisibleJoiner), m_needed.end());
     if (m_needed.empty())
         return &primary;
-    auto coveredBy = [&](SizedFace const& face) {
+    auto coveredBy = [&](SizedFace& face) {
         return std::all_of(m_needed.begin(), m_needed.end(), [&](char32_t c) { return face.covers(c); });
     };
     if (!(emoji && !primary.colour) && coveredBy(primary))
@@ -530,12 +543,25 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
         // 1. The code points, and whether any of them may go right to left.
         m_codePoints.clear();
         m_codePointStarts.clear();
+        SizedFace& primary = *shaped.face;
         bool bidi = false;
+        bool simple = true; // Latin letters and symbols without combining marks, all in the face
         for (std::size_t pos = start; pos < end;) {
             m_codePointStarts.push_back(pos);
             char32_t const c = unicode::decodeUtf8(text, end, pos);
             m_codePoints.push_back(c);
             bidi = bidi || unicode::mayBeRightToLeft(c);
+            simple = simple && c >= 0x20 && c < 0x300 && (c < 0x7F || c >= 0xA0) && primary.covers(c);
+        }
+        if (simple) {
+            // One run, left to right in the face asked for.
+            long pen = 0;
+            shapeRun(shaped, text, length, Cluster{start, end, 0, &primary, HB_SCRIPT_COMMON}, end, pen);
+            line.advance64 = pen;
+            line.count = shaped.glyphs.size() - line.first;
+            line.runCount = shaped.runs.size() - line.firstRun;
+            shaped.lines.push_back(line);
+            return;
         }
         std::size_t const n = m_codePoints.size();
         m_levels.assign(n, 0);
@@ -553,7 +579,6 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
         }
 
         // 2. The user-perceived characters, each with its level, face and script.
-        SizedFace& primary = *shaped.face;
         FamilyMatch& match = *shaped.match;
         hb_unicode_funcs_t* const unicodeFuncs = hb_unicode_funcs_get_default();
         m_clusters.clear();
