@@ -55,9 +55,11 @@ set(TAVO_EXCLUDED_TESTS_foundation String.InvalidInputIsReplacedNotReported
 # fontconfig, kerning in measured widths, ink inside advance-width boxes (GDI
 # overhangs them by a pixel), the shaping cache that makes drawing allocate nothing
 # (GDI makes its font per call), more than two lines (GDI's text area is two lines
-# high), and anti-aliasing of small sizes (Wine does not smooth them). tests/win32
-# checks GDI text itself.
+# high), anti-aliasing of small sizes (Wine does not smooth them), and the faces
+# fontconfig falls back to for other scripts (GDI links fonts as the system does).
+# tests/win32 checks GDI text itself.
 set(TAVO_EXCLUDED_TESTS_paint
+    Scripts.*
     Text.FamiliesResolveToTheInstalledFaces
     Text.MissingFamilyDrawsInTheSubstitute
     Text.KerningIsApplied
