@@ -70,6 +70,12 @@ set(TAVO_EXCLUDED_TESTS_paint
 # net: Wine's recv reports a connection the peer reset as the end of the stream, so
 # the failed read cannot be provoked under Wine.
 set(TAVO_EXCLUDED_TESTS_net SocketFailure.ResetConnectionFailsTheReceive HttpGet.ResetConnectionFailsTheRequest)
+# common: the golden images of text in every script hold the faces fontconfig falls
+# back to (GDI links its own), and where a caret stands in text of both directions
+# follows GDI's reordering, which under Wine does not give the places the FreeType
+# engine's case expects; right-to-left text alone is tested here too.
+set(TAVO_EXCLUDED_TESTS_common WorldText.GoldenImagesAtScalesOneAndTwo
+    LineEditText.InMixedTextTheCaretStepsAcrossBothDirections)
 # png: Wine's LoadImage reads a top-down bitmap file as black pixels; tests/win32
 # loads bottom-up bitmap files through it.
 set(TAVO_EXCLUDED_TESTS_png DrawImageFile.LoadsBitmapFiles)
