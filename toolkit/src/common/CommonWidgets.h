@@ -25,5 +25,8 @@
 #include "common/Slider.h"
 #include "common/SliderBase.h"
 #include "common/SliderR.h"
+#include "common/TextDocument.h"
 #include "common/TextEditing.h"
+#include "common/TextEditor.h"
+#include "common/TextView.h"
 #include "common/VSpace.h"

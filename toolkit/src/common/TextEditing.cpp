@@ -57,10 +57,14 @@ bool hasRightToLeft(std::string const& text)
 
 String insertableText(char const* typed)
 {
+    return typed ? insertableText(typed, std::strlen(typed)) : String();
+}
+
+String insertableText(char const* typed, std::size_t length)
+{
     String out;
     if (!typed)
         return out;
-    std::size_t const length = std::strlen(typed);
     std::size_t pos = 0;
     while (pos < length) {
         char32_t const c = unicode::decodeUtf8(typed, length, pos);
