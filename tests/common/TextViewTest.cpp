@@ -290,6 +290,61 @@ TEST(TextView, WrapsAtSpacesAndBetweenCharactersOfLongWords)
     EXPECT_GT(s.view->horizontalBar()->height(), 10); // shown again
 }
 
+TEST(TextView, WrapsWhereTheUnicodeLineBreakingRulesAllow)
+{
+    // Rows of a narrow view over text without spaces: a hyphenated word breaks after
+    // its hyphen, ideographs between each other but never before the full stop that
+    // closes them, and an emoji family stays whole.
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> forbiddenStarts; // no row may start with these
+        std::vector<std::string> rowEnds;         // some row ends with each
+    };
+    std::string ideographs;
+    for (int i = 0; i < 12; ++i)
+        ideographs += "日本語。";
+    std::string families;
+    for (int i = 0; i < 30; ++i)
+        families += "👩‍👩‍👧";
+    Case const cases[] = {
+        {"well-known-long-hyphenated-compound-words-wrap-after-hyphens", {}, {"-"}},
+        {ideographs, {"。"}, {}},
+        {families, {"‍"}, {"👧"}},
+    };
+    for (Case const& c : cases) {
+        Scene<> s(120, 400);
+        s.view->setText(c.text);
+        s.view->setWrapping(true);
+        s.window.paint();
+        auto const rows = s.view->shownRows();
+        ASSERT_GT(rows.size(), 2u) << c.text;
+        std::string rejoined;
+        std::vector<bool> ends(c.rowEnds.size(), false);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::string const text = s.rowText(rows[r]);
+            rejoined += text;
+            if (r > 0) {
+                for (std::string const& start : c.forbiddenStarts)
+                    EXPECT_NE(text.rfind(start, 0), 0u) << "row " << r << " starts with " << start;
+            }
+            if (r + 1 < rows.size()) {
+                for (std::size_t i = 0; i < c.rowEnds.size(); ++i)
+                    ends[i] = ends[i] || (text.size() >= c.rowEnds[i].size()
+                        && text.compare(text.size() - c.rowEnds[i].size(), c.rowEnds[i].size(), c.rowEnds[i]) == 0);
+            }
+        }
+        EXPECT_EQ(rejoined, c.text);
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            EXPECT_TRUE(ends[i]) << "no row ends with " << c.rowEnds[i] << " in " << c.text;
+        // An emoji family is never cut: every row holds whole families.
+        if (c.text == families) {
+            for (auto const& row : rows)
+                EXPECT_EQ(s.rowText(row).size() % std::string("👩‍👩‍👧").size(), 0u);
+        }
+    }
+}
+
 // --- selection and copy ----------------------------------------------------------------
 
 TEST(TextView, MouseSelectsByDragDoubleClickAndShiftClick)

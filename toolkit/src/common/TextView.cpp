@@ -1,5 +1,7 @@
 #include "common/TextView.h"
 
+#include "platform/LineBreaks.h"
+
 #include "common/Look.h"
 #include "common/TextEditing.h"
 #include "widgets/Clipboard.h"
@@ -340,6 +342,12 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
             previous = cut;
         }
     }
+    // Where the Unicode line-breaking rules let a row start (after a space or a
+    // hyphen, between ideographs ...), and never inside a user-perceived character.
+    platform::lineBreakOpportunities(text.data() + lineStart, end - lineStart, m_breakScratch);
+    auto canBreakBefore = [&](std::size_t at) {
+        return m_breakScratch[at - lineStart] && utf8text::previousBoundary(text, utf8text::nextBoundary(text, at)) == at;
+    };
     std::size_t pos = lineStart;
     while (pos < end) {
         // 1. Probe ever longer pieces until one does not fit, so a long line is not
@@ -372,11 +380,11 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
             while (cut < end && isSpace(text[cut]))
                 ++cut;
         } else {
-            std::size_t space = cut;
-            while (space > pos && !isSpace(text[space - 1]))
-                --space;
-            if (space > pos)
-                cut = space;
+            std::size_t opportunity = cut;
+            while (opportunity > pos && !canBreakBefore(opportunity))
+                --opportunity;
+            if (opportunity > pos)
+                cut = opportunity;
         }
         if (cut >= end)
             break;

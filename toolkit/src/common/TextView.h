@@ -26,8 +26,10 @@
 // Positions are byte offsets into the text and always lie on character boundaries,
 // never inside a UTF-8 sequence.
 //
-// Wrapping: a line longer than the view breaks after the last space that fits, or
-// between characters when a word alone is too long. Wrapped rows are computed only
+// Wrapping: a line longer than the view breaks at the last place that fits where the
+// Unicode line-breaking rules allow a break (after a space or a hyphen, between
+// ideographs, never inside a user-perceived character), or between characters when a
+// word alone is too long. Wrapped rows are computed only
 // for the lines the view shows or walks through and kept in a small cache, so
 // opening and scrolling cost the same with wrapping on as off. The vertical bar then
 // counts lines (its handle stands at the top row's line), not rows: the number of
@@ -218,6 +220,7 @@ private:
 
     // Wrapped rows of the lines seen lately: row starts, as offsets into the line.
     std::unordered_map<std::size_t, std::vector<std::size_t>> m_wrapCache;
+    std::vector<bool> m_breakScratch; // breakLine's line-break opportunities
     int m_wrapWidth = -1;
     std::vector<std::size_t> const m_oneRow{0};
 
