@@ -229,14 +229,10 @@ void Caption_MeasureAndDraw(benchmark::State& state)
 }
 BENCHMARK(Caption_MeasureAndDraw);
 
-// The peer: the same work when every caption is new to the shaping cache, so each
-// one is shaped (once, for measuring and drawing together).
-void Caption_MeasureAndDrawNewText(benchmark::State& state)
+// Measures and draws the captions in turn, centred on a canvas `width` wide.
+void measureAndDraw(benchmark::State& state, std::vector<Tavo::String> const& captions, int width)
 {
-    Canvas canvas(200, 30);
-    std::vector<Tavo::String> captions;
-    for (int i = 0; i < 64; ++i)
-        captions.emplace_back("Apply these sett%03d", i);
+    Canvas canvas(width, 30);
     std::size_t next = 0;
     for (auto _ : state) {
         Tavo::String const& caption = captions[next++ % captions.size()];
@@ -245,9 +241,19 @@ void Caption_MeasureAndDrawNewText(benchmark::State& state)
         painter.setFontSize(7);
         painter.setPen(0xFF000000);
         Tavo::TextExtents const extents = painter.textExtents(caption.c_str());
-        painter.drawText((200 - extents.width) / 2, (30 - extents.height) / 2, caption);
+        painter.drawText((width - extents.width) / 2, (30 - extents.height) / 2, caption);
         benchmark::ClobberMemory();
     }
+}
+
+// The peer: the same work when every caption is new to the shaping cache, so each
+// one is shaped (once, for measuring and drawing together).
+void Caption_MeasureAndDrawNewText(benchmark::State& state)
+{
+    std::vector<Tavo::String> captions;
+    for (int i = 0; i < 64; ++i)
+        captions.emplace_back("Apply these sett%03d", i);
+    measureAndDraw(state, captions, 200);
 }
 BENCHMARK(Caption_MeasureAndDrawNewText);
 
@@ -267,32 +273,16 @@ Tavo::String latinCaptionLike(Tavo::String const& mixed)
     return latin;
 }
 
-void measureAndDraw(benchmark::State& state, std::vector<Tavo::String> const& captions)
-{
-    Canvas canvas(600, 30);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        Tavo::String const& caption = captions[next++ % captions.size()];
-        Tavo::Painter painter(&canvas);
-        painter.setFontFamily(Tavo::s_defaultFontFamily);
-        painter.setFontSize(7);
-        painter.setPen(0xFF000000);
-        Tavo::TextExtents const extents = painter.textExtents(caption.c_str());
-        painter.drawText((600 - extents.width) / 2, (30 - extents.height) / 2, caption);
-        benchmark::ClobberMemory();
-    }
-}
-
 // Each pair: the same caption again (shaped once, then cached) ...
 void WorldCaption_Latin(benchmark::State& state)
 {
-    measureAndDraw(state, {latinCaptionLike(test::worldSampleLine())});
+    measureAndDraw(state, {latinCaptionLike(test::worldSampleLine())}, 600);
 }
 BENCHMARK(WorldCaption_Latin);
 
 void WorldCaption_Mixed(benchmark::State& state)
 {
-    measureAndDraw(state, {test::worldSampleLine()});
+    measureAndDraw(state, {test::worldSampleLine()}, 600);
 }
 BENCHMARK(WorldCaption_Mixed);
 
@@ -307,13 +297,13 @@ std::vector<Tavo::String> numbered(Tavo::String const& caption)
 
 void WorldCaption_LatinNewText(benchmark::State& state)
 {
-    measureAndDraw(state, numbered(latinCaptionLike(test::worldSampleLine())));
+    measureAndDraw(state, numbered(latinCaptionLike(test::worldSampleLine())), 600);
 }
 BENCHMARK(WorldCaption_LatinNewText);
 
 void WorldCaption_MixedNewText(benchmark::State& state)
 {
-    measureAndDraw(state, numbered(test::worldSampleLine()));
+    measureAndDraw(state, numbered(test::worldSampleLine()), 600);
 }
 BENCHMARK(WorldCaption_MixedNewText);
 

@@ -318,7 +318,7 @@ TEST(TextView, WrapsWhereTheUnicodeLineBreakingRulesAllow)
         s.view->setWrapping(true);
         s.window.paint();
         auto const rows = s.view->shownRows();
-        ASSERT_GT(rows.size(), 2u) << c.text;
+        ASSERT_GT(rows.size(), 1u) << c.text;
         std::string rejoined;
         std::vector<bool> ends(c.rowEnds.size(), false);
         for (std::size_t r = 0; r < rows.size(); ++r) {

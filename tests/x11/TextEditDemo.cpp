@@ -15,10 +15,39 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 using namespace Tavo;
 
 namespace {
+
+// Prints the line edits' places, the first time the window is laid out.
+void tellPlaces(bool& told, std::initializer_list<LineEdit*> edits)
+{
+    if (told)
+        return;
+    told = true;
+    int n = 0;
+    for (LineEdit* edit : edits)
+        std::printf("edit %d %d %d %d %d\n", n++, edit->worldX(), edit->worldY(), edit->width(), edit->height());
+    std::fflush(stdout);
+}
+
+// Prints "ready" after the first paint.
+void tellReady(bool& told)
+{
+    if (told)
+        return;
+    told = true;
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+void say(int n, String const& value)
+{
+    std::printf("text %d %s\n", n, value.c_str());
+    std::fflush(stdout);
+}
 
 class Form : public Widget
 {
@@ -33,35 +62,16 @@ public:
         enableKeyboardFocus(*this);
     }
 
-    void sizeEvent(SizeEvent&) override
-    {
-        if (m_placed)
-            return;
-        m_placed = true;
-        int n = 0;
-        for (LineEdit* edit : {m_first, m_second})
-            std::printf("edit %d %d %d %d %d\n", n++, edit->worldX(), edit->worldY(), edit->width(), edit->height());
-        std::fflush(stdout);
-    }
+    void sizeEvent(SizeEvent&) override { tellPlaces(m_placed, {m_first, m_second}); }
     void paintEvent(PaintEvent& e) override
     {
         Widget::paintEvent(e);
-        if (!m_painted) {
-            m_painted = true;
-            std::printf("ready\n");
-            std::fflush(stdout);
-        }
+        tellReady(m_painted);
     }
 
 private:
     void firstChanged(String const& value) { say(0, value); }
     void secondChanged(String const& value) { say(1, value); }
-    static void say(int n, String const& value)
-    {
-        std::printf("text %d %s\n", n, value.c_str());
-        std::fflush(stdout);
-    }
-
     Property<String> m_firstText;
     Property<String> m_secondText;
     LineEdit* m_first;
@@ -80,30 +90,15 @@ public:
         enableKeyboardFocus(*this);
     }
 
-    void sizeEvent(SizeEvent&) override
-    {
-        if (m_placed)
-            return;
-        m_placed = true;
-        std::printf("edit 0 %d %d %d %d\n", edit->worldX(), edit->worldY(), edit->width(), edit->height());
-        std::fflush(stdout);
-    }
+    void sizeEvent(SizeEvent&) override { tellPlaces(m_placed, {edit}); }
     void paintEvent(PaintEvent& e) override
     {
         Widget::paintEvent(e);
-        if (!m_painted) {
-            m_painted = true;
-            std::printf("ready\n");
-            std::fflush(stdout);
-        }
+        tellReady(m_painted);
     }
 
 private:
-    void changed(String const& value)
-    {
-        std::printf("text 0 %s\n", value.c_str());
-        std::fflush(stdout);
-    }
+    void changed(String const& value) { say(0, value); }
     bool m_placed = false;
     bool m_painted = false;
 };

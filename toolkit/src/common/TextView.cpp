@@ -386,6 +386,9 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
             if (opportunity > pos)
                 cut = opportunity;
         }
+        // A row never starts inside a user-perceived character.
+        if (std::size_t const start = utf8text::previousBoundary(text, utf8text::nextBoundary(text, cut)); start != cut)
+            cut = start > pos ? start : utf8text::nextBoundary(text, pos);
         if (cut >= end)
             break;
         starts.push_back(cut - lineStart);

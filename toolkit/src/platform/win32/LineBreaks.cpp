@@ -32,21 +32,27 @@ void lineBreakOpportunities(char const* text, std::size_t length, std::vector<bo
         }
     }
     int const n = int(wide.size());
-    std::vector<SCRIPT_ITEM> items(std::size_t(n) + 1);
+    std::vector<SCRIPT_ITEM> items(static_cast<std::size_t>(n) + 1);
     int count = 0;
     auto const* units = reinterpret_cast<WCHAR const*>(wide.c_str());
     if (ScriptItemize(units, n, n + 1, nullptr, nullptr, items.data(), &count) != S_OK)
         return;
-    std::vector<SCRIPT_LOGATTR> attributes(std::size_t(n));
+    std::vector<SCRIPT_LOGATTR> attributes(static_cast<std::size_t>(n));
+    std::vector<bool> itemStart(static_cast<std::size_t>(n), false);
     for (int i = 0; i < count; ++i) {
         int const first = items[std::size_t(i)].iCharPos;
         int const end = items[std::size_t(i) + 1].iCharPos;
-        if (ScriptBreak(units + first, end - first, &items[std::size_t(i)].a, attributes.data() + first) != S_OK)
-            continue;
+        itemStart[std::size_t(first)] = true;
+        ScriptBreak(units + first, end - first, &items[std::size_t(i)].a, attributes.data() + first);
     }
     for (int i = 1; i < n; ++i) {
-        if (attributes[std::size_t(i)].fSoftBreak && byteOf[std::size_t(i)] != byteOf[std::size_t(i) - 1])
-            breakBefore[byteOf[std::size_t(i)]] = true;
+        std::size_t const at = std::size_t(i);
+        if (byteOf[at] == byteOf[at - 1])
+            continue; // the second half of a surrogate pair
+        // Each item is broken on its own, so its first character always reads as a
+        // break; there the character before decides (a break after white space).
+        bool const allowed = itemStart[at] ? attributes[at - 1].fWhiteSpace : attributes[at].fSoftBreak;
+        breakBefore[byteOf[at]] = allowed;
     }
 }
 
