@@ -3,6 +3,8 @@
 
 #include "support/PixelCanvas.h"
 
+#include "platform/TextRasterizer.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>
@@ -141,4 +143,37 @@ TEST(Scripts, ColourEmojiAreDrawnInColourAtTheTextSize)
     EXPECT_LE(smallHeight, 12); // an em of 9.33 pixels
     EXPECT_NEAR(largeHeight, 2 * smallHeight, 2);
     EXPECT_LE(small[2], 2 + widthOf("🇩🇪") + 1);
+}
+
+TEST(Scripts, LayeredColourGlyphsAreDrawnInTheirPaletteColours)
+{
+    // The tests' own face (tests/fonts): "A" is a red square under a blue one at its
+    // upper right, two layers of one glyph.
+    ASSERT_EQ(Tavo::platform::resolvedFontFamily("Tavo Colour Test"), "Tavo Colour Test");
+    PixelCanvas canvas(60, 60, 0xFFFFFFFF);
+    Painter painter(&canvas);
+    painter.setFontFamily("Tavo Colour Test");
+    painter.setFontSize(30); // an em of 40 pixels: the square is 32 pixels wide
+    painter.setPen(0xFF00FF00); // green, which the colour glyph does not take
+    painter.drawText(4, 4, "A");
+    int red = 0, blue = 0, green = 0;
+    int redLeft = 60, blueLeft = 60;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            std::uint32_t const p = canvas.at(x, y);
+            if (p == 0xFFFF0000u) {
+                ++red;
+                redLeft = std::min(redLeft, x);
+            } else if (p == 0xFF0000FFu) {
+                ++blue;
+                blueLeft = std::min(blueLeft, x);
+            } else if ((p & 0x00FF00u) > 0x008000u && (p & 0xFF0000u) < 0x800000u) {
+                ++green;
+            }
+        }
+    }
+    EXPECT_GT(red, 400);    // three quarters of the square ...
+    EXPECT_GT(blue, 150);   // ... and the blue layer over the rest
+    EXPECT_EQ(green, 0);    // no pen colour anywhere
+    EXPECT_GT(blueLeft, redLeft + 10); // blue over the right half only
 }
