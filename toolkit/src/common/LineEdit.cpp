@@ -356,11 +356,14 @@ void LineEdit::offerSelection()
 
 std::size_t LineEdit::positionAt(int x)
 {
-    String const& text = m_textProperty->get();
+    String const& whole = m_textProperty->get();
     Painter painter(this);
     look::setCaptionFont(painter);
-    // In left-to-right text the edges only move further away once they do.
-    bool const monotonic = !utf8text::hasRightToLeft(text);
+    // In left-to-right text the edges only move further away once they do; in text
+    // with right-to-left parts every boundary of the part that shows is looked at.
+    bool const monotonic = !utf8text::hasRightToLeft(whole);
+    String const cut = monotonic ? String() : shownPart(painter, whole);
+    String const& text = monotonic || cut.size() == whole.size() ? whole : cut;
     std::size_t best = 0;
     int bestDistance = std::abs(x - (c_textX + painter.textCaretX(text, 0)));
     for (std::size_t pos = 0; pos < text.size();) {
@@ -376,15 +379,25 @@ std::size_t LineEdit::positionAt(int x)
     return best;
 }
 
+String LineEdit::shownPart(Painter& painter, String const& text)
+{
+    std::size_t const shown = visibleLength(painter, text, width(), 2 * painter.textExtents("").height);
+    return shown < text.size() ? String(text.substr(0, shown)) : text;
+}
+
 std::size_t LineEdit::visualStep(std::size_t from, bool right)
 {
-    String const& text = m_textProperty->get();
-    if (!utf8text::hasRightToLeft(text))
-        return right ? utf8text::nextBoundary(text, from) : utf8text::previousBoundary(text, from);
-    // The boundary whose caret stands nearest on that side; of boundaries at the same
-    // place, the one nearest in the text.
+    String const& whole = m_textProperty->get();
+    auto logical = [&] { return right ? utf8text::nextBoundary(whole, from) : utf8text::previousBoundary(whole, from); };
+    if (!utf8text::hasRightToLeft(whole))
+        return logical();
+    // The boundary of the part that shows whose caret stands nearest on that side; of
+    // boundaries at the same place, the one nearest in the text.
     Painter painter(this);
     look::setCaptionFont(painter);
+    String const text = shownPart(painter, whole);
+    if (from > text.size() || (from == text.size() && text.size() < whole.size()))
+        return logical(); // beyond the field's edge
     int const here = painter.textCaretX(text, from);
     std::size_t best = from;
     int bestX = 0;

@@ -476,6 +476,8 @@ SizedFace* TextEngine::faceForCluster(FamilyMatch& match, SizedFace& primary, ch
         SizedFace* face = sized(*file, primary.em64);
         if (face && coveredBy(*face))
             return face;
+    } else if (known != match.fallbackFor.end() && m_needed.size() == 1) {
+        return &primary; // no face has this character: looked for once
     }
     // A face already found for this family, then fontconfig's choice.
     for (FontFile* candidate : match.fallbacks) {
