@@ -345,6 +345,45 @@ TEST(TextView, WrapsWhereTheUnicodeLineBreakingRulesAllow)
     }
 }
 
+TEST(TextView, InRightToLeftRowsTheCaretStandsWhereTheLetterShows)
+{
+    // A Hebrew word reads from the right: the place before its first letter is the
+    // row's right end, the place after its last letter the left end, and a click
+    // near the right end puts the caret before the first letter.
+    Scene<> s;
+    s.view->setText("עברית\nabc");
+    s.window.paint();
+    Painter painter(s.view);
+    painter.setFontFamily(Font::Monospace);
+    painter.setFontSize(look::c_captionFontSize);
+    int const width = painter.textExtents("עברית").width;
+    int x0 = 0, xEnd = 0, y = 0;
+    ASSERT_TRUE(s.view->pointOf(0, x0, y));
+    ASSERT_TRUE(s.view->pointOf(10, xEnd, y));
+    EXPECT_NEAR(x0 - xEnd, width, 1);
+    int x2 = 0;
+    ASSERT_TRUE(s.view->pointOf(2, x2, y)); // after the first letter: left of its start
+    EXPECT_LT(x2, x0);
+    EXPECT_GT(x2, xEnd);
+    int cx = 0, cy = 0;
+    s.pointAt(0, cx, cy);
+    s.window.click(cx - 1, cy);
+    EXPECT_EQ(s.view->caret(), 0u);
+    // Left walks the caret through the word towards its left end, one letter a press.
+    int last = x0;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        s.press(KeyCode::Left);
+        EXPECT_EQ(s.view->caret(), 2 * i);
+        int x = 0;
+        ASSERT_TRUE(s.view->pointOf(s.view->caret(), x, y));
+        EXPECT_LT(x, last);
+        last = x;
+    }
+    // At the word's left end, where it ends, Left goes on to the next line.
+    s.press(KeyCode::Left);
+    EXPECT_EQ(s.view->caret(), 11u);
+}
+
 // --- selection and copy ----------------------------------------------------------------
 
 TEST(TextView, MouseSelectsByDragDoubleClickAndShiftClick)

@@ -175,6 +175,14 @@ private:
     void setFont(Painter& painter);
     // The width of text[start, end) as drawn from a row's start (tabs to their stops).
     int widthOf(Painter& painter, std::size_t start, std::size_t end);
+    // Whether the row [start, end) is drawn as one piece holding right-to-left text,
+    // which then is in m_rowText: its positions stand where the shaped row puts them.
+    bool isBidiRow(std::size_t start, std::size_t end);
+    // The x of a caret at `pos` in the row [start, end), from the row's left.
+    int caretXIn(Painter& painter, std::size_t start, std::size_t end, std::size_t pos);
+    // Where Left or Right moves the caret from `from`: in a right-to-left row the next
+    // place on the screen that way, elsewhere the next character in the text.
+    std::size_t visualStep(std::size_t from, bool right);
     // By bisection, the last boundary b in [fits, over) with widthOf(start, b) <= width,
     // where `fits` is known to fit and `over` not to.
     std::size_t lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width);
@@ -225,6 +233,7 @@ private:
     std::vector<std::size_t> const m_oneRow{0};
 
     String m_scratch; // one piece of a row, for measuring and drawing
+    String m_rowText; // the row isBidiRow looked at
     std::chrono::steady_clock::time_point m_lastPress{};
     int m_lastPressX = -1000;
     int m_lastPressY = -1000;
