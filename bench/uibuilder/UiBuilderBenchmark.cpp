@@ -3,7 +3,8 @@
 // handlers that only count. Building must stay linear: the counter "per_widget" (time
 // per button) should be flat between 10,000 and 100,000 buttons, and so should the
 // ratio to expat's time per element. The widgets are destroyed outside the timing
-// (BM_DestroyButtons measures that on its own).
+// (BM_DestroyButtons measures that on its own). BM_BuildNamedButtons gives every
+// button a name, beside expat on the same named description.
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>
@@ -14,11 +15,17 @@
 
 namespace {
 
-std::string buttons(int n)
+// One VBox of n buttons; with `named`, each button has a name of its own
+// (name="b0", "b1", ...), so that the builder's name map grows with the description.
+std::string buttons(int n, bool named = false)
 {
     std::string xml = "<?xml version=\"1.0\"?>\n<VBox name=\"all\">\n";
-    for (int i = 0; i < n; ++i)
-        xml += "  <Button text=\"OK\"/>\n";
+    for (int i = 0; i < n; ++i) {
+        if (named)
+            xml += "  <Button name=\"b" + std::to_string(i) + "\" text=\"OK\"/>\n";
+        else
+            xml += "  <Button text=\"OK\"/>\n";
+    }
     xml += "</VBox>\n";
     return xml;
 }
@@ -58,6 +65,21 @@ void BM_BuildButtons(benchmark::State& state)
 }
 BENCHMARK(BM_BuildButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The same with a name on every button: findWidget's map holds n entries.
+void BM_BuildNamedButtons(benchmark::State& state)
+{
+    std::string const xml = buttons(int(state.range(0)), true);
+    for (auto _ : state) {
+        std::unique_ptr<Scene> scene = build(xml);
+        benchmark::DoNotOptimize(scene->root.children().size());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    setPerWidget(state);
+}
+BENCHMARK(BM_BuildNamedButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_DestroyButtons(benchmark::State& state)
 {
     std::string const xml = buttons(int(state.range(0)));
@@ -71,10 +93,11 @@ void BM_DestroyButtons(benchmark::State& state)
 }
 BENCHMARK(BM_DestroyButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The peer: expat on the same bytes, counting elements and attributes.
+// The peer: expat on the same bytes, counting elements and attributes; the second
+// argument 1 reads the named description.
 void BM_ExpatButtons(benchmark::State& state)
 {
-    std::string const xml = buttons(int(state.range(0)));
+    std::string const xml = buttons(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         long counts[2] = {0, 0};
         XML_Parser parser = XML_ParserCreate(nullptr);
@@ -95,7 +118,7 @@ void BM_ExpatButtons(benchmark::State& state)
     }
     setPerWidget(state);
 }
-BENCHMARK(BM_ExpatButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatButtons)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
