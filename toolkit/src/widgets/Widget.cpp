@@ -427,6 +427,8 @@ void Widget::sizeOptions(SizeOptions& options)
 
 void Widget::updateLayout()
 {
+    if (arrangeChildren())
+        return;
     // 1.
     int const n = int(children().size());
     if (n == 0)

@@ -56,6 +56,10 @@ public:
     // --- layout ------------------------------------------------------------------
     // Minimum, preferred and maximum size; by default computed from the children.
     virtual void sizeOptions(SizeOptions& options);
+    // A widget with an arrangement of its own (Grid) places its children here and
+    // returns true; updateLayout then does nothing else. False by default: the row or
+    // column of the layout policy.
+    virtual bool arrangeChildren() { return false; }
 
     // --- event handlers ------------------------------------------------------------
     virtual void sizeEvent(SizeEvent&) {}
