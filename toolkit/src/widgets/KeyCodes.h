@@ -21,6 +21,8 @@ inline constexpr int Enter = 0x0D;
 inline constexpr int Space = 0x20;     // VK_SPACE
 inline constexpr int Home = 0x24;      // VK_HOME
 inline constexpr int End = 0x23;       // VK_END
+inline constexpr int PageUp = 0x21;    // VK_PRIOR
+inline constexpr int PageDown = 0x22;  // VK_NEXT
 #elif defined(TAVO_PLATFORM_COCOA)
 inline constexpr int BackSpace = 0x7F; // NSDeleteCharacter, the key above Return
 inline constexpr int Delete = 0xF728;   // NSDeleteFunctionKey (0x2E would be the full stop)
@@ -36,6 +38,8 @@ inline constexpr int Enter = 0x03;     // NSEnterCharacter
 inline constexpr int Space = 0x20;
 inline constexpr int Home = 0xF729;    // NSHomeFunctionKey
 inline constexpr int End = 0xF72B;     // NSEndFunctionKey
+inline constexpr int PageUp = 0xF72C;  // NSPageUpFunctionKey
+inline constexpr int PageDown = 0xF72D; // NSPageDownFunctionKey
 #else // X11 keysyms
 inline constexpr int BackSpace = 0xFF08; // XK_BackSpace
 inline constexpr int Delete = 0xFFFF;    // XK_Delete
@@ -51,6 +55,8 @@ inline constexpr int Enter = 0xFF8D;     // XK_KP_Enter
 inline constexpr int Space = 0x20;       // XK_space
 inline constexpr int Home = 0xFF50;      // XK_Home
 inline constexpr int End = 0xFF57;       // XK_End
+inline constexpr int PageUp = 0xFF55;    // XK_Prior
+inline constexpr int PageDown = 0xFF56;  // XK_Next
 #endif
 
 // Letters and digits arrive as their ASCII characters on every platform.
