@@ -93,6 +93,18 @@ void BM_DestroyButtons(benchmark::State& state)
 }
 BENCHMARK(BM_DestroyButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// One layout pass of the built tree alone (what the build ends with): the part of the
+// build whose time per button follows the size of the tree in memory.
+void BM_LayoutButtons(benchmark::State& state)
+{
+    std::string const xml = buttons(int(state.range(0)));
+    std::unique_ptr<Scene> scene = build(xml);
+    for (auto _ : state)
+        scene->root.updateLayout();
+    setPerWidget(state);
+}
+BENCHMARK(BM_LayoutButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The peer: expat on the same bytes, counting elements and attributes; the second
 // argument 1 reads the named description.
 void BM_ExpatButtons(benchmark::State& state)

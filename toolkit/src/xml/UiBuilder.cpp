@@ -231,8 +231,8 @@ String UiBuilder::missingPropertyDetail(VariantType needed) const
 
 UiBuilder::Entry UiBuilder::findWidget(char const* name) const
 {
-    auto const it = m_widgetsByName.find(String(name));
-    return it == m_widgetsByName.end() ? Entry{0, nullptr} : it->second;
+    Entry const* const found = m_widgetsByName.find(name ? std::string_view(name) : std::string_view());
+    return found ? *found : Entry{0, nullptr};
 }
 
 void UiBuilder::processToken(XmlTokenType type, XmlToken const& token)
@@ -548,10 +548,7 @@ void UiBuilder::createElement()
     //      that its children get its widget - null if it made none - as parent.
     Entry const entry{m_currentType, widget};
     Attribute const* const name = findAttribute("name");
-    if (name)
-        m_widgetsByName[name->value] = entry;
-    else
-        m_widgetsByName[String()] = entry;
+    m_widgetsByName.set(name ? std::string_view(name->value) : std::string_view(), entry);
     m_stack.push_back(entry);
 }
 

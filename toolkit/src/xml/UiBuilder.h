@@ -37,12 +37,12 @@
 #include "foundation/String.h"
 #include "foundation/Variant.h"
 #include "object/Property.h"
+#include "xml/NameTable.h"
 #include "xml/XmlParser.h"
 
 #include <map>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -157,8 +157,8 @@ private:
     std::size_t m_attributeCount = 0;
     String m_attributeName;
     char const* m_attributeNameAt = nullptr;
-    // Looked up once per element: a hash map, so that many names cost the same each.
-    std::unordered_map<String, Entry, std::hash<std::string>> m_widgetsByName;
+    // Written once per element: as cheap for the hundred-thousandth name as the first.
+    NameTable<Entry> m_widgetsByName;
     std::map<String, Binding> m_properties;
     std::vector<Widget*> m_parentless;
     // Layout put off from beginDocument to endDocument.
