@@ -4,6 +4,8 @@
 // bar, slider, combo box and line edit set to any values, then painted, clicked and
 // keyed. The corpus holds the sizes that once overflowed 32 bits (600,000,000 x 1,
 // INT_MAX wide) and values at the ends of the int range.
+#include "FuzzInput.h"
+
 #include <Tavo.h>
 
 #include <climits>
@@ -14,23 +16,7 @@
 
 namespace {
 
-struct Input
-{
-    std::uint8_t const* data;
-    std::size_t size;
-    std::int32_t next()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            v |= std::uint32_t(size ? *data : 0) << (8 * i);
-            if (size) {
-                ++data;
-                --size;
-            }
-        }
-        return std::int32_t(v);
-    }
-};
+using fuzz::Input;
 
 void check(bool ok)
 {

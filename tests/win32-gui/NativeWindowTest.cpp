@@ -655,6 +655,8 @@ public:
     void draw(int width, int height) override
     {
         m_calls.push_back("draw " + std::to_string(width) + "x" + std::to_string(height));
+        if (duringDraw)
+            duringDraw();
     }
     void zoom(int delta) override { m_calls.push_back("zoom " + std::to_string(delta)); }
     void mouse(int x, int y, unsigned flags, int button, int action) override
@@ -662,6 +664,9 @@ public:
         m_calls.push_back("mouse " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(flags) + " "
             + std::to_string(button) + " " + std::to_string(action));
     }
+
+    // Called inside every draw().
+    std::function<void()> duringDraw;
 
 private:
     std::vector<std::string>& m_calls;
@@ -730,4 +735,45 @@ TEST_F(NativeWindowTest, SceneIsCalledWhereOpenGlWorkBelongs)
     }
     // Destroyed natively already: the destructor tears nothing down again.
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(NativeWindowTest, ARepaintAskedForWhileTheSceneDrawsIsTheNextFrame)
+{
+    std::vector<std::string> calls;
+    auto owned = std::make_unique<RecordingScene>(calls);
+    RecordingScene& scene = *owned;
+    RecordingWindow window("scene", std::move(owned));
+    HWND const hwnd = handleOf(window);
+    setClientSize(hwnd, 320, 240);
+    UpdateWindow(hwnd);
+    ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+
+    // A frame that asks for another (once): WM_PAINT draws it and leaves the window
+    // asking, so the next WM_PAINT draws again, and then nothing is asked for.
+    int asks = 1;
+    scene.duringDraw = [&] {
+        if (asks-- > 0)
+            window.repaint();
+    };
+    calls.clear();
+    window.repaint();
+    UpdateWindow(hwnd);
+    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
+    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    calls.clear();
+    UpdateWindow(hwnd);
+    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+
+    // The wheel's frame the same way.
+    asks = 1;
+    calls.clear();
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(5, 5));
+    EXPECT_EQ(calls, (std::vector<std::string>{"zoom 120", "draw 321x241"}));
+    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    calls.clear();
+    UpdateWindow(hwnd);
+    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    scene.duringDraw = nullptr;
 }

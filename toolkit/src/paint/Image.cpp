@@ -60,7 +60,7 @@ Picture loadPng(char const* fileName)
 Picture loadBitmap(char const* fileName)
 {
     Picture picture;
-    if (!platform::loadBitmapFile(fileName, picture.pixels, picture.width, picture.height))
+    if (platform::loadBitmapFile(fileName, picture.pixels, picture.width, picture.height) != BitmapResult::Decoded)
         picture = Picture();
     return picture;
 }

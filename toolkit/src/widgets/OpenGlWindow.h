@@ -4,7 +4,8 @@
 // window swaps buffers afterwards. Input, size and timer events arrive as for any
 // window, and the back buffer is kept (its pixels can serve as a texture). A window
 // draws a frame after every button press and release it delivers, so a program that
-// compares button states from frame to frame sees each change.
+// compares button states from frame to frame sees each change. A repaint() asked
+// for inside glPaint() is the next frame, drawn without waiting for input.
 //
 // Implemented by platform layers that can make such windows (X11 with GLX).
 

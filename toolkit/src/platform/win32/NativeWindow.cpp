@@ -458,8 +458,9 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_PAINT:
         if (scene) {
-            glDraw();
+            // Validated first: a frame asked for while this one draws stays asked for.
             ValidateRect(window, nullptr);
+            glDraw();
         } else {
             owner.presentSoftware();
         }
@@ -485,9 +486,9 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
         Event e = Event::makeWheel(delta);
         deliver(e);
         if (scene) {
-            glDraw();
-            // That frame shows all there is.
+            // That frame shows all there is, unless it asks for another.
             ValidateRect(window, nullptr);
+            glDraw();
         }
         return 0;
     }

@@ -7,7 +7,8 @@
 //   3. paint every window that is dirty, mapped and not waiting for its last frame
 //      to be read, and present what was painted;
 //   4. flush, then sleep in poll() until the connection has input or the nearest
-//      timer is due.
+//      timer is due; an OpenGL window that asked for a frame while it drew one
+//      (and can draw it now) skips the sleep.
 // Deferred deletions run after every event delivered, closed windows are freed
 // between events, and the loop ends when no window is open.
 
@@ -56,6 +57,8 @@ struct Application::Platform
     void fireTimers();
     // True when some window could not paint because its last frame is still read.
     bool paintDirtyWindows();
+    // True when an OpenGL window is dirty and can draw now.
+    bool hasOpenGlFrameDue() const;
     // Sleeps until the connection has input, or at most until `limit` (no limit:
     // until input arrives).
     void wait(std::optional<std::chrono::steady_clock::time_point> limit);
@@ -254,7 +257,10 @@ void Application::normalLoop()
         p.freeClosedWindows();
         if (!p.hasOpenWindows())
             break;
-        p.wait(p.nextTimerDeadline());
+        // A repaint() asked for from inside an OpenGL frame is the next frame, drawn
+        // without waiting for input.
+        if (!p.hasOpenGlFrameDue())
+            p.wait(p.nextTimerDeadline());
     }
 }
 
@@ -371,6 +377,11 @@ bool Application::Platform::paintDirtyWindows()
             waiting = true;
     }
     return waiting;
+}
+
+bool Application::Platform::hasOpenGlFrameDue() const
+{
+    return std::any_of(windows.begin(), windows.end(), [](auto const& w) { return w->isOpenGl() && w->canPaint(); });
 }
 
 std::optional<std::chrono::steady_clock::time_point> Application::Platform::nextTimerDeadline() const

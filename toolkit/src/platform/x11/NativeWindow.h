@@ -71,6 +71,8 @@ public:
     bool canPaint() const;
     bool isDirty() const { return !m_dirty.isEmpty(); }
     bool isPresentPending() const { return m_presentPending; }
+    // Presents with OpenGL: its frames are drawn as soon as they are asked for.
+    bool isOpenGl() const { return m_gl != nullptr; }
     // One paint event for the dirty rectangle, then that rectangle presented.
     void paint();
     std::optional<TimerQueue::Clock::time_point> nextTimerDeadline() const;
