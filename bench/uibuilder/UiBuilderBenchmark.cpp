@@ -3,8 +3,8 @@
 // handlers that only count. Building must stay linear: the counter "per_widget" (time
 // per button) should be flat between 10,000 and 100,000 buttons, and so should the
 // ratio to expat's time per element. The widgets are destroyed outside the timing
-// (BM_DestroyButtons measures that on its own). BM_BuildNamedButtons gives every
-// button a name, beside expat on the same named description.
+// (BM_DestroyButtons measures that on its own). BM_BuildButtons/n/1 gives every
+// button a name, beside expat on the same named description (BM_ExpatButtons/n/1).
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>
@@ -51,9 +51,11 @@ std::unique_ptr<Scene> build(std::string const& xml)
     return scene;
 }
 
+// The second argument 1 gives every button a name: findWidget's table then holds n
+// entries.
 void BM_BuildButtons(benchmark::State& state)
 {
-    std::string const xml = buttons(int(state.range(0)));
+    std::string const xml = buttons(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         std::unique_ptr<Scene> scene = build(xml);
         benchmark::DoNotOptimize(scene->root.children().size());
@@ -63,22 +65,12 @@ void BM_BuildButtons(benchmark::State& state)
     }
     setPerWidget(state);
 }
-BENCHMARK(BM_BuildButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The same with a name on every button: findWidget's map holds n entries.
-void BM_BuildNamedButtons(benchmark::State& state)
-{
-    std::string const xml = buttons(int(state.range(0)), true);
-    for (auto _ : state) {
-        std::unique_ptr<Scene> scene = build(xml);
-        benchmark::DoNotOptimize(scene->root.children().size());
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    setPerWidget(state);
-}
-BENCHMARK(BM_BuildNamedButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DestroyButtons(benchmark::State& state)
 {
@@ -130,7 +122,12 @@ void BM_ExpatButtons(benchmark::State& state)
     }
     setPerWidget(state);
 }
-BENCHMARK(BM_ExpatButtons)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
