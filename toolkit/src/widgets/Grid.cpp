@@ -90,7 +90,7 @@ void Grid::setAlignment(Widget& child, VerticalAlignment alignment)
 Grid::Cell Grid::cellOf(Widget const& child) const
 {
     std::vector<Item> items;
-    collect(items);
+    collect(items, false);
     for (Item const& item : items) {
         if (item.widget == &child)
             return item.cell;
@@ -126,9 +126,9 @@ int Grid::rowStretch(int row) const
     return stretchAt(m_rowStretch, row);
 }
 
-// Every arranged child with its cell (placed, or flowing after the previous one) and
-// its size options, asked once.
-void Grid::collect(std::vector<Item>& items) const
+// Every arranged child with its cell (placed, or flowing after the previous one) and,
+// with `measured`, its size options, asked once.
+void Grid::collect(std::vector<Item>& items, bool measured) const
 {
     int row = 0;
     int column = 0;
@@ -152,6 +152,8 @@ void Grid::collect(std::vector<Item>& items) const
         column = cell.column + cell.columnSpan;
         items.push_back({widget, cell, {}});
     }
+    if (!measured)
+        return;
     for (Item& item : items)
         item.widget->sizeOptions(item.options);
 }
@@ -295,7 +297,7 @@ void Grid::distribute(std::vector<Track>& tracks, int available) const
 void Grid::sizeOptions(SizeOptions& options)
 {
     std::vector<Item> items;
-    collect(items);
+    collect(items, true);
     if (items.empty()) {
         options = {0, 0, 256, 256, c_noSizeLimit, c_noSizeLimit};
         return;
@@ -316,7 +318,17 @@ void Grid::sizeOptions(SizeOptions& options)
 bool Grid::arrangeChildren()
 {
     std::vector<Item> items;
-    collect(items);
+    collect(items, true);
+    // Records of children destroyed since are dropped once they outnumber the rest.
+    if (m_placements.size() > 2 * items.size() + 16) {
+        std::unordered_map<Object const*, Placement> live;
+        for (Item const& item : items) {
+            auto const found = m_placements.find(item.widget);
+            if (found != m_placements.end())
+                live.emplace(*found);
+        }
+        m_placements.swap(live);
+    }
     if (items.empty())
         return true;
     std::vector<Track> columns, rows;

@@ -104,7 +104,7 @@ private:
         int position = 0;
     };
 
-    void collect(std::vector<Item>& items) const;
+    void collect(std::vector<Item>& items, bool measured) const;
     void measure(std::vector<Item> const& items, std::vector<Track>& tracks, bool vertical) const;
     void distribute(std::vector<Track>& tracks, int available) const;
     int overhead(std::vector<Track> const& tracks) const;
