@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -35,7 +36,11 @@ public:
     }
     void mouseEvent(Tavo::MouseEvent& e) override { mice.push_back(e); }
     void keyEvent(Tavo::KeyEvent& e) override { keys.push_back(e); }
-    void wheelEvent(Tavo::WheelEvent& e) override { wheels.push_back(e.delta); }
+    void wheelEvent(Tavo::WheelEvent& e) override
+    {
+        wheels.push_back(e.delta);
+        wheelAt.push_back({e.x, e.y});
+    }
     void sizeEvent(Tavo::SizeEvent& e) override { sizes.push_back(e); }
     void timerEvent(Tavo::TimerEvent& e) override
     {
@@ -49,6 +54,7 @@ public:
     std::vector<Tavo::MouseEvent> mice;
     std::vector<Tavo::KeyEvent> keys;
     std::vector<int> wheels;
+    std::vector<std::pair<int, int>> wheelAt; // the pointer each wheel record carried
     std::vector<Tavo::SizeEvent> sizes;
     std::vector<unsigned long> ticks;
 };
@@ -215,6 +221,8 @@ TEST_F(CocoaWindowTest, WheelArrivesAs120PerNotch)
     cocoatest::xdotool({"click", "5"});
     cocoatest::pump(5000ms, [&] { return probe.wheels.size() >= 2; });
     EXPECT_EQ(probe.wheels, (std::vector<int>{120, -120}));
+    ASSERT_FALSE(probe.wheelAt.empty());
+    EXPECT_EQ(probe.wheelAt.back(), std::make_pair(100, 75)) << "the pointer, in client coordinates";
 }
 
 TEST_F(CocoaWindowTest, TimersTickThroughTheRunLoopUntilKilled)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Tavo;
@@ -115,7 +116,11 @@ public:
     }
     void mouseEvent(MouseEvent& e) override { mice.push_back(e); }
     void keyEvent(KeyEvent& e) override { keys.push_back(e); }
-    void wheelEvent(WheelEvent& e) override { wheels.push_back(e.delta); }
+    void wheelEvent(WheelEvent& e) override
+    {
+        wheels.push_back(e.delta);
+        wheelAt.push_back({e.x, e.y});
+    }
     void paintEvent(PaintEvent& e) override
     {
         paints.push_back(e.rect);
@@ -132,6 +137,7 @@ public:
     std::vector<MouseEvent> mice;
     std::vector<KeyEvent> keys;
     std::vector<int> wheels;
+    std::vector<std::pair<int, int>> wheelAt; // the pointer each wheel record carried
     std::vector<Tavo::Rectangle> paints;
     int maxWidth = 0;
     int maxHeight = 0;
@@ -493,7 +499,10 @@ TEST_F(NativeWindowTest, KeysAndWheelArriveAsTheirRecords)
     SendMessageW(hwnd, WM_KEYUP, VK_LEFT, 0);
     SendMessageW(hwnd, WM_KEYDOWN, 'A', 0);
     SendMessageW(hwnd, WM_CHAR, 'a', 0); // not translated
-    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(10, 10));
+    // The message has the pointer in screen coordinates; the record, in the client's.
+    POINT pointer{10, 12};
+    ClientToScreen(hwnd, &pointer);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(pointer.x, pointer.y));
     ASSERT_EQ(window.keys.size(), 3u);
     EXPECT_EQ(window.keys[0].key, 0x25);
     EXPECT_EQ(window.keys[0].released, 0);
@@ -502,6 +511,7 @@ TEST_F(NativeWindowTest, KeysAndWheelArriveAsTheirRecords)
     EXPECT_EQ(window.keys[2].key, 'A');
     ASSERT_EQ(window.wheels.size(), 1u);
     EXPECT_EQ(window.wheels[0], -120);
+    EXPECT_EQ(window.wheelAt[0], std::make_pair(10, 12));
 }
 
 // --- closing and the loops -----------------------------------------------------------------------

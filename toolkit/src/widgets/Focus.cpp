@@ -55,8 +55,11 @@ void changeFocus(FocusScope& scope, Widget* widget)
     // re-read by the caller when it needs it.
     if (old)
         old->focusChanged(false);
-    if (widget)
+    if (widget) {
         widget->focusChanged(true);
+        for (Widget* up = widget->parentWidget(); up; up = up->parentWidget())
+            up->descendantFocused(*widget);
+    }
 }
 
 // Widgets that take the focus, in tree order (pre-order), skipping drop-downs and
@@ -196,6 +199,57 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
     // 5. The focused widget, then its ancestors, until one accepts.
     for (Widget* widget = focus; widget && !e.accepted; widget = widget->parentWidget())
         widget->keyEvent(e);
+    return true;
+}
+
+namespace {
+
+Widget* asChild(Object* object)
+{
+    return object && object->isCheck(Widget::staticTypeId()) ? static_cast<Widget*>(object) : nullptr;
+}
+
+// Down from `widget`, which holds the point, through the earliest child that holds it.
+Widget& deepestAt(Widget& widget, int x, int y)
+{
+    for (Object* object : widget.children()) {
+        Widget* const child = asChild(object);
+        if (child && !child->isOverlay() && child->containsPoint(x, y))
+            return deepestAt(*child, x, y);
+    }
+    return widget;
+}
+
+// An overlay anywhere under `widget` that holds the point, in tree order.
+Widget* overlayAt(Widget& widget, int x, int y)
+{
+    for (Object* object : widget.children()) {
+        Widget* const child = asChild(object);
+        if (!child)
+            continue;
+        if (child->isOverlay() && child->containsPoint(x, y))
+            return child;
+        if (Widget* const found = overlayAt(*child, x, y))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Widget& widgetAt(Widget& topLevel, int x, int y)
+{
+    if (Widget* const overlay = overlayAt(topLevel, x, y))
+        return deepestAt(*overlay, x, y);
+    return deepestAt(topLevel, x, y);
+}
+
+bool deliverPointerWheel(Widget& topLevel, WheelEvent& e)
+{
+    if (!scopeOf(topLevel))
+        return false;
+    for (Widget* widget = &widgetAt(topLevel, e.x, e.y); widget && !e.accepted; widget = widget->parentWidget())
+        widget->wheelEvent(e);
     return true;
 }
 

@@ -315,7 +315,7 @@ void Grid::sizeOptions(SizeOptions& options)
         sum(rows, &Track::preferred), sum(columns, &Track::max), sum(rows, &Track::max)};
 }
 
-bool Grid::arrangeChildren()
+void Grid::updateLayout()
 {
     std::vector<Item> items;
     collect(items, true);
@@ -330,7 +330,7 @@ bool Grid::arrangeChildren()
         m_placements.swap(live);
     }
     if (items.empty())
-        return true;
+        return;
     std::vector<Track> columns, rows;
     measure(items, columns, false);
     measure(items, rows, true);
@@ -358,7 +358,6 @@ bool Grid::arrangeChildren()
             y += std::max(0, cellHeight - h);
         item.widget->setGeometry(left.position, y, w, h);
     }
-    return true;
 }
 
 } // namespace Tavo

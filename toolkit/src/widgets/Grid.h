@@ -77,7 +77,8 @@ public:
     int rowStretch(int row) const;
 
     void sizeOptions(SizeOptions& options) override;
-    bool arrangeChildren() override;
+    // Places the children in their cells.
+    void updateLayout() override;
     // A new child flows until it is placed.
     void childAdded(Object* child) override;
 

@@ -119,7 +119,7 @@ void HeadlessWindow::key(int key, bool released)
 
 void HeadlessWindow::wheel(int delta)
 {
-    Event e = Event::makeWheel(delta);
+    Event e = Event::makeWheel(delta, m_mouseX, m_mouseY);
     send(e);
 }
 

@@ -41,6 +41,7 @@ public:
     void mouseRelease(int button);
     void click(int x, int y, int button = LeftButton);
     void key(int key, bool released = false);
+    // A wheel step with the pointer where the last mouse record left it.
     void wheel(int delta);
     // Delivers a tick of timer `id` (whether or not it was started).
     void tick(unsigned long id);

@@ -151,6 +151,11 @@ void Widget::updateTarget()
         return;
 
     TargetBuffer const* base = parent->targetBuffer();
+    m_clippedView = !m_overlay && (parent->m_clipsChildren || parent->m_clippedView);
+    if (m_clippedView) {
+        updateClippedTarget(*parent);
+        return;
+    }
     int left = m_x;
     int top = m_y;
     if (m_overlay) {
@@ -188,6 +193,59 @@ void Widget::updateTarget()
         m_target.pixels = base->pixels + std::ptrdiff_t(base->stride / 4) * top + left;
     else
         m_target.pixels = base->pixels;
+}
+
+// Inside a clipping widget the view is the part of the widget's rectangle that lies in
+// the parent's view, edges included, on any side; originX and originY say how much of
+// the widget was cut off before the view's first pixel.
+void Widget::updateClippedTarget(Widget& parent)
+{
+    TargetBuffer const& base = *parent.targetBuffer();
+    float const s = m_targetScale;
+    auto device = [s](long long logical) {
+        return s == 1.0f ? logical : static_cast<long long>(std::floor(static_cast<double>(logical) * s));
+    };
+    // Edges in the parent's view pixels, from world positions, so that neighbours touch.
+    long long const left = device(m_worldX) - device(parent.m_worldX) - base.originX;
+    long long const top = device(m_worldY) - device(parent.m_worldY) - base.originY;
+    long long const right = left + std::max(0LL, device(static_cast<long long>(m_worldX) + m_width) - device(m_worldX));
+    long long const bottom = top + std::max(0LL, device(static_cast<long long>(m_worldY) + m_height) - device(m_worldY));
+    long long const x0 = std::clamp<long long>(left, 0, base.width);
+    long long const x1 = std::clamp<long long>(right, 0, base.width);
+    long long const y0 = std::clamp<long long>(top, 0, base.height);
+    long long const y1 = std::clamp<long long>(bottom, 0, base.height);
+
+    m_target.width = int(x1 - x0);
+    m_target.height = int(y1 - y0);
+    m_target.stride = base.stride;
+    m_target.bitsPerPixel = base.bitsPerPixel;
+    m_target.originX = int(std::clamp<long long>(x0 - left, 0, INT_MAX));
+    m_target.originY = int(std::clamp<long long>(y0 - top, 0, INT_MAX));
+    if (base.pixels && m_target.width > 0 && m_target.height > 0)
+        m_target.pixels = base.pixels + std::ptrdiff_t(base.stride / 4) * y0 + x0;
+    else
+        m_target.pixels = base.pixels;
+}
+
+void Widget::setClipsChildren(bool clips)
+{
+    if (clips == m_clipsChildren)
+        return;
+    m_clipsChildren = clips;
+    updateLayout();
+}
+
+bool Widget::containsPoint(int x, int y)
+{
+    // Strict, in top-level coordinates: the first column and row are out.
+    if (!(x > m_worldX && y > m_worldY && x < m_worldX + width() && y < m_worldY + height()))
+        return false;
+    if (!m_clippedView)
+        return true;
+    // The seen part: the point in the view's pixels.
+    double const px = static_cast<double>(x - m_worldX) * m_targetScale - m_target.originX;
+    double const py = static_cast<double>(y - m_worldY) * m_targetScale - m_target.originY;
+    return px >= 0 && py >= 0 && px < m_target.width && py < m_target.height;
 }
 
 void Widget::attachHost(WindowHost* host, TargetBuffer const& buffer)
@@ -427,8 +485,6 @@ void Widget::sizeOptions(SizeOptions& options)
 
 void Widget::updateLayout()
 {
-    if (arrangeChildren())
-        return;
     // 1.
     int const n = int(children().size());
     if (n == 0)
@@ -522,6 +578,9 @@ void Widget::event(Event& e)
     // Where a window enabled keyboard focus, keys reach the focused widget instead.
     if (e.type == Key && !parentWidget() && details::deliverFocusedKey(*this, e.key))
         return;
+    // And the wheel reaches the widget under the pointer.
+    if (e.type == Wheel && !parentWidget() && details::deliverPointerWheel(*this, e.wheel))
+        return;
 
     // 2. Broadcast types: this widget first.
     switch (e.type) {
@@ -576,7 +635,7 @@ void Widget::event(Event& e)
 void Widget::dispatchMouse(MouseEvent& e)
 {
     // 1. Strict hit test in top-level coordinates: the first column and row are out.
-    bool const inside = e.x > m_worldX && e.y > m_worldY && e.x < m_worldX + width() && e.y < m_worldY + height();
+    bool const inside = containsPoint(e.x, e.y);
 
     // 2. Enter and leave.
     if (m_hovered && !inside) {

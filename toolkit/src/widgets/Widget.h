@@ -56,10 +56,6 @@ public:
     // --- layout ------------------------------------------------------------------
     // Minimum, preferred and maximum size; by default computed from the children.
     virtual void sizeOptions(SizeOptions& options);
-    // A widget with an arrangement of its own (Grid) places its children here and
-    // returns true; updateLayout then does nothing else. False by default: the row or
-    // column of the layout policy.
-    virtual bool arrangeChildren() { return false; }
 
     // --- event handlers ------------------------------------------------------------
     virtual void sizeEvent(SizeEvent&) {}
@@ -78,6 +74,9 @@ public:
     virtual bool acceptsFocus() { return false; }
     // The focus came (true) or went; the common widgets show it with their focus look.
     virtual void focusChanged(bool) {}
+    // A descendant got the focus (after its focusChanged); a scroll area brings it
+    // into view.
+    virtual void descendantFocused(Widget&) {}
     // Space on the focused widget, or Return on the default one: its click or toggle.
     // False when it has no such action (the key is then delivered as usual).
     virtual bool activate() { return false; }
@@ -88,11 +87,24 @@ public:
     // Places the widget in its parent and lays out its children. No repaint.
     void setGeometry(int x, int y, int width, int height);
     // The visible size: that of the view, not the size asked for. In logical units:
-    // at a target scale other than 1 the view's pixels divided by the scale.
-    int width() { return m_targetScale == 1.0f ? targetBuffer()->width : logicalExtent(targetBuffer()->width); }
-    int height() { return m_targetScale == 1.0f ? targetBuffer()->height : logicalExtent(targetBuffer()->height); }
-    // Arranges the children inside the current size.
-    void updateLayout();
+    // at a target scale other than 1 the view's pixels divided by the scale. Inside a
+    // widget that clips its children (setClipsChildren) it is the size asked for, and
+    // the view holds the part of it that can be seen.
+    int width()
+    {
+        if (m_clippedView)
+            return m_width > 0 ? m_width : 0;
+        return m_targetScale == 1.0f ? targetBuffer()->width : logicalExtent(targetBuffer()->width);
+    }
+    int height()
+    {
+        if (m_clippedView)
+            return m_height > 0 ? m_height : 0;
+        return m_targetScale == 1.0f ? targetBuffer()->height : logicalExtent(targetBuffer()->height);
+    }
+    // Arranges the children inside the current size: the box layout unless a widget
+    // arranges its children its own way.
+    virtual void updateLayout();
     // Fills the view with the background colour.
     void paintBackground();
 
@@ -110,6 +122,16 @@ public:
 
     // The parent as a widget, null at the top (no message).
     Widget* parentWidget() const;
+
+    // A widget that shows part of a larger tree (a scroll area's viewport): children
+    // keep the size they are given, may lie partly or wholly outside it (before its
+    // origin too), and only the part inside its view is painted and takes the mouse.
+    // Their descendants follow the same rule. Set it before the children are placed.
+    void setClipsChildren(bool clips);
+    bool clipsChildren() const { return m_clipsChildren; }
+    // Whether the point (top-level coordinates) lies strictly inside the widget and in
+    // the part of it that can be seen: the test mouse delivery makes.
+    bool containsPoint(int x, int y);
 
     // Device pixels per logical unit for this widget and every descendant (children
     // made later take their parent's). Windows on high-density screens set it before
@@ -152,11 +174,14 @@ protected:
 private:
     int logicalExtent(int pixels) const { return static_cast<int>(static_cast<float>(pixels) / m_targetScale); }
     void updateTarget();
+    void updateClippedTarget(Widget& parent);
     void dispatchMouse(MouseEvent& e);
     void paintOverlays(Event& e);
 
     WindowHost* m_host = nullptr;
     bool m_overlay = false;
+    bool m_clipsChildren = false;
+    bool m_clippedView = false; // the view was cut by a clipping ancestor
 };
 
 // Runs the deletions that delayDelete() asked for. Event loops call it after every

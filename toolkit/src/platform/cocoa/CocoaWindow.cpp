@@ -396,7 +396,7 @@ void CocoaWindow::wheel(double lines)
     int const delta = int(std::lround(lines * 120));
     if (m_closed || delta == 0)
         return;
-    Event e = Event::makeWheel(delta);
+    Event e = Event::makeWheel(delta, m_mouseX, m_mouseY);
     deliver(e);
 }
 

@@ -483,7 +483,9 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
         int const delta = GET_WHEEL_DELTA_WPARAM(wParam);
         if (scene)
             scene->zoom(delta);
-        Event e = Event::makeWheel(delta);
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; // the screen's, not the client's
+        ScreenToClient(window, &at);
+        Event e = Event::makeWheel(delta, at.x, at.y);
         deliver(e);
         if (scene) {
             // That frame shows all there is, unless it asks for another.

@@ -337,7 +337,7 @@ void NativeWindow::handleButton(XButtonEvent& event)
     if (int const delta = wheelDelta(event.button)) {
         // A notch is a press and a release; the press counts.
         if (event.type == ButtonPress) {
-            Event e = Event::makeWheel(delta);
+            Event e = Event::makeWheel(delta, toLogical(event.x), toLogical(event.y));
             deliver(e);
         }
         return;
