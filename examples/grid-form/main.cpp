@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         });
     }
 
-    enableKeyboardFocus(window);
+    enableModernOptions(window);
     if (Widget* const name = builder.findWidget("name").second)
         setFocus(*name);
     window.setNewSize(340, 250);

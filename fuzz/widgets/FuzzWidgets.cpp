@@ -1,9 +1,10 @@
 // Windows and widgets at sizes and values taken from the input, read as little-endian
 // 32-bit integers: the back-buffer layout of any client size (huge ones included), a
 // headless window of that size when its buffer is modest or refused, and a scroll
-// bar, slider, combo box and line edit set to any values, then painted, clicked and
-// keyed. The corpus holds the sizes that once overflowed 32 bits (600,000,000 x 1,
-// INT_MAX wide) and values at the ends of the int range.
+// bar, slider, combo box and line edit set to any values (the line edit's text up to
+// a quarter of a megabyte long), then painted, clicked and keyed. The corpus holds
+// the sizes that once overflowed 32 bits (600,000,000 x 1, INT_MAX wide), values at
+// the ends of the int range and a line edit holding a quarter of a megabyte of text.
 #include "FuzzInput.h"
 
 #include <Tavo.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -99,7 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             window.mouseRelease(Tavo::LeftButton);
             break;
         case 2: window.key(keys[unsigned(x) % std::size(keys)]); break;
-        default: window.paint(); break;
+        default:
+            // Now and then a long text for the line edit, which paints only what shows.
+            if (op & 4)
+                text.setValue(Tavo::String(std::string(std::size_t(unsigned(x) % 4096) * 64, char('!' + y % 90))));
+            window.paint();
+            break;
         }
     }
     window.paint();

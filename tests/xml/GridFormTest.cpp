@@ -29,6 +29,7 @@ struct GridForm
         duplex = builder.findWidget("duplex").second;
         print = builder.findWidget("print").second;
         grid = static_cast<Grid*>(builder.findWidget("form").second);
+        enableModernOptions(window); // as the example does
         host = std::make_unique<HeadlessWindow>(window, 340, 250, scale);
         window.updateLayout();
         host->paint();
@@ -99,7 +100,6 @@ TEST(GridForm, LabelsAndFieldsStandInColumnsLevelWithEachOther)
 TEST(GridForm, TabGoesThroughTheFieldsInOrder)
 {
     GridForm f(1.0f);
-    enableKeyboardFocus(f.window);
     std::vector<Widget*> order;
     for (int i = 0; i < 7; ++i) {
         f.host->key(KeyCode::Tab);

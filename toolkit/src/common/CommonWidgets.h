@@ -28,5 +28,8 @@
 #include "common/SliderBase.h"
 #include "common/SliderR.h"
 #include "common/SpinBox.h"
+#include "common/TextDocument.h"
 #include "common/TextEditing.h"
+#include "common/TextEditor.h"
+#include "common/TextView.h"
 #include "common/VSpace.h"

@@ -17,6 +17,7 @@ struct FocusScope
 {
     Widget* top;
     Widget* focus;
+    bool modern = false; // the window turned the modern options on
 };
 
 std::vector<FocusScope>& scopes()
@@ -166,8 +167,16 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
     if (!scope)
         return false;
 
-    // 1. Tab moves the focus, with or without one; the key goes nowhere else.
+    // 1. Tab moves the focus, with or without one; the key goes nowhere else. A
+    //    focused widget that types Tab keeps a plain Tab (and Return); Ctrl+Tab and
+    //    Shift+Tab still move on.
     bool const backTab = e.key == KeyCode::BackTab || (e.key == KeyCode::Tab && (e.modifiers & ShiftModifier));
+    bool const typed = scope->focus && scope->focus->takesTabAndReturn() && !(e.modifiers & ControlModifier);
+    if ((e.key == KeyCode::Tab && !backTab && typed) || ((e.key == KeyCode::Return || e.key == KeyCode::Enter) && typed)) {
+        for (Widget* widget = scope->focus; widget && !e.accepted; widget = widget->parentWidget())
+            widget->keyEvent(e);
+        return true;
+    }
     if (e.key == KeyCode::Tab || backTab) {
         if (!e.released)
             moveFocus(topLevel, !backTab);
@@ -270,6 +279,18 @@ void forgetFocus(Widget& widget)
     }
     list.erase(std::remove_if(list.begin(), list.end(), [&widget](FocusScope const& s) { return s.top == &widget; }),
         list.end());
+}
+
+void setModernOptions(Widget& widget)
+{
+    if (FocusScope* const scope = scopeOf(widget))
+        scope->modern = true;
+}
+
+bool isModernWindow(Widget& widget)
+{
+    FocusScope const* const scope = scopeOf(widget);
+    return scope && scope->modern;
 }
 
 } // namespace details

@@ -389,10 +389,19 @@ unsigned long Widget::startTimer(int interval)
 
 void Widget::killTimer(unsigned long id)
 {
-    if (Widget* parent = parentWidget())
-        parent->killTimer(id);
-    else if (m_host)
+    if (Widget* const up = parentWidget()) {
+        up->killTimer(id);
+    } else if (m_host) {
         m_host->killTimer(id);
+    } else if (Object* up = parent()) {
+        // The parent is being destroyed (its widget part is gone, its children go
+        // now): the request skips it and goes to the top of the tree, where the
+        // window still runs the timer unless it is going too.
+        while (up->parent())
+            up = up->parent();
+        if (Widget* const top = asWidget(up))
+            top->killTimer(id);
+    }
 }
 
 void Widget::delayDelete()

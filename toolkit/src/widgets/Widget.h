@@ -82,6 +82,9 @@ public:
     virtual bool activate() { return false; }
     // The widget Return activates (a button whose m_default is set).
     virtual bool isDefaultWidget() { return false; }
+    // Whether Tab (without Ctrl) and Return reach this widget as keys while it has the
+    // focus (a text editor types them); Ctrl+Tab still moves the focus on.
+    virtual bool takesTabAndReturn() { return false; }
 
     // --- non-virtual -------------------------------------------------------------
     // Places the widget in its parent and lays out its children. No repaint.

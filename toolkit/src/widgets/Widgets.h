@@ -10,6 +10,7 @@
 #include "widgets/Grid.h"
 #include "widgets/HeadlessWindow.h"
 #include "widgets/KeyCodes.h"
+#include "widgets/ModernOptions.h"
 #include "widgets/Rectangle.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/Widget.h"
