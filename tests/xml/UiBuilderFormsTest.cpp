@@ -174,3 +174,27 @@ TEST(UiBuilderForms, BooleanAttributesReachTheNewWidgets)
     EXPECT_TRUE(spin->m_disabled.get());
     EXPECT_TRUE(spin->m_focus.get());
 }
+
+TEST(UiBuilderForms, AScrollAreaTakesItsChildAsTheContent)
+{
+    std::string body = "<VBox>\n<ScrollArea name=\"area\" height=\"120\" lineStep=\"7\">\n<VBox name=\"list\">\n";
+    for (int i = 0; i < 30; ++i)
+        body += "<Button text=\"Row\"/>\n";
+    body += "</VBox>\n</ScrollArea>\n<Button name=\"after\" text=\"After\"/>\n</VBox>";
+    Built b(body);
+    EXPECT_TRUE(b.builder.errors().empty()) << b.errors().front();
+    EXPECT_EQ(b.printed, "");
+    ScrollArea* area = b.widget<ScrollArea>("area", UiBuilder::ET_ScrollArea);
+    ASSERT_NE(area, nullptr);
+    Widget* list = b.widget<Widget>("list", UiBuilder::ET_VBox);
+    EXPECT_EQ(area->content(), list);
+    EXPECT_EQ(list->children().size(), 30u);
+    EXPECT_EQ(area->lineStep(), 7);
+    SizeOptions o;
+    area->sizeOptions(o);
+    EXPECT_EQ(o.preferredHeight, 120);
+    // The element after the area is the outer box's again.
+    Widget* after = b.widget<Widget>("after", UiBuilder::ET_Button);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->parent(), area->parent());
+}

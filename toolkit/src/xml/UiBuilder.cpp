@@ -19,13 +19,13 @@ namespace {
 // Every element the builder knows, by code: the description's first fourteen, then
 // the form elements. A widget added to the toolkit gets its element here: a code in
 // UiBuilder::ElementType, its name at that index below, its own attributes in
-// c_elementAttributes, and how it is made in createFormElement (the scroll area, the
-// lists and the text views go there when they exist).
+// c_elementAttributes, and how it is made in createFormElement (the lists and the
+// text views go there too once the description can name what they show).
 char const* const c_elementNames[] = {
     "VBox", "HBox", "Label", "RadioButton", "CheckBox", "Button", "Slider",
     "ComboBox", "GroupBox", "LineEdit", "VSpace", "HSpace", "ProgressBar", "Item",
     "", // ET_Unknown has no name
-    "Grid", "TextLabel", "IntSlider", "SpinBox",
+    "Grid", "TextLabel", "IntSlider", "SpinBox", "ScrollArea",
 };
 
 // The attributes each element reads beyond `name` and the three booleans (which
@@ -50,6 +50,7 @@ char const* const c_elementAttributes[] = {
     "text",                                // TextLabel
     "property minimum maximum step page",  // IntSlider
     "property minimum maximum step page",  // SpinBox
+    "width height lineStep",               // ScrollArea
 };
 static_assert(std::size(c_elementNames) == std::size(c_elementAttributes));
 
@@ -396,6 +397,13 @@ Widget* UiBuilder::createFormElement(Widget* parent, Binding const& bound)
     }
     case ET_TextLabel:
         return new Label(parent, attribute("text"));
+    case ET_ScrollArea: {
+        auto* const area = new ScrollArea(parent);
+        area->setViewSize(intAttribute("width", 0), intAttribute("height", 0));
+        if (findAttribute("lineStep"))
+            area->setLineStep(intAttribute("lineStep", area->lineStep()));
+        return area;
+    }
     case ET_IntSlider:
     case ET_SpinBox: {
         char const* const element = c_elementNames[m_currentType];
@@ -549,7 +557,11 @@ void UiBuilder::createElement()
     Entry const entry{m_currentType, widget};
     Attribute const* const name = findAttribute("name");
     m_widgetsByName.set(name ? std::string_view(name->value) : std::string_view(), entry);
-    m_stack.push_back(entry);
+    // A scroll area's children are its content: they go into its viewport.
+    if (m_currentType == ET_ScrollArea && widget)
+        m_stack.push_back({m_currentType, static_cast<ScrollArea*>(widget)->viewport()});
+    else
+        m_stack.push_back(entry);
 }
 
 void UiBuilder::applyBooleanAttributes(Widget* widget)

@@ -28,6 +28,8 @@
 //   TextLabel  text="..." - a label that keeps its own text, no property needed
 //   IntSlider  property (int), minimum, maximum, step, page
 //   SpinBox    the same attributes as IntSlider
+//   ScrollArea width, height (the size it asks for; 0 or absent: its content's),
+//              lineStep; its child element is the content it scrolls
 // An element or attribute the builder does not know prints nothing and makes
 // nothing, as before any of these existed, but is listed in errors() with its place.
 //
@@ -76,6 +78,7 @@ public:
         ET_TextLabel = 16,
         ET_IntSlider = 17,
         ET_SpinBox = 18,
+        ET_ScrollArea = 19,
     };
 
     // (element code, widget); the widget is null for an element that made none.
