@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,18 @@ TEST(LineEdit, SizeOptionsFollowTheText)
         s.widget->sizeOptions(o);
         EXPECT_EQ(o, c.options) << c.text;
     }
+}
+
+// Past 179 million bytes 12 pixels a byte no longer fit an int: the widths saturate
+// instead of wrapping round to negative sizes.
+TEST(LineEdit, SizeOptionsOfAVeryLongTextSaturate)
+{
+    HBox top(nullptr);
+    Property<String> text(String(std::string(180'000'000, 'a')));
+    LineEdit edit(&top, text);
+    SizeOptions o{};
+    edit.sizeOptions(o);
+    EXPECT_EQ(o, (SizeOptions{1'440'000'000, 24, INT_MAX, 28, INT_MAX, 32}));
 }
 
 TEST(LineEdit, WithTheModernOptionsALongTextKeepsItsNeighboursInTheWindow)

@@ -91,11 +91,13 @@ void LineEdit::textChanged()
 void LineEdit::sizeOptions(SizeOptions& options)
 {
     // Taken from the text's length at layout time; typing does not re-lay out.
-    int const n = static_cast<int>(m_textProperty->get().size());
-    options = {8 * n, 24, 12 * n + 16, 28, 12 * n + 32, 32};
+    // Widths in 64 bits, saturated: 12 pixels a byte pass an int at 179 million bytes.
+    std::int64_t const n = static_cast<std::int64_t>(m_textProperty->get().size());
+    auto width = [n](std::int64_t perByte, std::int64_t extra) { return int(std::min<std::int64_t>(perByte * n + extra, INT_MAX)); };
+    options = {width(8, 0), 24, width(12, 16), 28, width(12, 32), 32};
     if (hasModernOptions(*this)) {
         // A field of its own size: a long text does not push its neighbours out.
-        int const field = std::min(n, c_fieldBytes);
+        int const field = int(std::min<std::int64_t>(n, c_fieldBytes));
         options.minWidth = 8 * field;
         options.preferredWidth = 12 * field + 16;
     }

@@ -5,6 +5,8 @@
 #include "widgets/Widget.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Tavo {
@@ -63,34 +65,49 @@ void changeFocus(FocusScope& scope, Widget* widget)
     }
 }
 
-// Widgets that take the focus, in tree order (pre-order), skipping drop-downs and
-// widgets that show nothing.
-void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+// Offers the widgets under `widget` to `visit` in tree order (pre-order), with a stack
+// of its own (trees may be deeper than the call stack). `visit` answers whether to go
+// into the widget's children, pass over them, or stop; returns the widget it stopped at.
+enum class Visit { Enter, PassOver, Stop };
+template <typename Visitor>
+Widget* visitInTreeOrder(Widget& widget, Visitor visit)
 {
-    for (Object* object : widget.children()) {
+    std::vector<std::pair<Widget*, std::size_t>> stack{{&widget, 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        if (next >= parent->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        Object* const object = parent->children()[next++];
         if (!object || !object->isCheck(Widget::staticTypeId()))
             continue;
         Widget& child = *static_cast<Widget*>(object);
+        Visit const answer = visit(child);
+        if (answer == Visit::Stop)
+            return &child;
+        if (answer == Visit::Enter)
+            stack.emplace_back(&child, 0);
+    }
+    return nullptr;
+}
+
+// Widgets that take the focus, in tree order, skipping drop-downs and widgets that
+// show nothing.
+void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+{
+    visitInTreeOrder(widget, [&out](Widget& child) {
         if (child.isOverlay())
-            continue;
+            return Visit::PassOver;
         if (child.acceptsFocus() && child.width() > 0 && child.height() > 0)
             out.push_back(&child);
-        collectFocusable(child, out);
-    }
+        return Visit::Enter;
+    });
 }
 
 Widget* findDefaultWidget(Widget& widget)
 {
-    for (Object* object : widget.children()) {
-        if (!object || !object->isCheck(Widget::staticTypeId()))
-            continue;
-        Widget& child = *static_cast<Widget*>(object);
-        if (child.isDefaultWidget())
-            return &child;
-        if (Widget* found = findDefaultWidget(child))
-            return found;
-    }
-    return nullptr;
+    return visitInTreeOrder(widget, [](Widget& child) { return child.isDefaultWidget() ? Visit::Stop : Visit::Enter; });
 }
 
 } // namespace
