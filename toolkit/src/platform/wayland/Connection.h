@@ -1,0 +1,136 @@
+#pragma once
+// The wayland backend of the window core (widgets/WindowCore.h): one connection to
+// the compositor, the globals it offers, the seat's pointer and keyboard (through
+// libxkbcommon), and the loop's side - reading events without waiting, sleeping in
+// poll() until the connection, a clipboard transfer or a key repeat needs the loop.
+//
+// Needed from the compositor: wl_compositor, wl_shm and xdg_wm_base. Used where
+// offered: wl_subcompositor (the title bar drawn here), zxdg_decoration_manager_v1
+// (the compositor's own title bar instead), wl_seat, wl_data_device_manager,
+// zwp_primary_selection_device_manager_v1, wl_output's scale, wp_viewporter with
+// wp_fractional_scale_manager_v1. Not supported: touch, tablets, input method
+// pre-edit, OpenGL windows.
+
+#include "platform/WindowBackend.h"
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
+struct zwp_primary_selection_device_manager_v1;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
+struct wl_cursor_theme;
+
+namespace Tavo {
+class WindowSystem;
+}
+
+namespace Tavo::wayland {
+
+class ToplevelWindow;
+class DataClipboard;
+
+// A pipe a clipboard transfer arrives through: read until it ends, then handed over.
+struct PendingRead
+{
+    int fd = -1;
+    std::string data;
+    std::function<void(std::string const&)> done;
+};
+
+struct Connection
+{
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;
+    wl_seat* seat = nullptr;
+    wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    wl_data_device_manager* dataDeviceManager = nullptr;
+    zwp_primary_selection_device_manager_v1* primarySelectionManager = nullptr;
+    wp_viewporter* viewporter = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+    struct Output
+    {
+        wl_output* output;
+        std::uint32_t name;
+        int scale;
+    };
+    std::vector<Output> outputs;
+
+    // The cursor shown over every window.
+    wl_cursor_theme* cursorTheme = nullptr;
+    wl_surface* cursorSurface = nullptr;
+
+    // The keyboard.
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
+    int repeatRate = 25; // keys a second; 0: keys do not repeat
+    int repeatDelay = 600; // ms
+
+    // Where input goes.
+    ToplevelWindow* pointerFocus = nullptr;
+    wl_surface* pointerSurface = nullptr;
+    ToplevelWindow* keyboardFocus = nullptr;
+    std::uint32_t pointerEnterSerial = 0;
+    // The serial of the latest key or button press: copying and moving need one.
+    std::uint32_t inputSerial = 0;
+
+    // The held key that repeats, and when it next does.
+    std::uint32_t repeatCode = 0;
+    std::optional<std::chrono::steady_clock::time_point> repeatAt;
+
+    // The clipboard all windows share (one seat, one selection).
+    std::unique_ptr<DataClipboard> clipboard;
+    std::vector<std::unique_ptr<PendingRead>> reads;
+
+    // Device pixels per logical unit: the largest output scale, 1 when unknown.
+    int scale = 1;
+
+    Connection();
+    ~Connection();
+};
+
+class Backend final : public WindowBackend
+{
+public:
+    // Connects to the compositor WAYLAND_DISPLAY names; false with `why` (one clause)
+    // when there is none or it lacks what windows need.
+    bool connect(std::string& why);
+
+    Connection connection;
+    WindowSystem* system = nullptr;
+
+    std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
+    float scale() const override { return float(connection.scale); }
+    void pollEvents() override;
+    void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void flush() override;
+
+private:
+    void readTransfers();
+    void repeatKeys();
+    void checkConnection();
+};
+
+// Starts reading a transfer from `fd` (the read end of a pipe, taken over).
+void readTransfer(Connection& connection, int fd, std::function<void(std::string const&)> done);
+
+// The window a surface of this backend belongs to, null for others.
+ToplevelWindow* windowOf(wl_surface* surface);
+
+} // namespace Tavo::wayland
