@@ -1,0 +1,203 @@
+// The examples under a real Wayland compositor (weston, nested on Xvfb): the window
+// appears with the pixels the same tree paints in memory, takes the compositor's size,
+// clicks, keys (typed non-ASCII text, Tab, Return) and the clipboard shared with
+// wl-copy and wl-paste; at twice the output scale text is drawn twice as large; and
+// the choice between Wayland and X11 at start-up.
+#include "WestonDisplay.h"
+
+#include "support/ScreenMatch.h"
+
+#include <Tavo.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using namespace test;
+using namespace std::chrono_literals;
+using Tavo::Widget;
+
+namespace {
+
+// The greeting window of the hello example, painted in memory at width x height.
+struct HelloReference
+{
+    HelloReference(int width, int height)
+    {
+        new Tavo::Label(&window, greeting);
+        new Tavo::VSpace(&window);
+        host = std::make_unique<Tavo::HeadlessWindow>(window, width, height);
+        window.updateLayout();
+        host->paint();
+    }
+    ~HelloReference() { host.reset(); }
+
+    Tavo::Property<Tavo::String> greeting{Tavo::String("Hello from Tavo")};
+    Widget window{nullptr, "Hello", Tavo::LayoutVertical, 0, 0, 10, 10};
+    std::unique_ptr<Tavo::HeadlessWindow> host;
+};
+
+// The program has no X window: it shows through the compositor.
+bool hasXWindow(WestonDisplay const& weston, ChildProcess const& program)
+{
+    CommandResult const found = weston.x().run({"xdotool", "search", "--pid", std::to_string(program.pid())});
+    return found.status == 0 && !found.out.empty();
+}
+
+// The bounding box of the pixels that differ from the top-left one (the background).
+Tavo::Rectangle inkBox(std::vector<std::uint32_t> const& pixels, int width, int height)
+{
+    int left = width, top = height, right = -1, bottom = -1;
+    // Short of the far corner, where the cursor is.
+    for (int y = 0; y < height - 8; ++y)
+        for (int x = 0; x < width - 8; ++x)
+            if (pixels[std::size_t(y * width + x)] != pixels[0]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Tavo::Rectangle{0, 0, 0, 0} : Tavo::Rectangle{left, top, right - left + 1, bottom - top + 1};
+}
+
+class OnWeston : public ::testing::Test
+{
+protected:
+    void start(WestonOptions const& options = {})
+    {
+        weston = std::make_unique<WestonDisplay>(options);
+        ASSERT_EQ(weston->failure(), "");
+    }
+    std::unique_ptr<WestonDisplay> weston;
+};
+
+} // namespace
+
+TEST_F(OnWeston, HelloShowsItsGreetingAtTheSizeTheCompositorGivesIt)
+{
+    // The kiosk shell gives the window its whole output, larger than the 240 x 60 it
+    // asks for: the tree is laid out again at that size.
+    ASSERT_NO_FATAL_FAILURE(start({400, 300, 1}));
+    HelloReference const reference(400, 300);
+    auto hello = weston->start({TAVO_EXAMPLE_HELLO});
+    // The cursor, drawn by the compositor, out of the way: in the far corner, where
+    // the arrow points off the output.
+    weston->pointTo(weston->width - 1, weston->height - 1);
+    EXPECT_TRUE(screenShows(weston->x(), weston->left, weston->top, *reference.host, {0, 0, 392, 292}))
+        << hello->standardError();
+    EXPECT_FALSE(hasXWindow(*weston, *hello));
+    EXPECT_FALSE(hello->wait(0ms)) << "the program ended: " << hello->standardError();
+}
+
+TEST_F(OnWeston, FormTakesClicksAndTypedKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto form = weston->start({TAVO_EXAMPLE_FORM});
+    std::this_thread::sleep_for(1s);
+    // The line edit, then Copy (their places in the example's layout).
+    weston->click(40, 56);
+    weston->xdotool({"type", "--delay", "30", "ok"});
+    weston->click(134, 56);
+    std::optional<std::string> const copied = form->readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form->standardError();
+    EXPECT_NE(copied->find("ok"), std::string::npos) << *copied;
+    // The check box greys the progress bar.
+    weston->click(19, 92);
+    EXPECT_TRUE(form->readLineStartingWith("progress greyed")) << form->standardError();
+}
+
+TEST_F(OnWeston, FormFromTheDescriptionTypesCopiesAndPastesThroughTheClipboard)
+{
+    if (std::string(TAVO_WL_COPY).empty() || std::string(TAVO_WL_PASTE).empty())
+        GTEST_SKIP() << "wl-clipboard is not installed";
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto form = weston->start({TAVO_EXAMPLE_FORM_UI});
+    std::this_thread::sleep_for(1s);
+    // The pointer over the window: weston's X window has the X keyboard then.
+    weston->pointTo(300, 150);
+
+    // The line edit has the focus from the start: typed text replaces its selection,
+    // Return presses Copy.
+    weston->xdotool({"key", "ctrl+a"});
+    weston->xdotool({"type", "--delay", "40", "Grüße €"});
+    weston->xdotool({"key", "Return"});
+    std::optional<std::string> const copied = form->readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form->standardError();
+    EXPECT_EQ(*copied, "copied: Grüße €");
+    CommandResult const served = weston->run({TAVO_WL_PASTE, "--no-newline"});
+    EXPECT_EQ(served.out, "Grüße €") << served.err;
+
+    // Another program's text pasted with Ctrl+V.
+    CommandResult const offered = weston->run({TAVO_WL_COPY, "Hallo, Welt"});
+    ASSERT_EQ(offered.status, 0) << offered.err;
+    weston->pointTo(300, 150);
+    weston->xdotool({"key", "ctrl+a", "ctrl+v", "Return"});
+    std::optional<std::string> const pasted = form->readLineStartingWith("copied: ");
+    ASSERT_TRUE(pasted) << form->standardError();
+    EXPECT_EQ(*pasted, "copied: Hallo, Welt");
+
+    // Tab moves the focus on to the button, and Space presses it.
+    weston->xdotool({"key", "Tab", "space"});
+    EXPECT_TRUE(form->readLineStartingWith("copied: Hallo, Welt")) << form->standardError();
+}
+
+TEST_F(OnWeston, AtTwiceTheOutputScaleTheTextIsTwiceAsLarge)
+{
+    Tavo::Rectangle boxes[2];
+    for (int scale : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(start({400, 200, scale}));
+        ASSERT_EQ(weston->width, 400 * scale);
+        auto hello = weston->start({TAVO_EXAMPLE_HELLO});
+        weston->pointTo(weston->width - 1, weston->height - 1);
+        Tavo::Rectangle box{0, 0, 0, 0};
+        for (int attempt = 0; attempt < 30 && box.width == 0; ++attempt) {
+            std::this_thread::sleep_for(100ms);
+            box = inkBox(weston->pixels(), weston->width, weston->height);
+        }
+        boxes[scale - 1] = box;
+        hello.reset();
+        weston.reset();
+    }
+    ASSERT_GT(boxes[0].width, 0);
+    // The greeting's ink, measured in device pixels: twice the size, give or take the
+    // pixels hinting moves.
+    EXPECT_NEAR(boxes[1].width, 2 * boxes[0].width, 4);
+    EXPECT_NEAR(boxes[1].height, 2 * boxes[0].height, 3);
+    EXPECT_NEAR(boxes[1].x, 2 * boxes[0].x, 3);
+}
+
+TEST(WaylandChoice, AForcedWaylandWithoutACompositorFailsClearly)
+{
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    CommandResult const run = runCommand({TAVO_EXAMPLE_HELLO},
+        display.environment({{"TAVO_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "tavo-nowhere"},
+            {"XDG_RUNTIME_DIR", ::testing::TempDir()}}),
+        5s);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tavo-example-hello: cannot connect to the Wayland display \"tavo-nowhere\"\n");
+}
+
+TEST(WaylandChoice, AnUnknownPlatformIsRefused)
+{
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    CommandResult const run = runCommand({TAVO_EXAMPLE_HELLO}, display.environment({{"TAVO_PLATFORM", "beos"}}), 5s);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tavo-example-hello: TAVO_PLATFORM is \"beos\"; it can be x11 or wayland\n");
+}
+
+TEST(WaylandChoice, AWaylandDisplayThatIsNotThereFallsBackToX11)
+{
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    auto hello = display.start({TAVO_EXAMPLE_HELLO},
+        {{"WAYLAND_DISPLAY", "tavo-nowhere"}, {"XDG_RUNTIME_DIR", ::testing::TempDir()}});
+    CommandResult const found = display.run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+        std::to_string(hello->pid())}, 10s);
+    EXPECT_EQ(found.status, 0) << hello->standardError();
+    EXPECT_FALSE(hello->wait(300ms)); // reads what it wrote, while it still runs
+    EXPECT_EQ(hello->standardError(),
+        "tavo-example-hello: cannot connect to the Wayland display \"tavo-nowhere\"; using X11\n");
+}
