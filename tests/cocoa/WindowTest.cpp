@@ -3,7 +3,9 @@
 #include "CocoaTestSupport.h"
 
 #include "paint/Painter.h"
+#include "foundation/Diagnostics.h"
 #include "platform/WindowBackend.h"
+#include "widgets/OpenGlWindow.h"
 #include "support/ResidentMemory.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/KeyCodes.h"
@@ -303,6 +305,24 @@ TEST_F(CocoaWindowTest, MemoryStaysFlatOverAThousandResizes)
     std::size_t const after = test::residentBytes();
     ASSERT_GT(before, 0u);
     EXPECT_LT(after, before + (1u << 20)) << "grew by " << (after - before) / 1000 << " bytes per resize";
+}
+
+// The OpenGL interface exists on this build too; the Cocoa layer makes no such
+// windows, and says so.
+TEST_F(CocoaWindowTest, AnOpenGlWindowIsRefusedWithOneLine)
+{
+    Probe probe("CocoaProbeOpenGl");
+    std::string errors;
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([&](Tavo::DiagnosticStream stream, std::string_view text) {
+        if (stream == Tavo::DiagnosticStream::Error)
+            errors += text;
+    });
+    bool const shown = Tavo::showInOpenGlWindow(probe, 100, 100);
+    Tavo::setDiagnosticSink(previous);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(errors, "OpenGL: the Cocoa layer makes no OpenGL windows\n");
+    EXPECT_EQ(probe.host(), nullptr);
+    EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
 }
 
 TEST_F(CocoaWindowTest, DestroyedWidgetTakesItsWindowAlong)

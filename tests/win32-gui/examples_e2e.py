@@ -2,13 +2,13 @@
 """The example programs of the Windows build end to end, under Wine on a virtual X
 display, as a new user runs them.
 
-    examples_e2e.py HELLO_EXE FORM_EXE FORM_UI_EXE FORM_XML
+    examples_e2e.py HELLO_EXE FORM_EXE FORM_UI_EXE FORM_XML NODEGRAPH_EXE
 
 WINEPREFIX (and HOME) name the build's prefix. For each example: the window with the
 program's title appears (a parentless widget's first size shows it, as on every
-build), its client area shows the painted widgets (the light window background, not
-an empty black or white client area), and a close request as a window manager sends
-it (WM_DELETE_WINDOW) ends the process with status 0.
+build), its client area shows what it paints (the widgets' light background; for the
+node graph, an OpenGL window, the scene's dark grey), and a close request as a window
+manager sends it (WM_DELETE_WINDOW) ends the process with status 0.
 """
 
 import os
@@ -19,8 +19,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from testapp_e2e import TIMEOUT, Display, Failure, check, send_close_request  # noqa: E402
 
-# The widgets' background colour (0xF0F0F0).
+# The widgets' background colour (0xF0F0F0), and the node-graph scene's.
 BACKGROUND = (0xF0, 0xF0, 0xF0)
+SCENE_BACKGROUND = (64, 64, 64)
 
 
 def client_pixels(display, x_window):
@@ -36,7 +37,7 @@ def client_pixels(display, x_window):
             yield tuple(rgb[i:i + 3])
 
 
-def run_example(display, argv, title):
+def run_example(display, argv, title, colour=BACKGROUND):
     app = subprocess.Popen(["wine"] + argv, env=display.environment(), stdin=subprocess.DEVNULL,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
@@ -46,7 +47,7 @@ def run_example(display, argv, title):
         deadline = time.monotonic() + TIMEOUT
         painted = 0
         while time.monotonic() < deadline:
-            painted = sum(1 for p in client_pixels(display, x_window) if p == BACKGROUND)
+            painted = sum(1 for p in client_pixels(display, x_window) if p == colour)
             if painted > 1000:
                 break
             time.sleep(0.2)
@@ -65,13 +66,14 @@ def run_example(display, argv, title):
 
 
 def main():
-    hello, form, form_ui, form_xml = sys.argv[1:5]
+    hello, form, form_ui, form_xml, nodegraph = sys.argv[1:6]
     check(os.environ.get("WINEPREFIX"), "WINEPREFIX is not set")
     display = Display()
     try:
         run_example(display, [hello], "Hello")
         run_example(display, [form], "Tavo form")
         run_example(display, [form_ui, "Z:" + form_xml], "Tavo form from a description")
+        run_example(display, [nodegraph], "Tavo node graph", SCENE_BACKGROUND)
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1

@@ -1,7 +1,6 @@
 #pragma once
 // Tavo: everything public of the toolkit for the platform it was built for.
 #include "foundation/Foundation.h"
-#include "test/UnitTest.h"
 #include "object/ObjectModel.h"
 #include "paint/Paint.h"
 #include "widgets/Widgets.h"

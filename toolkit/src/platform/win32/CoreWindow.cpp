@@ -7,7 +7,11 @@
 #include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 
 namespace Tavo::win32 {
@@ -31,6 +35,11 @@ int buttonsOf(WPARAM flags)
 }
 
 } // namespace
+
+bool gdiCanMake(BackBufferLayout const& layout)
+{
+    return layout.bytes() > 0 && layout.bytes() <= std::size_t(INT32_MAX);
+}
 
 HBITMAP createTopDownSection(long columns, long rows, void*& bits)
 {
@@ -65,6 +74,26 @@ CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core
         return;
     }
     table()[m_window] = this;
+    if (!request.openGl)
+        return;
+    // The context is current before the widget's first size event, which is where a
+    // scene sets its OpenGL state up.
+    m_windowDC = GetDC(m_window);
+    PIXELFORMATDESCRIPTOR descriptor{};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 24;
+    descriptor.cDepthBits = 32;
+    int const format = m_windowDC ? ChoosePixelFormat(m_windowDC, &descriptor) : 0;
+    if (format && SetPixelFormat(m_windowDC, format, &descriptor))
+        m_context = wglCreateContext(m_windowDC);
+    if (!m_context || !wglMakeCurrent(m_windowDC, m_context)) {
+        diagErr("OpenGL: no context could be made for the window\n");
+        m_failed = true;
+        destroy();
+    }
 }
 
 CoreWindow::~CoreWindow()
@@ -83,6 +112,8 @@ SIZE CoreWindow::outerSize(int width, int height) const
 std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
 {
     releaseBuffer();
+    if (!gdiCanMake(layout))
+        return nullptr;
     void* bits = nullptr;
     m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
     if (!m_bitmap) {
@@ -153,9 +184,39 @@ void CoreWindow::present(Rectangle const& rect)
     }
 }
 
+void CoreWindow::makeCurrent()
+{
+    if (m_context && wglGetCurrentContext() != m_context)
+        wglMakeCurrent(m_windowDC, m_context);
+}
+
+void CoreWindow::swapBuffers()
+{
+    if (m_context)
+        SwapBuffers(m_windowDC);
+}
+
+void CoreWindow::setViewport(int width, int height)
+{
+    if (!m_context)
+        return;
+    makeCurrent();
+    glViewport(0, 0, width, height);
+}
+
 void CoreWindow::destroy()
 {
+    // The context goes before its window.
+    if (m_context) {
+        if (wglGetCurrentContext() == m_context)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(m_context);
+        m_context = nullptr;
+    }
     HWND const window = m_window;
+    if (m_windowDC && window)
+        ReleaseDC(window, m_windowDC);
+    m_windowDC = nullptr;
     if (!window)
         return;
     m_window = nullptr;
@@ -176,7 +237,17 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_DESTROY:
-        // Destroyed by the default handling of a close request: the core closes.
+        // Destroyed by the default handling of a close request: the core closes (the
+        // context goes, the window is on its way already).
+        if (m_context) {
+            if (wglGetCurrentContext() == m_context)
+                wglMakeCurrent(nullptr, nullptr);
+            wglDeleteContext(m_context);
+            m_context = nullptr;
+        }
+        if (m_windowDC)
+            ReleaseDC(m_window, m_windowDC);
+        m_windowDC = nullptr;
         table().erase(m_window);
         m_window = nullptr;
         m_core.close();
@@ -245,14 +316,20 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
 {
-    if (request.openGl) {
-        diagErr("OpenGL: a portable window cannot present with OpenGL on Windows yet\n");
-        return nullptr;
-    }
     auto window = std::make_unique<CoreWindow>(core, request);
-    if (!window->handle())
+    if (!window->handle() || window->isFailed())
         return nullptr;
     return window;
+}
+
+void* Backend::openGlProcAddress(char const* name)
+{
+    auto const entry = reinterpret_cast<std::intptr_t>(wglGetProcAddress(name));
+    // Some drivers answer 1, 2, 3 or -1 for "none".
+    if (entry != 0 && entry != 1 && entry != 2 && entry != 3 && entry != -1)
+        return reinterpret_cast<void*>(entry);
+    static HMODULE const s_library = LoadLibraryW(L"opengl32.dll");
+    return s_library ? reinterpret_cast<void*>(GetProcAddress(s_library, name)) : nullptr;
 }
 
 void Backend::pollEvents()

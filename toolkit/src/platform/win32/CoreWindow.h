@@ -8,8 +8,11 @@
 // wheel, keys as virtual-key codes, WM_SIZE, WM_PAINT (the part Windows reports
 // uncovered), closing. The size options bound the size the user can drag it to.
 //
-// Not supported: OpenGL (the request fails with one line on standard error), typed
-// text, the clipboard (widgets keep the in-memory one), mouse capture.
+// A window made for OpenGL (widgets/OpenGlWindow.h) has a WGL context: a double-buffered
+// pixel format with 24 colour and 32 depth bits, current before the first size event.
+//
+// Not supported: typed text, the clipboard (widgets keep the in-memory one), mouse
+// capture.
 //
 // The spec's NativeWindow widget (NativeWindow.h) is another kind of window of the
 // same class; the window procedure tells the two apart by their tables.
@@ -25,6 +28,10 @@ class WindowSystem;
 
 namespace Tavo::win32 {
 
+// Whether GDI can be asked for a section of the layout: a non-empty layout whose rows
+// and whole size stay below 2^31 bytes.
+bool gdiCanMake(BackBufferLayout const& layout);
+
 // A top-down 32-bit DIB section of columns x rows pixels, zero-filled; null (and
 // `bits` null) when none can be made.
 HBITMAP createTopDownSection(long columns, long rows, void*& bits);
@@ -39,6 +46,8 @@ public:
     CoreWindow& operator=(CoreWindow const&) = delete;
 
     HWND handle() const { return m_window; }
+    // The OpenGL context could not be made: the window is gone.
+    bool isFailed() const { return m_failed; }
 
     // The window procedure's work for a message of one of these windows; false when
     // the window is not one of them.
@@ -53,6 +62,9 @@ public:
     void show() override;
     bool canPresent() const override { return m_window != nullptr; }
     void present(Rectangle const& rect) override;
+    void makeCurrent() override;
+    void swapBuffers() override;
+    void setViewport(int width, int height) override;
     void destroy() override;
 
 private:
@@ -65,7 +77,11 @@ private:
     HDC m_memoryDC = nullptr;
     HBITMAP m_bitmap = nullptr;
     WindowLimits m_limits;
+    // The window's own device context and its OpenGL context (OpenGL windows only).
+    HDC m_windowDC = nullptr;
+    HGLRC m_context = nullptr;
     bool m_resizing = false;
+    bool m_failed = false;
 };
 
 // The win32 backend: makes CoreWindows and runs the thread's message queue for the
@@ -78,6 +94,8 @@ public:
     // NativeWindow widgets (quitPosted()).
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    // wglGetProcAddress, else opengl32.dll's own export (the 1.1 functions).
+    void* openGlProcAddress(char const* name) override;
 
     bool quitPosted() const { return m_quit; }
 

@@ -2,11 +2,11 @@
 
 #include "foundation/Diagnostics.h"
 #include "foundation/String.h"
-#include "platform/win32/BackBufferSection.h"
 #include "platform/win32/CoreWindow.h"
 #include "platform/win32/GlScene.h"
 #include "platform/win32/WindowLayer.h"
 #include "platform/win32/WindowRules.h"
+#include "widgets/BackBuffer.h"
 #include "widgets/Event.h"
 
 #include <map>
@@ -320,16 +320,17 @@ bool NativeWindow::Platform::makeBackBuffer(int width, int height)
     sectionWidth = 0;
     sectionHeight = 0;
 
-    win32::SectionLayout const layout = win32::sectionLayout(width, height);
-    if (!layout.fits)
+    // The buffer is width x height: the client area plus one each way.
+    BackBufferLayout const layout = backBufferLayout(width - 1, height - 1);
+    if (!win32::gdiCanMake(layout))
         return false;
     void* bits = nullptr;
-    bitmap = win32::createTopDownSection(long(layout.columns), long(layout.rows), bits);
+    bitmap = win32::createTopDownSection(long(layout.stride / 4), long(layout.rows), bits);
     if (!bitmap)
         return false;
-    backBuffer = {static_cast<std::uint32_t*>(bits), int(layout.stride), layout.width, layout.height, 32};
-    sectionWidth = int(layout.columns);
-    sectionHeight = int(layout.rows);
+    backBuffer = {static_cast<std::uint32_t*>(bits), layout.stride, layout.width, layout.height, 32};
+    sectionWidth = layout.stride / 4;
+    sectionHeight = layout.rows;
     return true;
 }
 

@@ -6,7 +6,6 @@
 // sleeps in poll() until the connection has input or the loop's deadline has come.
 
 #include "widgets/Application.h"
-#include "widgets/OpenGlWindow.h"
 #include "foundation/Diagnostics.h"
 
 #include "platform/x11/Connection.h"
@@ -50,7 +49,7 @@ public:
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void flush() override { XFlush(connection.display); }
-    void* openGlProcAddress(char const* name) override { return Tavo::openGlProcAddress(name); }
+    void* openGlProcAddress(char const* name) override { return GlxContext::procAddress(name); }
 
 private:
     NativeWindow* find(::Window id) const;
@@ -131,20 +130,6 @@ bool chooseVisual(x11::Connection& c)
 }
 
 } // namespace
-
-bool showInOpenGlWindow(Widget& widget, int width, int height)
-{
-    WindowSystem* const system = s_platform ? s_platform->system.get() : nullptr;
-    if (!system) {
-        diagErr("OpenGL: no application to show a window with\n");
-        return false;
-    }
-    if (widget.parent() || widget.host()) {
-        diagErr("OpenGL: only a parentless widget not shown yet can have an OpenGL window\n");
-        return false;
-    }
-    return system->show(widget, width, height, true) != nullptr;
-}
 
 namespace {
 
