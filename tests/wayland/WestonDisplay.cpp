@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -31,13 +32,20 @@ WestonDisplay::WestonDisplay(WestonOptions const& options)
         m_failure = "setxkbmap failed: " + layout.err;
         return;
     }
+    // The pointer outside weston's window: weston follows the X pointer once it has
+    // entered the window, not when the window appears under it.
+    m_xvfb->run({"xdotool", "mousemove", "1023", "767"});
     int const n = s_count++;
     m_runtime = std::string(TAVO_WAYLAND_RUNTIME) + "/" + std::to_string(getpid()) + "-" + std::to_string(n);
     std::filesystem::create_directories(m_runtime);
     chmod(m_runtime.c_str(), 0700);
     m_socket = "tavo-test-" + std::to_string(n);
-    std::vector<std::string> argv = {TAVO_WESTON, "--no-config", "--backend=x11-backend.so", "--use-pixman",
-        "--shell=kiosk-shell.so", "--socket=" + m_socket, "--width=" + std::to_string(options.width),
+    // No animations: the first frame on the screen is the window as it is.
+    std::string const config = m_runtime + "/weston.ini";
+    std::ofstream(config) << "[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\n"
+                             "focus-animation=none\n";
+    std::vector<std::string> argv = {TAVO_WESTON, "--config=" + config, "--backend=x11-backend.so", "--use-pixman",
+        options.desktop ? "--shell=desktop-shell.so" : "--shell=kiosk-shell.so", "--socket=" + m_socket, "--width=" + std::to_string(options.width),
         "--height=" + std::to_string(options.height), "--idle-time=0"};
     if (options.scale != 1)
         argv.push_back("--scale=" + std::to_string(options.scale));
@@ -121,6 +129,29 @@ std::vector<std::uint32_t> WestonDisplay::pixels() const
         for (int x = 0; x < width; ++x)
             result.push_back(shot.pixel(left + x, top + y));
     return result;
+}
+
+bool WestonDisplay::findClientArea(int barWidth, int& clientX, int& clientY) const
+{
+    // The title bar's colour and height, as the wayland backend draws it.
+    std::uint32_t const bar = 0xD4D0C8;
+    int const barHeight = 24;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::vector<std::uint32_t> const shot = pixels();
+        for (int y = 0; y + barHeight < height; ++y) {
+            int run = 0;
+            for (int x = 0; x < width; ++x) {
+                run = shot[std::size_t(y * width + x)] == bar ? run + 1 : 0;
+                if (run == barWidth && (x + 1 == width || shot[std::size_t(y * width + x + 1)] != bar)) {
+                    clientX = x + 1 - barWidth;
+                    clientY = y + barHeight;
+                    return true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 } // namespace test

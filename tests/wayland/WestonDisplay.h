@@ -20,6 +20,9 @@ struct WestonOptions
     int width = 360; // weston's output, logical units
     int height = 200;
     int scale = 1;
+    // The kiosk shell gives the one window the whole output; the desktop shell lets
+    // windows keep their size and places them itself.
+    bool desktop = false;
 };
 
 class WestonDisplay
@@ -49,6 +52,11 @@ public:
 
     // The output's pixels now (0xRRGGBB), row by row.
     std::vector<std::uint32_t> pixels() const;
+
+    // Where the client area of the window whose own title bar (drawn by the window,
+    // not the compositor) is `width` pixels wide begins on the output; waits up to
+    // about five seconds for it. False when no such title bar shows.
+    bool findClientArea(int width, int& x, int& y) const;
 
 private:
     std::unique_ptr<XvfbDisplay> m_xvfb;

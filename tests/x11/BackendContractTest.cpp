@@ -44,6 +44,7 @@ TEST(BackendContract, X11)
     test::XvfbDisplay display;
     ASSERT_TRUE(display.isRunning());
     setenv("DISPLAY", display.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY"); // the x11 backend, also under a Wayland session
     Tavo::Application application;
     Probe probe("Tavo contract");
     probe.setNewSize(c_width, c_height);

@@ -253,7 +253,6 @@ void ToplevelWindow::drawTitleBar()
         painter.setBrush(TitleBarEdge);
         painter.drawRectangle(0, TitleBarHeight - 1, logicalWidth, 1, false);
         painter.setPen(TitleTextColour);
-        painter.setFontSize(12);
         int const lineHeight = painter.textExtents(m_title.c_str()).height;
         painter.drawText(8, (TitleBarHeight - lineHeight) / 2, m_title.c_str());
         // The close box at the right end.
