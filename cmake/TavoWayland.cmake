@@ -12,10 +12,8 @@ set(wayland_generated ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
 file(MAKE_DIRECTORY ${wayland_generated})
 set(wayland_protocols
     stable/xdg-shell/xdg-shell.xml
-    stable/viewporter/viewporter.xml
     unstable/xdg-decoration/xdg-decoration-unstable-v1.xml
-    unstable/primary-selection/primary-selection-unstable-v1.xml
-    staging/fractional-scale/fractional-scale-v1.xml)
+    unstable/primary-selection/primary-selection-unstable-v1.xml)
 set(wayland_protocol_sources "")
 foreach(protocol IN LISTS wayland_protocols)
     get_filename_component(name ${protocol} NAME_WE)

@@ -90,6 +90,51 @@ TEST_F(OnWeston, HelloShowsItsGreetingAtTheSizeTheCompositorGivesIt)
     EXPECT_FALSE(hello->wait(0ms)) << "the program ended: " << hello->standardError();
 }
 
+TEST_F(OnWeston, TheWindowsOwnBorderResizesItAndItsTitleBarMovesIt)
+{
+    WestonOptions options;
+    options.width = 640;
+    options.height = 480;
+    options.desktop = true;
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    auto hello = weston->start({TAVO_EXAMPLE_HELLO});
+    int left = 0, top = 0;
+    ASSERT_TRUE(weston->findClientArea(240, left, top)) << hello->standardError();
+
+    // The bottom-right corner of the border, dragged 60 right and 40 down.
+    auto drag = [&](int x, int y, int dx, int dy) {
+        weston->pointTo(x, y);
+        std::this_thread::sleep_for(100ms);
+        weston->xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 4; ++step) {
+            weston->pointTo(x + step * dx / 4, y + step * dy / 4);
+            std::this_thread::sleep_for(60ms);
+        }
+        weston->xdotool({"mouseup", "1"});
+    };
+    drag(left + 240 + 3, top + 60 + 3, 60, 40);
+    int resizedLeft = 0, resizedTop = 0;
+    ASSERT_TRUE(weston->findClientArea(300, resizedLeft, resizedTop)) << "the window did not become 300 wide";
+    EXPECT_EQ(resizedLeft, left);
+    EXPECT_EQ(resizedTop, top);
+    HelloReference const reference(300, 100);
+    weston->pointTo(0, weston->height - 1);
+    EXPECT_TRUE(screenShows(weston->x(), weston->left + left, weston->top + top, *reference.host, {0, 0, 300, 100}));
+
+    // The title bar, dragged 50 left and 30 down, moves the window as far.
+    drag(left + 100, top - 12, -50, 30);
+    int movedLeft = 0, movedTop = 0;
+    ASSERT_TRUE(weston->findClientArea(300, movedLeft, movedTop));
+    EXPECT_EQ(movedLeft, left - 50);
+    EXPECT_EQ(movedTop, top + 30);
+
+    // The close box ends the program.
+    weston->click(movedLeft + 300 - 12, movedTop - 12);
+    std::optional<int> const status = hello->wait(5s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_EQ(*status, 0);
+}
+
 TEST_F(OnWeston, FormTakesClicksAndTypedKeys)
 {
     ASSERT_NO_FATAL_FAILURE(start());

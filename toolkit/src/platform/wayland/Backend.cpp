@@ -6,9 +6,7 @@
 #include "widgets/Event.h"
 #include "widgets/WindowCore.h"
 
-#include "fractional-scale-v1-client.h"
 #include "primary-selection-unstable-v1-client.h"
-#include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -367,11 +365,6 @@ void global(void* data, wl_registry* registry, std::uint32_t name, char const* i
     } else if (which == "zwp_primary_selection_device_manager_v1") {
         c.primarySelectionManager = bind<zwp_primary_selection_device_manager_v1>(
             registry, name, zwp_primary_selection_device_manager_v1_interface, version, 1);
-    } else if (which == "wp_viewporter") {
-        c.viewporter = bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
-    } else if (which == "wp_fractional_scale_manager_v1") {
-        c.fractionalScale
-            = bind<wp_fractional_scale_manager_v1>(registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (which == "wl_output" && version >= 2) {
         auto* const output = bind<wl_output>(registry, name, wl_output_interface, version, 2);
         c.outputs.push_back({output, name, 1});
@@ -436,10 +429,6 @@ Connection::~Connection()
         xkb_context_unref(xkb);
     for (Output const& o : outputs)
         wl_output_release(o.output);
-    if (fractionalScale)
-        wp_fractional_scale_manager_v1_destroy(fractionalScale);
-    if (viewporter)
-        wp_viewporter_destroy(viewporter);
     if (primarySelectionManager)
         zwp_primary_selection_device_manager_v1_destroy(primarySelectionManager);
     if (dataDeviceManager)

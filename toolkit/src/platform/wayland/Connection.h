@@ -7,9 +7,10 @@
 // Needed from the compositor: wl_compositor, wl_shm and xdg_wm_base. Used where
 // offered: wl_subcompositor (the title bar drawn here), zxdg_decoration_manager_v1
 // (the compositor's own title bar instead), wl_seat, wl_data_device_manager,
-// zwp_primary_selection_device_manager_v1, wl_output's scale, wp_viewporter with
-// wp_fractional_scale_manager_v1. Not supported: touch, tablets, input method
-// pre-edit, OpenGL windows.
+// zwp_primary_selection_device_manager_v1, wl_output's scale (the largest output's,
+// for every window). Not supported: fractional scales (wp_fractional_scale_v1), a
+// window moving to an output of another scale, touch, tablets, input method pre-edit
+// and composed characters, OpenGL windows.
 
 #include "platform/WindowBackend.h"
 
@@ -26,8 +27,6 @@
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct zwp_primary_selection_device_manager_v1;
-struct wp_viewporter;
-struct wp_fractional_scale_manager_v1;
 struct wl_cursor_theme;
 
 namespace Tavo {
@@ -61,8 +60,6 @@ struct Connection
     wl_keyboard* keyboard = nullptr;
     wl_data_device_manager* dataDeviceManager = nullptr;
     zwp_primary_selection_device_manager_v1* primarySelectionManager = nullptr;
-    wp_viewporter* viewporter = nullptr;
-    wp_fractional_scale_manager_v1* fractionalScale = nullptr;
     struct Output
     {
         wl_output* output;

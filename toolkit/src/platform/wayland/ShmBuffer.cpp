@@ -21,7 +21,7 @@ void ShmBuffer::released(void* data, wl_buffer*)
     static_cast<ShmBuffer*>(data)->m_busy = false;
 }
 
-ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height)
+ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height, bool alpha)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -41,7 +41,7 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height)
         return;
     }
     wl_shm_pool* const pool = wl_shm_create_pool(shm, fd, int(m_bytes));
-    m_buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
+    m_buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, alpha ? WL_SHM_FORMAT_ARGB8888 : WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     wl_buffer_add_listener(m_buffer, &bufferListener, this);

@@ -1,6 +1,7 @@
 #pragma once
 // ShmBuffer: one wl_buffer over shared memory (an anonymous memfd), in the XRGB8888
-// format whose pixels are the toolkit's 0xAARRGGBB words (alpha ignored). The
+// format whose pixels are the toolkit's 0xAARRGGBB words (alpha ignored), or
+// ARGB8888 (alpha used; new memory is then transparent). The
 // compositor reads it from the commit that attaches it until it sends release; the
 // window draws into it only in between.
 
@@ -19,7 +20,7 @@ class ShmBuffer
 {
 public:
     // A buffer of width x height pixels; check isValid().
-    ShmBuffer(wl_shm* shm, int width, int height);
+    ShmBuffer(wl_shm* shm, int width, int height, bool alpha = false);
     ~ShmBuffer();
 
     ShmBuffer(ShmBuffer const&) = delete;

@@ -20,6 +20,10 @@ namespace {
 // The title bar drawn when the compositor draws none, in logical units.
 constexpr int TitleBarHeight = 24;
 constexpr int CloseBoxSize = 16;
+// The border around it all that resizes the window, and how far from a corner a
+// press still takes the corner.
+constexpr int BorderWidth = 6;
+constexpr int CornerReach = 20;
 constexpr unsigned TitleBarColour = 0xFFD4D0C8;
 constexpr unsigned TitleBarEdge = 0xFF808080;
 constexpr unsigned TitleTextColour = 0xFF000000;
@@ -71,7 +75,8 @@ private:
 
 // A buffer of width x height among `buffers` that the compositor is not reading, made
 // when there is none (at most `most` are kept); buffers of another size go once free.
-ShmBuffer* pickBuffer(std::vector<std::unique_ptr<ShmBuffer>>& buffers, wl_shm* shm, int width, int height, std::size_t most)
+ShmBuffer* pickBuffer(std::vector<std::unique_ptr<ShmBuffer>>& buffers, wl_shm* shm, int width, int height,
+    std::size_t most, bool alpha = false)
 {
     buffers.erase(std::remove_if(buffers.begin(), buffers.end(),
                       [&](auto const& b) { return !b->isBusy() && (b->width() != width || b->height() != height); }),
@@ -82,7 +87,7 @@ ShmBuffer* pickBuffer(std::vector<std::unique_ptr<ShmBuffer>>& buffers, wl_shm* 
     }
     if (buffers.size() >= most)
         return nullptr;
-    auto made = std::make_unique<ShmBuffer>(shm, width, height);
+    auto made = std::make_unique<ShmBuffer>(shm, width, height, alpha);
     if (!made->isValid())
         return nullptr;
     buffers.push_back(std::move(made));
@@ -201,6 +206,12 @@ void ToplevelWindow::surfaceConfigure(std::uint32_t serial)
         if (m_connection.scale > 1)
             wl_surface_set_buffer_scale(m_titleSurface, m_connection.scale);
         m_titleSubsurface = wl_subcompositor_get_subsurface(m_connection.subcompositor, m_titleSurface, m_surface);
+        m_borderSurface = wl_compositor_create_surface(m_connection.compositor);
+        wl_surface_set_user_data(m_borderSurface, this);
+        if (m_connection.scale > 1)
+            wl_surface_set_buffer_scale(m_borderSurface, m_connection.scale);
+        m_borderSubsurface = wl_subcompositor_get_subsurface(m_connection.subcompositor, m_borderSurface, m_surface);
+        wl_subsurface_place_below(m_borderSubsurface, m_surface);
     }
     int const scale = m_connection.scale;
     if (m_pendingWidth > 0 && m_pendingHeight > 0) {
@@ -229,8 +240,32 @@ void ToplevelWindow::updateGeometry()
         m_core.deviceHeight() / scale + title);
 }
 
+void ToplevelWindow::drawBorder()
+{
+    if (!m_borderSurface)
+        return;
+    if (!titleHeight()) {
+        wl_surface_attach(m_borderSurface, nullptr, 0, 0);
+        wl_surface_commit(m_borderSurface);
+        return;
+    }
+    int const scale = m_connection.scale;
+    int const width = std::max(1, m_core.deviceWidth()) + 2 * BorderWidth * scale;
+    int const height = std::max(1, m_core.deviceHeight()) + (TitleBarHeight + 2 * BorderWidth) * scale;
+    ShmBuffer* const buffer = pickBuffer(m_borderBuffers, m_connection.shm, width, height, 2, true);
+    if (!buffer)
+        return;
+    // Transparent: it only takes the pointer.
+    wl_subsurface_set_position(m_borderSubsurface, -BorderWidth, -TitleBarHeight - BorderWidth);
+    wl_surface_attach(m_borderSurface, buffer->buffer(), 0, 0);
+    wl_surface_damage_buffer(m_borderSurface, 0, 0, width, height);
+    wl_surface_commit(m_borderSurface);
+    buffer->setBusy();
+}
+
 void ToplevelWindow::drawTitleBar()
 {
+    drawBorder();
     if (!m_titleSurface)
         return;
     int const scale = m_connection.scale;
@@ -348,6 +383,11 @@ void ToplevelWindow::pointerMotion(wl_surface* surface, double x, double y)
         m_titlePointerX = x;
         return;
     }
+    if (surface == m_borderSurface) {
+        m_borderPointerX = x;
+        m_borderPointerY = y;
+        return;
+    }
     m_pointerX = x;
     m_pointerY = y;
     int const scale = m_connection.scale;
@@ -366,6 +406,25 @@ void ToplevelWindow::pointerButton(std::uint32_t button, bool pressed, std::uint
             m_core.close();
         else
             xdg_toplevel_move(m_toplevel, m_connection.seat, serial);
+        return;
+    }
+    if (m_connection.pointerSurface == m_borderSurface && m_borderSurface) {
+        if (button != BTN_LEFT || !pressed)
+            return;
+        int const scale = m_connection.scale;
+        double const width = m_core.deviceWidth() / scale + 2 * BorderWidth;
+        double const height = m_core.deviceHeight() / scale + TitleBarHeight + 2 * BorderWidth;
+        double const x = m_borderPointerX, y = m_borderPointerY;
+        bool const nearLeft = x < CornerReach, nearRight = x >= width - CornerReach;
+        bool const nearTop = y < CornerReach, nearBottom = y >= height - CornerReach;
+        bool const left = x < BorderWidth || (nearLeft && (y < BorderWidth || y >= height - BorderWidth));
+        bool const right = x >= width - BorderWidth || (nearRight && (y < BorderWidth || y >= height - BorderWidth));
+        bool const top = y < BorderWidth || (nearTop && (left || right));
+        bool const bottom = y >= height - BorderWidth || (nearBottom && (left || right));
+        std::uint32_t const edge = (top ? XDG_TOPLEVEL_RESIZE_EDGE_TOP : 0) | (bottom ? XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM : 0)
+            | (left ? XDG_TOPLEVEL_RESIZE_EDGE_LEFT : 0) | (right ? XDG_TOPLEVEL_RESIZE_EDGE_RIGHT : 0);
+        if (edge)
+            xdg_toplevel_resize(m_toplevel, m_connection.seat, serial, edge);
         return;
     }
     int bit = 0;
@@ -431,6 +490,13 @@ void ToplevelWindow::destroy()
         xdg_toplevel_destroy(m_toplevel);
     if (m_xdgSurface)
         xdg_surface_destroy(m_xdgSurface);
+    if (m_borderSubsurface)
+        wl_subsurface_destroy(m_borderSubsurface);
+    if (m_borderSurface)
+        wl_surface_destroy(m_borderSurface);
+    m_borderSubsurface = nullptr;
+    m_borderSurface = nullptr;
+    m_borderBuffers.clear();
     if (m_titleSubsurface)
         wl_subsurface_destroy(m_titleSubsurface);
     if (m_titleSurface)

@@ -25,8 +25,6 @@
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
-struct wp_viewport;
-struct wp_fractional_scale_v1;
 
 namespace Tavo::wayland {
 
@@ -43,6 +41,7 @@ public:
     WindowCore& core() const { return m_core; }
     wl_surface* surface() const { return m_surface; }
     wl_surface* titleSurface() const { return m_titleSurface; }
+    wl_surface* borderSurface() const { return m_borderSurface; }
 
     // --- input the backend routes here (surface-local logical coordinates) ---------
     void pointerMotion(wl_surface* surface, double x, double y);
@@ -75,6 +74,7 @@ private:
     int titleHeight() const; // logical units; 0 without a title bar of ours
     void updateGeometry();
     void drawTitleBar();
+    void drawBorder();
     ShmBuffer* freeBuffer();
 
     Connection& m_connection;
@@ -89,6 +89,11 @@ private:
     wl_surface* m_titleSurface = nullptr;
     wl_subsurface* m_titleSubsurface = nullptr;
     std::vector<std::unique_ptr<ShmBuffer>> m_titleBuffers;
+    wl_surface* m_borderSurface = nullptr;
+    wl_subsurface* m_borderSubsurface = nullptr;
+    std::vector<std::unique_ptr<ShmBuffer>> m_borderBuffers;
+    double m_borderPointerX = 0;
+    double m_borderPointerY = 0;
     bool m_serverDecorations = false;
     bool m_fullscreen = false;
     std::string m_title;
