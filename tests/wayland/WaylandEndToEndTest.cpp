@@ -1,7 +1,7 @@
 // The examples under a real Wayland compositor (weston, nested on Xvfb): the window
 // appears with the pixels the same tree paints in memory, takes the compositor's size,
 // clicks, keys (typed non-ASCII text, Tab, Return) and the clipboard shared with
-// wl-copy and wl-paste; at twice the output scale text is drawn twice as large; and
+// wl-copy and wl-paste, a dead key; at twice the output scale text is drawn twice as large; and
 // the choice between Wayland and X11 at start-up.
 #include "WestonDisplay.h"
 
@@ -166,12 +166,14 @@ TEST_F(OnWeston, FormFromTheDescriptionTypesCopiesAndPastesThroughTheClipboard)
     // Return presses Copy.
     weston->xdotool({"key", "ctrl+a"});
     weston->xdotool({"type", "--delay", "40", "Grüße €"});
+    // A dead key and the letter after it type one character.
+    weston->xdotool({"key", "--delay", "40", "space", "dead_circumflex", "e"});
     weston->xdotool({"key", "Return"});
     std::optional<std::string> const copied = form->readLineStartingWith("copied: ");
     ASSERT_TRUE(copied) << form->standardError();
-    EXPECT_EQ(*copied, "copied: Grüße €");
+    EXPECT_EQ(*copied, "copied: Grüße € ê");
     CommandResult const served = weston->run({TAVO_WL_PASTE, "--no-newline"});
-    EXPECT_EQ(served.out, "Grüße €") << served.err;
+    EXPECT_EQ(served.out, "Grüße € ê") << served.err;
 
     // Another program's text pasted with Ctrl+V.
     CommandResult const offered = weston->run({TAVO_WL_COPY, "Hallo, Welt"});

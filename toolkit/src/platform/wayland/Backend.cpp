@@ -4,6 +4,7 @@
 #include "platform/wayland/DataClipboard.h"
 #include "platform/wayland/ToplevelWindow.h"
 #include "widgets/Event.h"
+#include "widgets/Focus.h"
 #include "widgets/WindowCore.h"
 
 #include "primary-selection-unstable-v1-client.h"
@@ -176,7 +177,7 @@ wl_pointer_listener const pointerListener = {
 
 // The key each held key code reported when it went down: a release reports the same,
 // although Shift may have gone up first.
-std::map<std::uint32_t, int> s_pressedKeys;
+std::map<std::uint32_t, int> s_pressedKeys; // 0: a key the composition took
 
 int modifiersNow(Connection const& c)
 {
@@ -204,15 +205,62 @@ std::string keysymText(xkb_keysym_t keysym)
     return length > 1 ? std::string(buffer, std::size_t(length - 1)) : std::string();
 }
 
+// The compose state for a key of the focused window: only trees that edit text
+// compose; elsewhere every key arrives exactly as pressed.
+xkb_compose_state* composeFor(Connection& c)
+{
+    Widget* const widget = c.keyboardFocus ? c.keyboardFocus->core().widget() : nullptr;
+    if (!widget || !isKeyboardFocusEnabled(*widget))
+        return nullptr;
+    if (!c.composeTried) {
+        c.composeTried = true;
+        char const* locale = std::getenv("LC_ALL");
+        if (!locale || !*locale)
+            locale = std::getenv("LC_CTYPE");
+        if (!locale || !*locale)
+            locale = std::getenv("LANG");
+        c.composeTable = xkb_compose_table_new_from_locale(c.xkb, locale && *locale ? locale : "C",
+            XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (c.composeTable)
+            c.composeState = xkb_compose_state_new(c.composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
+    }
+    return c.composeState;
+}
+
 // A key going down (or repeating) as the toolkit's key event.
 void pressKey(Connection& c, std::uint32_t code)
 {
     if (!c.keyState)
         return;
-    xkb_keysym_t const keysym = xkb_state_key_get_one_sym(c.keyState, code);
+    xkb_keysym_t keysym = xkb_state_key_get_one_sym(c.keyState, code);
+    std::string text = keysymText(keysym);
+    if (xkb_compose_state* const compose = composeFor(c);
+        compose && xkb_compose_state_feed(compose, keysym) == XKB_COMPOSE_FEED_ACCEPTED) {
+        switch (xkb_compose_state_get_status(compose)) {
+        case XKB_COMPOSE_COMPOSING:
+        case XKB_COMPOSE_CANCELLED:
+            // Part of a composed character, or a sequence that makes none: the
+            // keys go to the composition, not to the window.
+            if (xkb_compose_state_get_status(compose) == XKB_COMPOSE_CANCELLED)
+                xkb_compose_state_reset(compose);
+            s_pressedKeys[code] = 0;
+            return;
+        case XKB_COMPOSE_COMPOSED: {
+            char buffer[64] = {};
+            int const length = xkb_compose_state_get_utf8(compose, buffer, sizeof buffer);
+            text.assign(buffer, std::size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
+            if (xkb_keysym_t const composed = xkb_compose_state_get_one_sym(compose); composed != XKB_KEY_NoSymbol)
+                keysym = composed;
+            xkb_compose_state_reset(compose);
+            break;
+        }
+        case XKB_COMPOSE_NOTHING:
+            break;
+        }
+    }
     s_pressedKeys[code] = int(keysym);
     if (c.keyboardFocus)
-        c.keyboardFocus->key(int(keysym), false, keysymText(keysym), modifiersNow(c));
+        c.keyboardFocus->key(int(keysym), false, text, modifiersNow(c));
 }
 
 void keyboardKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
@@ -268,11 +316,13 @@ void keyboardKey(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, 
     if (code == c.repeatCode)
         c.repeatAt.reset();
     auto const held = s_pressedKeys.find(code);
-    int const keysym = held != s_pressedKeys.end()
-        ? held->second
-        : c.keyState ? int(xkb_state_key_get_one_sym(c.keyState, code)) : 0;
-    if (held != s_pressedKeys.end())
+    bool const wasHeld = held != s_pressedKeys.end();
+    int const keysym = wasHeld ? held->second : c.keyState ? int(xkb_state_key_get_one_sym(c.keyState, code)) : 0;
+    if (wasHeld)
         s_pressedKeys.erase(held);
+    // The release of a key the composition took is not the window's either.
+    if (wasHeld && keysym == 0)
+        return;
     if (c.keyboardFocus)
         c.keyboardFocus->key(keysym, true, std::string(), modifiersNow(c));
 }
@@ -421,6 +471,10 @@ Connection::~Connection()
         wl_pointer_release(pointer);
     if (keyboard)
         wl_keyboard_release(keyboard);
+    if (composeState)
+        xkb_compose_state_unref(composeState);
+    if (composeTable)
+        xkb_compose_table_unref(composeTable);
     if (keyState)
         xkb_state_unref(keyState);
     if (keymap)

@@ -9,12 +9,14 @@
 // (the compositor's own title bar instead), wl_seat, wl_data_device_manager,
 // zwp_primary_selection_device_manager_v1, wl_output's scale (the largest output's,
 // for every window). Not supported: fractional scales (wp_fractional_scale_v1), a
-// window moving to an output of another scale, touch, tablets, input method pre-edit
-// and composed characters, OpenGL windows.
+// window moving to an output of another scale, touch, tablets, input methods (their
+// pre-edit; composed characters come from libxkbcommon's compose tables where the
+// tree edits text, as on X11), OpenGL windows.
 
 #include "platform/WindowBackend.h"
 
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <chrono>
@@ -76,6 +78,11 @@ struct Connection
     xkb_context* xkb = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
+    // Composed characters (dead keys, the compose key) from the locale's table, made
+    // the first time a tree that edits text takes a key.
+    xkb_compose_table* composeTable = nullptr;
+    xkb_compose_state* composeState = nullptr;
+    bool composeTried = false;
     int repeatRate = 25; // keys a second; 0: keys do not repeat
     int repeatDelay = 600; // ms
 
