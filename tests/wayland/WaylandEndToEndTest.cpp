@@ -214,6 +214,15 @@ TEST_F(OnWeston, AtTwiceTheOutputScaleTheTextIsTwiceAsLarge)
     EXPECT_NEAR(boxes[1].x, 2 * boxes[0].x, 3);
 }
 
+TEST_F(OnWeston, AnOpenGlWindowFailsClearly)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    CommandResult const run = weston->run({TAVO_NODEGRAPH});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "nodegraph: OpenGL windows are not available on Wayland; TAVO_PLATFORM=x11 runs this program "
+                       "through X11\n");
+}
+
 TEST(WaylandChoice, AForcedWaylandWithoutACompositorFailsClearly)
 {
     XvfbDisplay display;

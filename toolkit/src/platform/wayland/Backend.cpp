@@ -543,7 +543,8 @@ bool Backend::connect(std::string& why)
 std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
 {
     if (request.openGl) {
-        diagErr("OpenGL windows are not available on Wayland (TAVO_PLATFORM=x11 runs this program through X11)\n");
+        diagErr("%s: OpenGL windows are not available on Wayland; TAVO_PLATFORM=x11 runs this program through X11\n",
+            programName());
         return nullptr;
     }
     auto window = std::make_unique<ToplevelWindow>(connection, core, request);
