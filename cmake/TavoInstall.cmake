@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 install(TARGETS toolkit EXPORT TavoTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
-install(FILES toolkit/include/Tavo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
+install(FILES toolkit/include/Tavo.h toolkit/src/platform/${TAVO_PLATFORM}/public/TavoPlatform.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
 install(DIRECTORY toolkit/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo
     FILES_MATCHING PATTERN "*.h"
     PATTERN "platform" EXCLUDE)

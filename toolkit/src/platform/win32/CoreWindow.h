@@ -21,6 +21,7 @@
 #include "platform/win32/Windows.h"
 
 #include <optional>
+#include <utility>
 
 namespace Tavo {
 class WindowSystem;
@@ -90,14 +91,15 @@ class Backend final : public WindowBackend
 {
 public:
     std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
-    // Dispatches every queued message; the quit message is kept for the loop of the
-    // NativeWindow widgets (quitPosted()).
+    // Dispatches every queued message; the quit message is noted for the loop of the
+    // NativeWindow widgets (takeQuit()).
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     // wglGetProcAddress, else opengl32.dll's own export (the 1.1 functions).
     void* openGlProcAddress(char const* name) override;
 
-    bool quitPosted() const { return m_quit; }
+    // Whether the quit message came since the last call.
+    bool takeQuit() { return std::exchange(m_quit, false); }
 
 private:
     bool m_quit = false;

@@ -8,6 +8,7 @@
 #include "platform/win32/WindowRules.h"
 #include "widgets/BackBuffer.h"
 #include "widgets/Event.h"
+#include "widgets/WindowCore.h"
 
 #include <map>
 
@@ -235,7 +236,8 @@ void NativeWindow::resize(int width, int height)
         updateLayout();
         return;
     }
-    RECT outer{0, 0, width < 0 ? 0 : width, height < 0 ? 0 : height};
+    // The client-size rule of every window (widgets/WindowCore.h).
+    RECT outer{0, 0, clientExtent(width), clientExtent(height)};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
         DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
