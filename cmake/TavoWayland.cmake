@@ -1,9 +1,9 @@
 # The Wayland backend of the linux build: the client library, libxkbcommon for the
-# keyboard, the cursor library, and the protocol code wayland-scanner generates from
+# keyboard, the cursor library, EGL for OpenGL windows, and the protocol code wayland-scanner generates from
 # the protocol descriptions wayland-protocols installs. Included from
 # toolkit/CMakeLists.txt, where `toolkit` exists.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(TAVO_WAYLAND REQUIRED IMPORTED_TARGET GLOBAL wayland-client wayland-cursor xkbcommon)
+pkg_check_modules(TAVO_WAYLAND REQUIRED IMPORTED_TARGET GLOBAL wayland-client wayland-cursor wayland-egl egl xkbcommon)
 pkg_check_modules(TAVO_WAYLAND_PROTOCOLS REQUIRED wayland-protocols)
 pkg_get_variable(TAVO_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_program(TAVO_WAYLAND_SCANNER wayland-scanner REQUIRED)
@@ -32,4 +32,4 @@ set_source_files_properties(${wayland_protocol_sources} PROPERTIES COMPILE_OPTIO
 target_sources(toolkit PRIVATE ${wayland_protocol_sources})
 target_include_directories(toolkit PRIVATE $<BUILD_INTERFACE:${wayland_generated}>)
 target_link_libraries(toolkit PUBLIC PkgConfig::TAVO_WAYLAND)
-list(APPEND pc_requires wayland-client wayland-cursor xkbcommon)
+list(APPEND pc_requires wayland-client wayland-cursor wayland-egl egl xkbcommon)

@@ -1,8 +1,9 @@
 // The examples under a real Wayland compositor (weston, nested on Xvfb): the window
-// appears with the pixels the same tree paints in memory, takes the compositor's size,
-// clicks, keys (typed non-ASCII text, Tab, Return) and the clipboard shared with
-// wl-copy and wl-paste, a dead key; at twice the output scale text is drawn twice as large; and
-// the choice between Wayland and X11 at start-up.
+// appears with the pixels the same tree paints in memory and takes the compositor's
+// size; clicks, keys (typed non-ASCII text, a dead key, Tab, Return) and the clipboard
+// shared with wl-copy and wl-paste; the window's own border and title bar; text twice
+// as large at twice the output scale; an OpenGL window through EGL; and the choice
+// between Wayland and X11 at start-up.
 #include "WestonDisplay.h"
 
 #include "support/ScreenMatch.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 using namespace test;
@@ -214,13 +216,53 @@ TEST_F(OnWeston, AtTwiceTheOutputScaleTheTextIsTwiceAsLarge)
     EXPECT_NEAR(boxes[1].x, 2 * boxes[0].x, 3);
 }
 
-TEST_F(OnWeston, AnOpenGlWindowFailsClearly)
+TEST_F(OnWeston, TheNodeGraphDrawsThroughEglAndZoomsWithTheWheel)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    CommandResult const run = weston->run({TAVO_NODEGRAPH});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "nodegraph: OpenGL windows are not available on Wayland; TAVO_PLATFORM=x11 runs this program "
-                       "through X11\n");
+    ASSERT_NO_FATAL_FAILURE(start({800, 600, 1}));
+    auto graph = weston->start({TAVO_NODEGRAPH});
+    auto grey = [](std::uint32_t p) { return int((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3; };
+    auto at = [&](std::vector<std::uint32_t> const& shot, int x, int y) { return shot[std::size_t(y * weston->width + x)]; };
+    // The ink (node titles and labels) of the left half, below the menu bar: its
+    // centre, or x < 0 when there is none.
+    auto inkCentre = [&](std::vector<std::uint32_t> const& shot) {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 25; y < 600; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (grey(at(shot, x, y)) < 35) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        return n ? std::pair{sx / n, sy / n} : std::pair{-1.0, -1.0};
+    };
+    std::vector<std::uint32_t> shot;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        shot = weston->pixels();
+        if (std::abs(grey(at(shot, 37, 512)) - 64) <= 6)
+            break;
+    }
+    // The grid: between lines the cleared grey, on a line every 25 pixels darker; the
+    // menu bar a darker band; the object explorer a light panel.
+    int const between = grey(at(shot, 37, 512));
+    EXPECT_NEAR(between, 64, 6) << graph->standardError();
+    EXPECT_LT(grey(at(shot, 50, 512)), between - 2);
+    EXPECT_LT(grey(at(shot, 700, 10)), between);
+    EXPECT_GT(grey(at(shot, 700, 500)), 180);
+
+    auto const [x0, y0] = inkCentre(shot);
+    ASSERT_GT(x0, 0);
+    weston->pointTo(400, 300);
+    weston->xdotool({"click", "5"}); // towards the user: zoom out
+    std::pair<double, double> now{x0, y0};
+    for (int attempt = 0; attempt < 30 && std::abs(now.first - x0) <= 10; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        now = inkCentre(weston->pixels());
+    }
+    EXPECT_LT(std::hypot(now.first - 400, now.second - 300), std::hypot(x0 - 400, y0 - 300) * 0.85)
+        << "the scene did not zoom towards the centre";
+    EXPECT_FALSE(graph->wait(0ms)) << graph->standardError();
 }
 
 TEST(WaylandChoice, AForcedWaylandWithoutACompositorFailsClearly)

@@ -2,6 +2,7 @@
 
 #include "foundation/Diagnostics.h"
 #include "platform/wayland/DataClipboard.h"
+#include "platform/wayland/EglContext.h"
 #include "platform/wayland/ToplevelWindow.h"
 #include "widgets/Event.h"
 #include "widgets/Focus.h"
@@ -461,6 +462,7 @@ Connection::~Connection()
         close(read->fd);
     reads.clear();
     clipboard.reset();
+    egl.reset();
     if (!display)
         return;
     if (cursorSurface)
@@ -543,9 +545,14 @@ bool Backend::connect(std::string& why)
 std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
 {
     if (request.openGl) {
-        diagErr("%s: OpenGL windows are not available on Wayland; TAVO_PLATFORM=x11 runs this program through X11\n",
-            programName());
-        return nullptr;
+        if (!connection.egl)
+            connection.egl = std::make_unique<EglDisplay>();
+        std::string why;
+        if (!connection.egl->open(connection.display, why)) {
+            diagErr("%s: no OpenGL windows on Wayland: %s; TAVO_PLATFORM=x11 runs this program through X11\n",
+                programName(), why.c_str());
+            return nullptr;
+        }
     }
     auto window = std::make_unique<ToplevelWindow>(connection, core, request);
     if (window->isFailed()) {
@@ -640,6 +647,11 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
         }
     }
     wl_display_cancel_read(display);
+}
+
+void* Backend::openGlProcAddress(char const* name)
+{
+    return connection.egl ? reinterpret_cast<void*>(eglGetProcAddress(name)) : nullptr;
 }
 
 void Backend::flush()

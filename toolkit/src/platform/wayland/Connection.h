@@ -11,7 +11,7 @@
 // for every window). Not supported: fractional scales (wp_fractional_scale_v1), a
 // window moving to an output of another scale, touch, tablets, input methods (their
 // pre-edit; composed characters come from libxkbcommon's compose tables where the
-// tree edits text, as on X11), OpenGL windows.
+// tree edits text, as on X11). OpenGL windows draw through EGL (EglContext.h).
 
 #include "platform/WindowBackend.h"
 
@@ -39,6 +39,7 @@ namespace Tavo::wayland {
 
 class ToplevelWindow;
 class DataClipboard;
+class EglDisplay;
 
 // A pipe a clipboard transfer arrives through: read until it ends, then handed over.
 struct PendingRead
@@ -102,6 +103,9 @@ struct Connection
     std::unique_ptr<DataClipboard> clipboard;
     std::vector<std::unique_ptr<PendingRead>> reads;
 
+    // EGL, from the first OpenGL window on.
+    std::unique_ptr<EglDisplay> egl;
+
     // Device pixels per logical unit: the largest output scale, 1 when unknown.
     int scale = 1;
 
@@ -124,6 +128,7 @@ public:
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void flush() override;
+    void* openGlProcAddress(char const* name) override;
 
 private:
     void readTransfers();

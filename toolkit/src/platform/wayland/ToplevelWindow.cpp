@@ -116,6 +116,12 @@ ToplevelWindow::ToplevelWindow(Connection& connection, WindowCore& core, Surface
         zxdg_toplevel_decoration_v1_add_listener(m_decoration, &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(m_decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
+    // The context is current before the widget's first size event, which is where a
+    // scene sets its OpenGL state up.
+    if (request.openGl) {
+        m_gl = connection.egl ? EglContext::create(*connection.egl, m_surface, request.width, request.height) : nullptr;
+        m_failed = !m_gl;
+    }
 }
 
 ToplevelWindow::~ToplevelWindow()
@@ -462,6 +468,28 @@ void ToplevelWindow::key(int keysym, bool released, std::string const& text, int
         m_core.key(keysym, released, text.c_str(), modifiers);
 }
 
+void ToplevelWindow::makeCurrent()
+{
+    if (m_gl && !m_destroyed)
+        m_gl->makeCurrent();
+}
+
+void ToplevelWindow::swapBuffers()
+{
+    if (!m_gl || m_destroyed || !m_configured)
+        return;
+    updateGeometry();
+    // EGL attaches, damages and commits the surface, waiting for the compositor's
+    // frame callback of the frame before.
+    m_gl->swapBuffers();
+}
+
+void ToplevelWindow::setViewport(int width, int height)
+{
+    if (m_gl && !m_destroyed)
+        m_gl->setViewport(width, height);
+}
+
 Clipboard* ToplevelWindow::clipboard()
 {
     return m_destroyed ? nullptr : m_connection.clipboard.get();
@@ -472,6 +500,8 @@ void ToplevelWindow::destroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // The context goes before its surface.
+    m_gl.reset();
     if (m_connection.pointerFocus == this) {
         m_connection.pointerFocus = nullptr;
         m_connection.pointerSurface = nullptr;

@@ -13,6 +13,7 @@
 
 #include "platform/WindowBackend.h"
 #include "platform/wayland/Connection.h"
+#include "platform/wayland/EglContext.h"
 #include "platform/wayland/ShmBuffer.h"
 #include "widgets/WindowCore.h"
 
@@ -37,7 +38,8 @@ public:
     ToplevelWindow(ToplevelWindow const&) = delete;
     ToplevelWindow& operator=(ToplevelWindow const&) = delete;
 
-    bool isFailed() const { return m_surface == nullptr; }
+    // No surface, or an OpenGL window without its context.
+    bool isFailed() const { return m_surface == nullptr || m_failed; }
     WindowCore& core() const { return m_core; }
     wl_surface* surface() const { return m_surface; }
     wl_surface* titleSurface() const { return m_titleSurface; }
@@ -62,6 +64,9 @@ public:
     bool isPresentPending() const override { return m_framePending; }
     void present(Rectangle const& rect) override;
     Clipboard* clipboard() override;
+    void makeCurrent() override;
+    void swapBuffers() override;
+    void setViewport(int width, int height) override;
     void destroy() override;
 
     // --- protocol events --------------------------------------------------------------
@@ -115,6 +120,8 @@ private:
     bool m_configured = false;
     bool m_framePending = false;
     bool m_destroyed = false;
+    bool m_failed = false;
+    std::unique_ptr<EglContext> m_gl;
 };
 
 } // namespace Tavo::wayland
