@@ -68,13 +68,6 @@ wl_output_listener const outputListener = {
 
 // --- the pointer ---------------------------------------------------------------------------
 
-struct PointerState
-{
-    bool discrete = false; // this frame's wheel motion came in notches
-    double axis = 0;       // continuous wheel motion not yet a notch
-};
-PointerState s_pointer;
-
 void setCursor(Connection& c)
 {
     if (!c.pointer)
@@ -136,18 +129,18 @@ void pointerButton(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
 void pointerAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value)
 {
     Connection& c = connectionOf(data);
-    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || s_pointer.discrete)
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || c.wheelInNotches)
         return;
-    s_pointer.axis += wl_fixed_to_double(value);
-    int const notches = int(s_pointer.axis / 10.0);
-    s_pointer.axis -= notches * 10.0;
+    c.wheelMotion += wl_fixed_to_double(value);
+    int const notches = int(c.wheelMotion / 10.0);
+    c.wheelMotion -= notches * 10.0;
     if (notches && c.pointerFocus)
         c.pointerFocus->wheelNotches(-notches);
 }
 
-void pointerFrame(void*, wl_pointer*)
+void pointerFrame(void* data, wl_pointer*)
 {
-    s_pointer.discrete = false;
+    connectionOf(data).wheelInNotches = false;
 }
 
 void pointerAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis, std::int32_t discrete)
@@ -155,8 +148,8 @@ void pointerAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis, std::int32
     Connection& c = connectionOf(data);
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL)
         return;
-    s_pointer.discrete = true;
-    s_pointer.axis = 0;
+    c.wheelInNotches = true;
+    c.wheelMotion = 0;
     if (c.pointerFocus)
         c.pointerFocus->wheelNotches(-discrete);
 }
@@ -175,10 +168,6 @@ wl_pointer_listener const pointerListener = {
 };
 
 // --- the keyboard --------------------------------------------------------------------------
-
-// The key each held key code reported when it went down: a release reports the same,
-// although Shift may have gone up first.
-std::map<std::uint32_t, int> s_pressedKeys; // 0: a key the composition took
 
 int modifiersNow(Connection const& c)
 {
@@ -244,7 +233,7 @@ void pressKey(Connection& c, std::uint32_t code)
             // keys go to the composition, not to the window.
             if (xkb_compose_state_get_status(compose) == XKB_COMPOSE_CANCELLED)
                 xkb_compose_state_reset(compose);
-            s_pressedKeys[code] = 0;
+            c.pressedKeys[code] = 0;
             return;
         case XKB_COMPOSE_COMPOSED: {
             char buffer[64] = {};
@@ -259,7 +248,7 @@ void pressKey(Connection& c, std::uint32_t code)
             break;
         }
     }
-    s_pressedKeys[code] = int(keysym);
+    c.pressedKeys[code] = int(keysym);
     if (c.keyboardFocus)
         c.keyboardFocus->key(int(keysym), false, text, modifiersNow(c));
 }
@@ -316,11 +305,11 @@ void keyboardKey(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, 
     }
     if (code == c.repeatCode)
         c.repeatAt.reset();
-    auto const held = s_pressedKeys.find(code);
-    bool const wasHeld = held != s_pressedKeys.end();
+    auto const held = c.pressedKeys.find(code);
+    bool const wasHeld = held != c.pressedKeys.end();
     int const keysym = wasHeld ? held->second : c.keyState ? int(xkb_state_key_get_one_sym(c.keyState, code)) : 0;
     if (wasHeld)
-        s_pressedKeys.erase(held);
+        c.pressedKeys.erase(held);
     // The release of a key the composition took is not the window's either.
     if (wasHeld && keysym == 0)
         return;

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,13 @@ struct Connection
     std::uint32_t pointerEnterSerial = 0;
     // The serial of the latest key or button press: copying and moving need one.
     std::uint32_t inputSerial = 0;
+
+    // The key each held key code reported when it went down (a release reports the
+    // same, although Shift may have gone up first); 0 for a key the composition took.
+    std::map<std::uint32_t, int> pressedKeys;
+    // This pointer frame's wheel motion came in notches; motion not yet a notch.
+    bool wheelInNotches = false;
+    double wheelMotion = 0;
 
     // The held key that repeats, and when it next does.
     std::uint32_t repeatCode = 0;

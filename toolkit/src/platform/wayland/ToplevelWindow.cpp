@@ -145,8 +145,15 @@ void ToplevelWindow::setTitle(char const* utf8)
 
 void ToplevelWindow::setLimits(WindowLimits const& limits)
 {
+    m_limits = limits;
+    applyLimits();
+}
+
+void ToplevelWindow::applyLimits()
+{
     if (!m_toplevel)
         return;
+    WindowLimits const& limits = m_limits;
     int const scale = m_connection.scale;
     int const title = titleHeight();
     // Logical units, rounded so that the device-pixel limits hold.
@@ -230,6 +237,12 @@ void ToplevelWindow::surfaceConfigure(std::uint32_t serial)
     m_configured = true;
     if (m_destroyed)
         return;
+    // The limits count our title bar in, known from now on (they apply with the
+    // next commit).
+    if (first || titleHeight() != m_limitsTitle) {
+        m_limitsTitle = titleHeight();
+        applyLimits();
+    }
     updateGeometry();
     drawTitleBar();
     if (first)

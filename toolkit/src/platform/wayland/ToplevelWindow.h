@@ -77,6 +77,7 @@ public:
 
 private:
     int titleHeight() const; // logical units; 0 without a title bar of ours
+    void applyLimits();
     void updateGeometry();
     void drawTitleBar();
     void drawBorder();
@@ -102,6 +103,8 @@ private:
     bool m_serverDecorations = false;
     bool m_fullscreen = false;
     std::string m_title;
+    WindowLimits m_limits;
+    int m_limitsTitle = 0; // the title bar height the limits were given with
     double m_titlePointerX = 0;
 
     // The back buffer the core draws into, and the buffers shown from it.
