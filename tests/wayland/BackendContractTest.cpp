@@ -8,6 +8,7 @@
 #include "platform/WindowBackend.h"
 #include "support/BackendContract.h"
 #include "widgets/Application.h"
+#include "widgets/SizeOptions.h"
 #include "widgets/WindowCore.h"
 
 #include <gtest/gtest.h>
@@ -44,19 +45,82 @@ void pumpFor(std::chrono::milliseconds duration)
     pumpUntil([&] { return std::chrono::steady_clock::now() > end; });
 }
 
-} // namespace
-
-TEST(BackendContract, Wayland)
+// Weston's desktop shell for this process's windows.
+std::unique_ptr<test::WestonDisplay> desktop()
 {
     test::WestonOptions options;
     options.width = 640;
     options.height = 480;
     options.desktop = true;
-    test::WestonDisplay weston(options);
+    auto weston = std::make_unique<test::WestonDisplay>(options);
+    if (weston->failure().empty()) {
+        for (auto const& [name, value] : weston->environment())
+            setenv(name.c_str(), value->c_str(), 1);
+        setenv("TAVO_PLATFORM", "wayland", 1);
+    }
+    return weston;
+}
+
+// Drags with Super and the right button held, weston's way of resizing a window.
+void resizeDrag(test::WestonDisplay const& weston, int x, int y, int dx, int dy)
+{
+    weston.pointTo(x, y);
+    pumpFor(100ms);
+    weston.xdotool({"keydown", "super"});
+    weston.xdotool({"mousedown", "3"});
+    pumpFor(100ms);
+    for (int step = 1; step <= 4; ++step) {
+        weston.pointTo(x + step * dx / 4, y + step * dy / 4);
+        pumpFor(50ms);
+    }
+    weston.xdotool({"mouseup", "3"});
+    weston.xdotool({"keyup", "super"});
+    pumpFor(300ms);
+}
+
+// A probe whose size options hold its window between 150 x 100 and 260 x 180.
+class LimitedProbe final : public Probe
+{
+public:
+    LimitedProbe() : Probe("Tavo limits") {}
+    void sizeOptions(Tavo::SizeOptions& options) override
+    {
+        Probe::sizeOptions(options);
+        options.minWidth = 150;
+        options.minHeight = 100;
+        options.maxWidth = 260;
+        options.maxHeight = 180;
+    }
+};
+
+} // namespace
+
+TEST(WaylandWindow, SizeLimitsHoldWhenTheCompositorResizes)
+{
+    auto const weston = desktop();
+    ASSERT_EQ(weston->failure(), "");
+    Tavo::Application application;
+    LimitedProbe probe;
+    probe.setNewSize(c_width, c_height);
+    ASSERT_TRUE(pumpUntil([&] { return probe.paints > 0; }));
+    pumpFor(200ms);
+    int left = 0, top = 0;
+    ASSERT_TRUE(weston->findClientArea(c_width, left, top)) << "the window's title bar does not show";
+
+    resizeDrag(*weston, left + c_width - 10, top + c_height - 10, 150, 150);
+    ASSERT_FALSE(probe.sizes.empty());
+    EXPECT_EQ(probe.sizes.back().newWidth, 260 + 1);
+    EXPECT_EQ(probe.sizes.back().newHeight, 180 + 1);
+    resizeDrag(*weston, left + 250, top + 170, -200, -200);
+    EXPECT_EQ(probe.sizes.back().newWidth, 150 + 1);
+    EXPECT_EQ(probe.sizes.back().newHeight, 100 + 1);
+}
+
+TEST(BackendContract, Wayland)
+{
+    auto const owned = desktop();
+    test::WestonDisplay& weston = *owned;
     ASSERT_EQ(weston.failure(), "");
-    for (auto const& [name, value] : weston.environment())
-        setenv(name.c_str(), value->c_str(), 1);
-    setenv("TAVO_PLATFORM", "wayland", 1);
     Tavo::Application application;
     Probe probe("Tavo contract");
     probe.setNewSize(c_width, c_height);
@@ -86,17 +150,7 @@ TEST(BackendContract, Wayland)
     expectPointerContract(probe);
     expectWheelAndKeyContract(probe);
     // 7. The compositor resizes the window by as much as the pointer moves.
-    pointTo(c_width - 10, c_height - 10);
-    pumpFor(100ms);
-    ASSERT_EQ(xdotool({"keydown", "super"}), 0);
-    ASSERT_EQ(xdotool({"mousedown", "3"}), 0);
-    pumpFor(100ms);
-    for (int step = 1; step <= 4; ++step) {
-        pointTo(c_width - 10 + step * (c_resizedWidth - c_width) / 4, c_height - 10 + step * (c_resizedHeight - c_height) / 4);
-        pumpFor(50ms);
-    }
-    ASSERT_EQ(xdotool({"mouseup", "3"}), 0);
-    ASSERT_EQ(xdotool({"keyup", "super"}), 0);
+    resizeDrag(weston, left + c_width - 10, top + c_height - 10, c_resizedWidth - c_width, c_resizedHeight - c_height);
     EXPECT_TRUE(pumpUntil([&] { return !probe.sizes.empty() && probe.sizes.back().newWidth == c_resizedWidth + 1; }))
         << (probe.sizes.empty() ? 0 : probe.sizes.back().newWidth);
     pointTo(-40, c_resizedHeight / 2); // the compositor's cursor off the window

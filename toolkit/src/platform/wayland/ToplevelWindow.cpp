@@ -228,8 +228,14 @@ void ToplevelWindow::surfaceConfigure(std::uint32_t serial)
     }
     int const scale = m_connection.scale;
     if (m_pendingWidth > 0 && m_pendingHeight > 0) {
-        int const width = m_pendingWidth * scale;
-        int const height = std::max(1, m_pendingHeight - titleHeight()) * scale;
+        // The compositor proposes; the size limits hold whatever it proposes (not
+        // every compositor keeps to the limits it was given).
+        auto const within = [](int size, int least, int most) {
+            return std::max(least, most > 0 ? std::min(size, most) : size);
+        };
+        int const width = within(m_pendingWidth * scale, m_limits.minWidth, m_limits.maxWidth);
+        int const height
+            = within(std::max(1, m_pendingHeight - titleHeight()) * scale, m_limits.minHeight, m_limits.maxHeight);
         if (width != m_core.deviceWidth() || height != m_core.deviceHeight())
             m_core.resized(width, height);
     }
