@@ -103,7 +103,8 @@ TEST_F(OnWeston, TheWindowsOwnBorderResizesItAndItsTitleBarMovesIt)
     int left = 0, top = 0;
     ASSERT_TRUE(weston->findClientArea(240, left, top)) << hello->standardError();
 
-    // The bottom-right corner of the border, dragged 60 right and 40 down.
+    // The bottom-right corner of the border, dragged 40 left and 40 down (the
+    // greeting's size options allow at most 233 across, at least 75 down).
     auto drag = [&](int x, int y, int dx, int dy) {
         weston->pointTo(x, y);
         std::this_thread::sleep_for(100ms);
@@ -114,24 +115,29 @@ TEST_F(OnWeston, TheWindowsOwnBorderResizesItAndItsTitleBarMovesIt)
         }
         weston->xdotool({"mouseup", "1"});
     };
-    drag(left + 240 + 3, top + 60 + 3, 60, 40);
+    drag(left + 240 + 3, top + 60 + 3, -40, 40);
     int resizedLeft = 0, resizedTop = 0;
-    ASSERT_TRUE(weston->findClientArea(300, resizedLeft, resizedTop)) << "the window did not become 300 wide";
+    ASSERT_TRUE(weston->findClientArea(200, resizedLeft, resizedTop)) << "the window did not become 200 wide";
     EXPECT_EQ(resizedLeft, left);
     EXPECT_EQ(resizedTop, top);
-    HelloReference const reference(300, 100);
+    HelloReference const reference(200, 100);
     weston->pointTo(0, weston->height - 1);
-    EXPECT_TRUE(screenShows(weston->x(), weston->left + left, weston->top + top, *reference.host, {0, 0, 300, 100}));
+    EXPECT_TRUE(screenShows(weston->x(), weston->left + left, weston->top + top, *reference.host, {0, 0, 200, 100}));
+
+    // Dragged far right: no wider than the size options allow.
+    drag(left + 200 + 3, top + 100 + 3, 150, 0);
+    int widestLeft = 0, widestTop = 0;
+    EXPECT_TRUE(weston->findClientArea(233, widestLeft, widestTop)) << "the window is not 233 wide";
 
     // The title bar, dragged 50 left and 30 down, moves the window as far.
     drag(left + 100, top - 12, -50, 30);
     int movedLeft = 0, movedTop = 0;
-    ASSERT_TRUE(weston->findClientArea(300, movedLeft, movedTop));
+    ASSERT_TRUE(weston->findClientArea(233, movedLeft, movedTop));
     EXPECT_EQ(movedLeft, left - 50);
     EXPECT_EQ(movedTop, top + 30);
 
     // The close box ends the program.
-    weston->click(movedLeft + 300 - 12, movedTop - 12);
+    weston->click(movedLeft + 233 - 12, movedTop - 12);
     std::optional<int> const status = hello->wait(5s);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_EQ(*status, 0);

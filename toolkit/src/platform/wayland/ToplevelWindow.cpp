@@ -34,13 +34,13 @@ xdg_surface_listener const surfaceListener = {
 
 void toplevelConfigured(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array* states)
 {
-    bool fullscreen = false;
+    bool fullscreen = false, maximized = false;
     auto const* state = static_cast<std::uint32_t const*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i) {
-        if (state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN)
-            fullscreen = true;
+        fullscreen = fullscreen || state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN;
+        maximized = maximized || state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED;
     }
-    static_cast<ToplevelWindow*>(data)->toplevelConfigure(width, height, fullscreen);
+    static_cast<ToplevelWindow*>(data)->toplevelConfigure(width, height, fullscreen, maximized);
 }
 
 xdg_toplevel_listener const toplevelListener = {
@@ -194,11 +194,12 @@ void ToplevelWindow::releaseBuffer()
 
 // --- configure ----------------------------------------------------------------------
 
-void ToplevelWindow::toplevelConfigure(int width, int height, bool fullscreen)
+void ToplevelWindow::toplevelConfigure(int width, int height, bool fullscreen, bool maximized)
 {
     m_pendingWidth = width;
     m_pendingHeight = height;
     m_pendingFullscreen = fullscreen;
+    m_pendingMaximized = maximized;
 }
 
 void ToplevelWindow::decorationMode(bool serverSide)
@@ -228,10 +229,13 @@ void ToplevelWindow::surfaceConfigure(std::uint32_t serial)
     }
     int const scale = m_connection.scale;
     if (m_pendingWidth > 0 && m_pendingHeight > 0) {
-        // The compositor proposes; the size limits hold whatever it proposes (not
-        // every compositor keeps to the limits it was given).
-        auto const within = [](int size, int least, int most) {
-            return std::max(least, most > 0 ? std::min(size, most) : size);
+        // A fullscreen or maximized window takes the size it is given (it must not be
+        // larger); otherwise the compositor proposes, and the size limits hold
+        // whatever it proposes (not every compositor keeps to the limits it was
+        // given).
+        bool const exact = m_pendingFullscreen || m_pendingMaximized;
+        auto const within = [exact](int size, int least, int most) {
+            return exact ? size : std::max(least, most > 0 ? std::min(size, most) : size);
         };
         int const width = within(m_pendingWidth * scale, m_limits.minWidth, m_limits.maxWidth);
         int const height

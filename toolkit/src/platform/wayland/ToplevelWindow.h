@@ -70,7 +70,7 @@ public:
     void destroy() override;
 
     // --- protocol events --------------------------------------------------------------
-    void toplevelConfigure(int width, int height, bool fullscreen);
+    void toplevelConfigure(int width, int height, bool fullscreen, bool maximized);
     void surfaceConfigure(std::uint32_t serial);
     void frameDone();
     void decorationMode(bool serverSide);
@@ -116,6 +116,7 @@ private:
     int m_pendingWidth = 0; // logical, from the latest toplevel configure
     int m_pendingHeight = 0;
     bool m_pendingFullscreen = false;
+    bool m_pendingMaximized = false;
     int m_buttons = 0;
     double m_pointerX = 0;
     double m_pointerY = 0;
