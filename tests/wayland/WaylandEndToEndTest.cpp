@@ -271,6 +271,18 @@ TEST_F(OnWeston, TheNodeGraphDrawsThroughEglAndZoomsWithTheWheel)
     EXPECT_FALSE(graph->wait(0ms)) << graph->standardError();
 }
 
+TEST_F(OnWeston, AtTwiceTheOutputScaleClicksLandOnTheirWidgets)
+{
+    // The output is 720 x 400 device pixels; the check box is at (19, 92) in the
+    // window's logical units, (38, 184) on the output.
+    ASSERT_NO_FATAL_FAILURE(start({360, 200, 2}));
+    auto form = weston->start({TAVO_EXAMPLE_FORM});
+    ASSERT_TRUE(form->readLineStartingWith("progress shown")) << form->standardError();
+    std::this_thread::sleep_for(500ms);
+    weston->click(2 * 19, 2 * 92);
+    EXPECT_TRUE(form->readLineStartingWith("progress greyed")) << form->standardError();
+}
+
 TEST(WaylandChoice, AForcedWaylandWithoutACompositorFailsClearly)
 {
     XvfbDisplay display;
