@@ -139,8 +139,11 @@ void ToplevelWindow::setTitle(char const* utf8)
     m_title = utf8 ? utf8 : "";
     if (m_toplevel)
         xdg_toplevel_set_title(m_toplevel, m_title.c_str());
-    if (m_configured)
+    // Our title bar shows the new title with the window's next commit, made now.
+    if (m_configured && !m_destroyed && titleHeight()) {
         drawTitleBar();
+        wl_surface_commit(m_surface);
+    }
 }
 
 void ToplevelWindow::setLimits(WindowLimits const& limits)
