@@ -72,6 +72,15 @@ void setCursor(Connection& c)
 {
     if (!c.pointer)
         return;
+    // The theme the first time the pointer comes: loading one reads every cursor of
+    // it, which a program's start need not wait for.
+    if (!c.cursorSurface) {
+        char const* const theme = std::getenv("XCURSOR_THEME");
+        char const* const size = std::getenv("XCURSOR_SIZE");
+        int const cursorSize = (size && std::atoi(size) > 0 ? std::atoi(size) : 24) * c.scale;
+        c.cursorTheme = wl_cursor_theme_load(theme, cursorSize, c.shm);
+        c.cursorSurface = wl_compositor_create_surface(c.compositor);
+    }
     wl_cursor* const cursor = c.cursorTheme ? wl_cursor_theme_get_cursor(c.cursorTheme, "left_ptr") : nullptr;
     if (!cursor || !c.cursorSurface || cursor->image_count < 1) {
         wl_pointer_set_cursor(c.pointer, c.pointerEnterSerial, nullptr, 0, 0);
@@ -520,11 +529,6 @@ bool Backend::connect(std::string& why)
     for (Connection::Output const& o : c.outputs)
         c.scale = std::max(c.scale, o.scale);
     c.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    char const* const theme = std::getenv("XCURSOR_THEME");
-    char const* const size = std::getenv("XCURSOR_SIZE");
-    int const cursorSize = (size && std::atoi(size) > 0 ? std::atoi(size) : 24) * c.scale;
-    c.cursorTheme = wl_cursor_theme_load(theme, cursorSize, c.shm);
-    c.cursorSurface = wl_compositor_create_surface(c.compositor);
     if (c.seat && (c.dataDeviceManager || c.primarySelectionManager))
         c.clipboard = std::make_unique<DataClipboard>(c);
     wl_display_roundtrip(c.display);
