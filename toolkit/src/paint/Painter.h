@@ -100,6 +100,9 @@ public:
 private:
     TargetBuffer* m_buffer = nullptr; // null: drawing changes nothing
     float m_scale = 1.0f;             // target pixels per logical unit
+    // The buffer's originX and originY: subtracted from every scaled position.
+    std::int64_t m_originX = 0;
+    std::int64_t m_originY = 0;
     unsigned m_pen = 0xFFFFFFFF;
     unsigned m_brush = 0xFF000000;
     unsigned m_fontSize = 12;

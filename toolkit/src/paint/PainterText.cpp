@@ -16,10 +16,10 @@ namespace {
 
 // Text positions are kept well inside int range so that the rasteriser's own
 // arithmetic (position plus glyph offsets) cannot overflow.
-int textCoord(float scale, int value)
+int textCoord(float scale, int value, std::int64_t origin)
 {
     constexpr std::int64_t limit = 1 << 30;
-    return static_cast<int>(std::clamp<std::int64_t>(paint::scaleCoord(scale, value), -limit, limit));
+    return static_cast<int>(std::clamp<std::int64_t>(paint::scaleCoord(scale, value) - origin, -limit, limit));
 }
 
 } // namespace
@@ -30,7 +30,7 @@ void Painter::drawText(int x, int y, String const& text, int flags)
     if (!m_buffer || text.empty())
         return;
     platform::TextRun const run{m_fontFamily.c_str(), static_cast<float>(m_fontSize) * m_scale, text.data(), text.size()};
-    platform::drawText(*m_buffer, textCoord(m_scale, x), textCoord(m_scale, y), run, m_pen);
+    platform::drawText(*m_buffer, textCoord(m_scale, x, m_originX), textCoord(m_scale, y, m_originY), run, m_pen);
 }
 
 TextExtents Painter::textExtents(char const* text) const
