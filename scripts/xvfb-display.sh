@@ -1,8 +1,7 @@
 # Sourced by the scripts that show a program on a virtual display of their own.
 # start_xvfb SCREEN starts Xvfb on a free display number (-displayfd) with one screen
 # of SCREEN (e.g. 640x480x24), exports DISPLAY (and unsets WAYLAND_DISPLAY), and on
-# exit kills the program whose
-# process id is in $app (when set) and the server.
+# exit kills the program whose process id is in $app (when set) and the server.
 
 start_xvfb() {
     local fd number
