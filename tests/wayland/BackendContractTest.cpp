@@ -7,6 +7,7 @@
 
 #include "platform/WindowBackend.h"
 #include "support/BackendContract.h"
+#include "support/PumpEvents.h"
 #include "widgets/Application.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/WindowCore.h"
@@ -20,23 +21,9 @@
 
 using namespace contract;
 using namespace std::chrono_literals;
+using test::pumpUntil;
 
 namespace {
-
-bool pumpUntil(std::function<bool()> const& done)
-{
-    Tavo::WindowSystem& system = *Tavo::WindowSystem::current();
-    auto const end = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        system.backend().pollEvents();
-        system.fireTimers();
-        system.paintDirtyWindows();
-        system.backend().waitForEvents(std::chrono::steady_clock::now() + 10ms);
-    }
-    return true;
-}
 
 // Lets the compositor and the window trade events for a while.
 void pumpFor(std::chrono::milliseconds duration)

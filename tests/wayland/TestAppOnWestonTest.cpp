@@ -18,20 +18,6 @@ using Tavo::Widget;
 
 namespace {
 
-template <typename T>
-std::vector<T*> widgetsOf(Widget* root)
-{
-    std::vector<T*> found;
-    std::function<void(Widget*)> walk = [&](Widget* w) {
-        if (auto* t = dynamic_cast<T*>(w))
-            found.push_back(t);
-        for (Tavo::Object* child : w->children())
-            walk(static_cast<Widget*>(child));
-    };
-    walk(root);
-    return found;
-}
-
 class TestAppOnWeston : public ::testing::Test
 {
 protected:
