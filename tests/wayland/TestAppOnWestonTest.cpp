@@ -34,6 +34,12 @@ protected:
         ASSERT_TRUE(app->readLineStartingWith("null object in ObjectPtrCast", 10s))
             << "no start-up output; stderr: " << app->standardError();
         ASSERT_TRUE(weston->findClientArea(800, left, top)) << "no window; stderr: " << app->standardError();
+        // The pointer in, and a click on empty space: the window is the compositor's
+        // active one, with the pointer, before a test acts.
+        pointAway();
+        std::this_thread::sleep_for(200ms);
+        weston->xdotool({"click", "1"});
+        std::this_thread::sleep_for(200ms);
     }
 
     void pointTo(int x, int y) const { weston->pointTo(left + x, top + y); }
@@ -92,7 +98,11 @@ TEST_F(TestAppOnWeston, TypingShowsTheText)
 
 TEST_F(TestAppOnWeston, TheCloseBoxEndsTheProgramCleanly)
 {
-    click(800 - 12, -12);
+    // The pointer over the close box first: the compositor gives the title bar the
+    // pointer before the press.
+    pointTo(800 - 12, -12);
+    std::this_thread::sleep_for(200ms);
+    weston->xdotool({"click", "1"});
     std::optional<int> const status = app->wait(10s);
     ASSERT_TRUE(status.has_value()) << "testapp did not end";
     EXPECT_EQ(*status, 0);
