@@ -197,6 +197,25 @@ TEST_F(OnWeston, FormFromTheDescriptionTypesCopiesAndPastesThroughTheClipboard)
     EXPECT_TRUE(form->readLineStartingWith("copied: Hallo, Welt")) << form->standardError();
 }
 
+TEST_F(OnWeston, AHeldKeyRepeatsAtTheCompositorsRate)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto form = weston->start({TAVO_EXAMPLE_FORM_UI});
+    std::this_thread::sleep_for(1s);
+    weston->pointTo(300, 150);
+    weston->xdotool({"key", "ctrl+a"});
+    weston->xdotool({"type", "--delay", "20", "abcdefghijklmnop"});
+    // Held for a second and a half: weston repeats after 400 ms, 40 times a second,
+    // far more than the sixteen letters need.
+    weston->xdotool({"keydown", "BackSpace"});
+    std::this_thread::sleep_for(1500ms);
+    weston->xdotool({"keyup", "BackSpace"});
+    weston->xdotool({"key", "Return"});
+    std::optional<std::string> const copied = form->readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form->standardError();
+    EXPECT_EQ(*copied, "copied: ");
+}
+
 TEST_F(OnWeston, AtTwiceTheOutputScaleTheTextIsTwiceAsLarge)
 {
     Tavo::Rectangle boxes[2];
