@@ -67,13 +67,21 @@ WestonDisplay::WestonDisplay(WestonOptions const& options)
                 top = y;
                 width = w;
                 height = h;
-                if (std::filesystem::exists(m_runtime + "/" + m_socket))
+                if (std::filesystem::exists(m_runtime + "/" + m_socket) && (!options.desktop || desktopReady()))
                     return;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     m_failure = "weston did not come up: " + (m_weston ? m_weston->standardError() : std::string());
+}
+
+bool WestonDisplay::desktopReady() const
+{
+    // The desktop shell's own client has drawn the background (until then the shell
+    // keeps input from the windows); the far corner is never under the panel.
+    Screenshot const shot = m_xvfb->screenshot();
+    return shot.isValid() && (shot.pixel(left + width - 1, top + height - 1) & 0xFFFFFF) != 0;
 }
 
 WestonDisplay::~WestonDisplay()

@@ -59,6 +59,8 @@ public:
     bool findClientArea(int width, int& x, int& y) const;
 
 private:
+    bool desktopReady() const;
+
     std::unique_ptr<XvfbDisplay> m_xvfb;
     std::unique_ptr<ChildProcess> m_weston;
     std::string m_runtime;
