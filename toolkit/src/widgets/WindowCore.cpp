@@ -400,14 +400,19 @@ WindowHost* showInWindow(Widget& widget, int width, int height)
 
 } // namespace
 
-WindowSystem::WindowSystem(WindowBackend& backend) : m_backend(backend), m_previous(s_current)
+WindowSystem::WindowSystem(WindowBackend& backend)
+    : m_backend(backend), m_previous(s_current), m_posted([&backend] { backend.wake(); })
 {
     s_current = this;
     WindowHost::setFactory(&showInWindow);
+    m_previousQueue = setApplicationQueue(&m_posted);
 }
 
 WindowSystem::~WindowSystem()
 {
+    // From here on, what other threads post is dropped; what they posted before is
+    // dropped with the queue.
+    setApplicationQueue(m_previousQueue);
     if (s_current == this) {
         s_current = m_previous;
         WindowHost::setFactory(s_current ? &showInWindow : nullptr);
@@ -493,26 +498,38 @@ std::optional<TimerQueue::Clock::time_point> WindowSystem::nextTimerDeadline() c
     return nearest;
 }
 
+void WindowSystem::quit()
+{
+    m_quit = true;
+    m_backend.wake();
+}
+
 void WindowSystem::normalLoop()
 {
-    while (hasOpenWindows()) {
+    while (hasOpenWindows() && !m_quit) {
         m_backend.pollEvents();
+        freeClosedWindows();
+        runPosted();
         freeClosedWindows();
         fireTimers();
         paintDirtyWindows();
         freeClosedWindows();
-        if (!hasOpenWindows())
+        if (!hasOpenWindows() || m_quit)
             break;
+        // What was posted meanwhile has woken the backend already.
         m_backend.waitForEvents(nextTimerDeadline());
     }
+    m_quit = false;
 }
 
 void WindowSystem::gameLoop()
 {
     m_escapePressed = false;
-    while (hasOpenWindows()) {
+    while (hasOpenWindows() && !m_quit) {
         // 1. Everything pending.
         m_backend.pollEvents();
+        freeClosedWindows();
+        runPosted();
         freeClosedWindows();
         fireTimers();
         // 2.
@@ -532,6 +549,7 @@ void WindowSystem::gameLoop()
         else
             m_backend.flush();
     }
+    m_quit = false;
 }
 
 } // namespace Tavo

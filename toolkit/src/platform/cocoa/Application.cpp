@@ -191,6 +191,11 @@ int Application::exec()
     return 0;
 }
 
+void Application::quit()
+{
+    m_platform->system->quit();
+}
+
 void Application::start()
 {
     m_platform->launched = true;

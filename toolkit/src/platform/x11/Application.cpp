@@ -17,7 +17,9 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -44,11 +47,19 @@ public:
     float scale() const override { return connection.scale; }
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void wake() override;
     void flush() override { XFlush(connection.display); }
+    // The pipe wake() writes to, which waitForEvents() watches beside the connection.
+    bool openWakePipe();
+    void closeWakePipe();
     void* openGlProcAddress(char const* name) override { return GlxContext::procAddress(name); }
 
 private:
     NativeWindow* find(::Window id) const;
+    void drainWakePipe();
+
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
 };
 
 } // namespace x11
@@ -176,6 +187,9 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     c.arrow = XCreateFontCursor(c.display, XC_left_ptr);
     c.scale = x11::screenScale(std::getenv("TAVO_SCALE"), XResourceManagerString(c.display));
 
+    if (!m_platform->backend.openWakePipe())
+        diagErr("%s: no pipe for waking the event loop (%s)\n", programName(), std::strerror(errno));
+
     s_platform = m_platform.get();
     m_platform->system = std::make_unique<WindowSystem>(m_platform->backend);
     m_platform->backend.system = m_platform->system.get();
@@ -189,6 +203,7 @@ Application::~Application()
     // Windows still open are closed: their widgets must not keep a host whose
     // connection is about to go.
     p.system.reset();
+    p.backend.closeWakePipe();
     x11::Connection& c = p.backend.connection;
     if (c.inputMethod)
         XCloseIM(c.inputMethod);
@@ -212,6 +227,11 @@ void Application::normalLoop()
 void Application::gameLoop()
 {
     m_platform->system->gameLoop();
+}
+
+void Application::quit()
+{
+    m_platform->system->quit();
 }
 
 void Application::start()
@@ -301,8 +321,47 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
         if (timeout == 0)
             return;
     }
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    while (poll(&fd, 1, timeout) < 0 && errno == EINTR) {
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+    nfds_t const count = m_wakeRead >= 0 ? 2 : 1;
+    while (poll(fds, count, timeout) < 0 && errno == EINTR) {
+    }
+    if (count == 2 && (fds[1].revents & POLLIN))
+        drainWakePipe();
+}
+
+bool Backend::openWakePipe()
+{
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
+        return false;
+    m_wakeRead = ends[0];
+    m_wakeWrite = ends[1];
+    return true;
+}
+
+void Backend::closeWakePipe()
+{
+    if (m_wakeRead >= 0)
+        close(m_wakeRead);
+    if (m_wakeWrite >= 0)
+        close(m_wakeWrite);
+    m_wakeRead = m_wakeWrite = -1;
+}
+
+void Backend::wake()
+{
+    if (m_wakeWrite < 0)
+        return;
+    // A full pipe has a wake-up in it already.
+    char const byte = 1;
+    while (write(m_wakeWrite, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+void Backend::drainWakePipe()
+{
+    char bytes[64];
+    while (read(m_wakeRead, bytes, sizeof bytes) > 0) {
     }
 }
 
