@@ -200,6 +200,8 @@ public:
     void quit();
     // quit() was called and no loop has ended for it yet.
     bool isQuitting() const { return m_quit.load(); }
+    // Clears the request, for a loop of the platform's own that has ended for it.
+    void quitDone() { m_quit = false; }
 
     // One pass of the loops' steps, for backends that drive them from elsewhere.
     void fireTimers();

@@ -115,9 +115,18 @@ void Application::normalLoop()
     }
     MSG msg{};
     // GetMessageW gives -1 for an invalid call; nothing here makes one, but it must not
-    // spin.
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+    // spin. What other threads post arrives with a thread message that wakes it.
+    WindowSystem& system = *m_platform->system;
+    while (!system.isQuitting() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         dispatch(msg);
+        system.runPosted();
+    }
+    system.quitDone();
+}
+
+void Application::quit()
+{
+    m_platform->system->quit();
 }
 
 void Application::gameLoop()

@@ -11,8 +11,7 @@
 // A window made for OpenGL (widgets/OpenGlWindow.h) has a WGL context: a double-buffered
 // pixel format with 24 colour and 32 depth bits, current before the first size event.
 //
-// Not supported: typed text, the clipboard (widgets keep the in-memory one), mouse
-// capture.
+// Not supported: mouse capture.
 //
 // The spec's NativeWindow widget (NativeWindow.h) is another kind of window of the
 // same class; the window procedure tells the two apart by their tables.
@@ -20,7 +19,10 @@
 #include "platform/WindowBackend.h"
 #include "platform/win32/Windows.h"
 
+#include "platform/win32/InputTranslation.h"
+
 #include <optional>
+#include <string>
 
 namespace Tavo {
 class WindowSystem;
@@ -71,12 +73,18 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The outer size of a window whose client area is width x height.
     SIZE outerSize(int width, int height) const;
+    // The characters queued for the key being handled, as UTF-8.
+    std::string takeTypedText();
+    // A key record with the modifiers held now.
+    void keyRecord(int key, bool released, std::string const& typed);
 
     WindowCore& m_core;
     HWND m_window = nullptr;
     HDC m_memoryDC = nullptr;
     HBITMAP m_bitmap = nullptr;
     WindowLimits m_limits;
+    // WM_CHAR units that came without a key-down (a surrogate pair waits here).
+    TypedText m_stray;
     // The window's own device context and its OpenGL context (OpenGL windows only).
     HDC m_windowDC = nullptr;
     HGLRC m_context = nullptr;
@@ -89,6 +97,8 @@ private:
 class Backend final : public WindowBackend
 {
 public:
+    // On the thread whose message queue the loops run.
+    Backend();
     std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
     // Dispatches every queued message; the quit message is kept for the loop of the
     // NativeWindow widgets (quitPosted()).
@@ -96,10 +106,12 @@ public:
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     // wglGetProcAddress, else opengl32.dll's own export (the 1.1 functions).
     void* openGlProcAddress(char const* name) override;
+    void wake() override;
 
     bool quitPosted() const { return m_quit; }
 
 private:
+    DWORD m_thread;
     bool m_quit = false;
 };
 
