@@ -287,6 +287,8 @@ TEST_F(CocoaWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
 // process no larger.
 TEST_F(CocoaWindowTest, MemoryStaysFlatOverAThousandResizes)
 {
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
     Probe probe("CocoaProbeMemory");
     ASSERT_TRUE(show(probe, 300, 200).found);
     Tavo::WindowSystem* const system = Tavo::cocoa::windowSystem();

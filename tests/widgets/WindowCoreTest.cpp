@@ -265,6 +265,8 @@ std::pair<int, int> resizeStep(int n)
 // A thousand resizes, each painted, leave the process no larger.
 TEST(HeadlessWindow, MemoryStaysFlatOverAThousandResizes)
 {
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
     Probe probe;
     HeadlessWindow window(probe, 300, 200);
     auto run = [&](int from, int to) {

@@ -132,6 +132,8 @@ TEST_F(CoreWindowTest, ACloseRequestClosesTheWindowAndEndsTheLoop)
 // the process no larger.
 TEST_F(CoreWindowTest, MemoryStaysFlatOverAThousandResizes)
 {
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
     Probe probe;
     probe.setNewSize(300, 200);
     WindowCore* const core = coreOf(probe);

@@ -29,6 +29,8 @@ public:
 
 TEST(X11WindowMemory, StaysFlatOverAThousandResizes)
 {
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
     test::XvfbDisplay display;
     ASSERT_TRUE(display.isRunning());
     setenv("DISPLAY", display.name().c_str(), 1);

@@ -108,10 +108,12 @@ int Application::exec()
 
 void Application::normalLoop()
 {
-    // Portable windows: the core's loop, until they have closed.
+    // Portable windows: the core's loop, until they have closed; then the NativeWindow
+    // widgets' loop, for those still open (unless the quit message has come already).
     if (m_platform->system->hasOpenWindows()) {
         m_platform->system->normalLoop();
-        return;
+        if (m_platform->backend.takeQuit() || NativeWindow::openWindowCount() == 0)
+            return;
     }
     MSG msg{};
     // GetMessageW gives -1 for an invalid call; nothing here makes one, but it must not

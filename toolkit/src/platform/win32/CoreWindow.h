@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Tavo {
 class WindowSystem;
@@ -100,15 +101,16 @@ public:
     // On the thread whose message queue the loops run.
     Backend();
     std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
-    // Dispatches every queued message; the quit message is kept for the loop of the
-    // NativeWindow widgets (quitPosted()).
+    // Dispatches every queued message; the quit message is noted for the loop of the
+    // NativeWindow widgets (takeQuit()).
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     // wglGetProcAddress, else opengl32.dll's own export (the 1.1 functions).
     void* openGlProcAddress(char const* name) override;
     void wake() override;
 
-    bool quitPosted() const { return m_quit; }
+    // Whether the quit message came since the last call.
+    bool takeQuit() { return std::exchange(m_quit, false); }
 
 private:
     DWORD m_thread;
