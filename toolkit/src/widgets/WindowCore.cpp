@@ -519,7 +519,6 @@ void WindowSystem::normalLoop()
         // What was posted meanwhile has woken the backend already.
         m_backend.waitForEvents(nextTimerDeadline());
     }
-    m_quit = false;
 }
 
 void WindowSystem::gameLoop()
@@ -549,7 +548,6 @@ void WindowSystem::gameLoop()
         else
             m_backend.flush();
     }
-    m_quit = false;
 }
 
 } // namespace Tavo

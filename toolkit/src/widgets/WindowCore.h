@@ -196,11 +196,10 @@ public:
     // Runs what has been posted; the loops do this on every pass. True when any ran.
     bool runPosted() { return m_posted.runPending() > 0; }
     // Ends the loop that runs (or the next one) after its current pass; from any
-    // thread. The windows stay open.
+    // thread. The windows stay open. The request holds until quitDone(), which the
+    // Application calls as its loop returns.
     void quit();
-    // quit() was called and no loop has ended for it yet.
     bool isQuitting() const { return m_quit.load(); }
-    // Clears the request, for a loop of the platform's own that has ended for it.
     void quitDone() { m_quit = false; }
 
     // One pass of the loops' steps, for backends that drive them from elsewhere.

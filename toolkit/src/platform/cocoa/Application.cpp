@@ -209,11 +209,13 @@ bool Application::isLaunched() const
 void Application::gameLoop()
 {
     m_platform->system->gameLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::normalLoop()
 {
     m_platform->system->normalLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::setMainWindow(Widget* widget)

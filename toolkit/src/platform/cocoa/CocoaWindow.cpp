@@ -1,5 +1,6 @@
 #include "platform/cocoa/CocoaWindow.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Unicode.h"
 
 #include "widgets/Widget.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace Tavo::cocoa {
 
@@ -146,11 +148,13 @@ void keyMessage(id self, id event, bool released)
     if (!host)
         return;
     id const characters = msg(event, "characters");
-    UInteger const length = msg<UInteger>(characters, "length");
-    unsigned short units[2] = {};
-    for (UInteger i = 0; i < length && i < 2; ++i)
+    UInteger const length = std::min<UInteger>(msg<UInteger>(characters, "length"), 64);
+    unsigned short units[64] = {};
+    for (UInteger i = 0; i < length; ++i)
         units[i] = msg<unsigned short>(characters, "characterAtIndex:", i);
-    host->key(keyFromCharacters(units, std::min<UInteger>(length, 2)), released);
+    std::string const typed = released ? std::string() : textFromCharacters(units, length);
+    host->key(keyFromCharacters(units, length), released, typed.c_str(),
+        modifiersFromFlags(msg<UInteger>(event, "modifierFlags")));
 }
 
 void keyDown(id self, SEL, id event)
@@ -201,6 +205,40 @@ IMP imp(F* function)
 int keyFromCharacters(unsigned short const* units, unsigned long length)
 {
     return length > 0 ? int(units[0]) : 0;
+}
+
+std::string textFromCharacters(unsigned short const* units, unsigned long length)
+{
+    std::string text;
+    for (unsigned long i = 0; i < length; ++i) {
+        char32_t unit = units[i];
+        // The function keys' characters (the arrows, Delete, Home ...) type nothing.
+        if (unit >= 0xF700 && unit <= 0xF8FF)
+            continue;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            unit = 0xFFFD;
+        }
+        unicode::appendUtf8(text, unit);
+    }
+    return text;
+}
+
+int modifiersFromFlags(unsigned long flags)
+{
+    // NSShiftKeyMask, NSControlKeyMask, NSAlternateKeyMask, NSCommandKeyMask. Command
+    // counts as Control: the editing chords (copy, paste ...) are Command chords on
+    // this system.
+    int modifiers = 0;
+    if (flags & (1ul << 17))
+        modifiers |= ShiftModifier;
+    if (flags & ((1ul << 18) | (1ul << 20)))
+        modifiers |= ControlModifier;
+    if (flags & (1ul << 19))
+        modifiers |= AltModifier;
+    return modifiers;
 }
 
 // --- the window ------------------------------------------------------------------------------
@@ -433,11 +471,11 @@ void CocoaWindow::releaseDelivered(int button)
         m_lostReleases |= button;
 }
 
-void CocoaWindow::key(int key, bool released)
+void CocoaWindow::key(int key, bool released, char const* text, int modifiers)
 {
     if (m_destroyed || key == 0)
         return;
-    m_core.key(key, released);
+    m_core.key(key, released, text, modifiers);
 }
 
 void CocoaWindow::wheel(double lines)

@@ -10,7 +10,8 @@
 // Supported: title, resize, drawing through an NSBitmapImageRep (red and blue
 // swapped, rows flipped for the flipped view), the left, right and middle buttons,
 // motion and drags, the pointer entering and leaving, the vertical wheel (120 per
-// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703), timers,
+// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703) with the
+// characters as typed text and the modifier flags, timers,
 // close, minimum and maximum content sizes. Not supported: horizontal scrolling, text
 // input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
 // line on standard error).
@@ -20,6 +21,7 @@
 #include "widgets/BackBuffer.h"
 #include "widgets/WindowCore.h"
 
+#include <string>
 #include <vector>
 
 namespace Tavo {
@@ -58,7 +60,7 @@ public:
     // and has done so.
     void releaseComing(int button);
     void releaseDelivered(int button);
-    void key(int key, bool released);
+    void key(int key, bool released, char const* text = nullptr, int modifiers = 0);
     void wheel(double lines);
     void wake();
     // The window is closing (by the user or by destroy()).
@@ -124,6 +126,11 @@ std::vector<WindowCore*> openWindows();
 // The key code of a key message: the first UTF-16 unit of its characters (the arrow
 // keys arrive as 0xF700-0xF703), 0 when there is none.
 int keyFromCharacters(unsigned short const* units, unsigned long length);
+// The text a key press typed: its characters as UTF-8, without the function keys'
+// private-use characters (a surrogate pair is one character).
+std::string textFromCharacters(unsigned short const* units, unsigned long length);
+// KeyModifier bits from an event's modifier flags (Command counts as Control).
+int modifiersFromFlags(unsigned long flags);
 
 } // namespace cocoa
 

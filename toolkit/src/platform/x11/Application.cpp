@@ -222,11 +222,13 @@ int Application::exec()
 void Application::normalLoop()
 {
     m_platform->system->normalLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::gameLoop()
 {
     m_platform->system->gameLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::quit()
