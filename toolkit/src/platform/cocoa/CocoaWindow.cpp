@@ -178,6 +178,28 @@ void windowWillClose(id self, SEL, id)
         host->closed();
 }
 
+// The wake target's method, on the main thread: what other threads posted runs, and a
+// quit request stops Cocoa's loop.
+void runPostedOnMain(id, SEL, id)
+{
+    WindowSystem* const system = s_system;
+    if (!system)
+        return;
+    system->runPosted();
+    if (!system->isQuitting() || !NSApp)
+        return;
+    if (msg<BOOL>(NSApp, "isRunning"))
+        msg<void>(NSApp, "stop:", id(nil));
+    // Cocoa's loop notices the stop after its next event, and a waiting poll of the
+    // core's loop returns for it.
+    AutoreleasePool pool;
+    id const event = msg(classCache("NSEvent"),
+        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+        UInteger(15) /* NSApplicationDefined */, CocoaPoint{0, 0}, UInteger(0), 0.0, Integer(0), id(nil), short(0),
+        Integer(0), Integer(0));
+    msg<void>(NSApp, "postEvent:atStart:", event, BOOL(1));
+}
+
 void timerFired(id self, SEL, id)
 {
     if (CocoaWindow* const host = hostOf(self))
@@ -591,6 +613,42 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
     // event in the queue for the next poll.
     msg(NSApp, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~UInteger(0), until, NSDefaultRunLoopMode,
         BOOL(0));
+}
+
+Backend::~Backend()
+{
+    if (m_wakeTarget)
+        msg<void>(m_wakeTarget, "release");
+}
+
+void Backend::prepareWake()
+{
+    char const* const name = "TavoWakeTarget";
+    Class cls = reinterpret_cast<Class>(objc_getClass(name));
+    if (!cls) {
+        Class const object = reinterpret_cast<Class>(classCache("NSObject"));
+        cls = objc_allocateClassPair(object, name, 0);
+        class_addMethod(cls, sel_getUid("tavoRunPosted:"), imp(&runPostedOnMain), "v@:@");
+        objc_registerClassPair(cls);
+    }
+    m_wakeTarget = msg(msg(reinterpret_cast<id>(cls), "alloc"), "init");
+    m_poolClass = classCache("NSAutoreleasePool");
+    m_alloc = sel_getUid("alloc");
+    m_init = sel_getUid("init");
+    m_release = sel_getUid("release");
+    m_performOnMain = sel_getUid("performSelectorOnMainThread:withObject:waitUntilDone:");
+    m_runPosted = sel_getUid("tavoRunPosted:");
+}
+
+void Backend::wake()
+{
+    if (!m_wakeTarget)
+        return;
+    // Any thread: only what was looked up on the main thread, sent directly (the
+    // look-up caches belong to the main thread).
+    id const pool = send(send(m_poolClass, m_alloc), m_init);
+    send<void>(m_wakeTarget, m_performOnMain, m_runPosted, id(nil), BOOL(0));
+    send<void>(pool, m_release);
 }
 
 WindowSystem* windowSystem()

@@ -111,9 +111,29 @@ private:
 class Backend final : public WindowBackend
 {
 public:
+    Backend() = default;
+    ~Backend() override;
+    Backend(Backend const&) = delete;
+    Backend& operator=(Backend const&) = delete;
+
     std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    // From any thread: the main thread runs the window system's posted callables from
+    // its run loop (performSelectorOnMainThread:), in Cocoa's own loop as in the
+    // core's, and a quit request stops Cocoa's loop there.
+    void wake() override;
+    // On the main thread, once NSApp exists: the object and selectors wake() uses.
+    void prepareWake();
+
+private:
+    id m_wakeTarget = nil;
+    id m_poolClass = nil;
+    SEL m_alloc = nullptr;
+    SEL m_init = nullptr;
+    SEL m_release = nullptr;
+    SEL m_performOnMain = nullptr;
+    SEL m_runPosted = nullptr;
 };
 
 // The window system of the application that exists (null when none does).
