@@ -9,7 +9,11 @@ int main()
     Tavo::Application application;
     FormState state;
     Tavo::Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
-    buildForm(window, state);
+    FormWidgets const widgets = buildForm(window, state);
+    // Keys go to the focused widget (Tab and Shift+Tab move it); the line edit has
+    // the focus to begin with.
+    Tavo::enableKeyboardFocus(window);
+    Tavo::setFocus(*widgets.edit);
     window.setNewSize(360, 200);
     return application.exec();
 }

@@ -205,6 +205,15 @@ void CoreWindow::setViewport(int width, int height)
     glViewport(0, 0, width, height);
 }
 
+Clipboard* CoreWindow::clipboard()
+{
+    if (!m_window)
+        return nullptr;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<SystemClipboard>(m_window);
+    return m_clipboard.get();
+}
+
 void CoreWindow::destroy()
 {
     // The context goes before its window.

@@ -11,6 +11,8 @@
 // A window made for OpenGL (widgets/OpenGlWindow.h) has a WGL context: a double-buffered
 // pixel format with 24 colour and 32 depth bits, current before the first size event.
 //
+// Copy and paste go through the system clipboard (SystemClipboard.h).
+//
 // Not supported: mouse capture.
 //
 // The spec's NativeWindow widget (NativeWindow.h) is another kind of window of the
@@ -20,7 +22,9 @@
 #include "platform/win32/Windows.h"
 
 #include "platform/win32/InputTranslation.h"
+#include "platform/win32/SystemClipboard.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,6 +72,8 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void setViewport(int width, int height) override;
+    // The system clipboard (SystemClipboard.h).
+    Clipboard* clipboard() override;
     void destroy() override;
 
 private:
@@ -84,6 +90,7 @@ private:
     HDC m_memoryDC = nullptr;
     HBITMAP m_bitmap = nullptr;
     WindowLimits m_limits;
+    std::unique_ptr<SystemClipboard> m_clipboard;
     // WM_CHAR units that came without a key-down (a surrogate pair waits here).
     TypedText m_stray;
     // The window's own device context and its OpenGL context (OpenGL windows only).

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""The example form's editing end to end, the same script on every build: typed
+text, Tab and Shift+Tab, Space on the focused button, and the clipboard with another
+program (xclip) on the same display.
+
+    form_edit_e2e.py [--wine] FORM_PROGRAM
+
+With --wine the program runs under Wine on the display of the prefix WINEPREFIX
+names (scripts/wine-prefix.sh); otherwise on an Xvfb display of the script's own.
+Other variables (GNUSTEP_CONFIG_FILE ...) pass through to the program.
+
+The script: a click on the line edit, Ctrl+A, "Grüße €" typed over its text; Ctrl+A,
+Ctrl+C, and xclip reads the text from the CLIPBOARD
+selection; xclip then holds "from xclip", and Ctrl+A, Ctrl+V put it in the edit; Tab
+moves to the Copy button, Shift+Tab back and Tab again (the order both ways), and
+Space presses the button, whose delegate prints "copied: TEXT" with the edit's text.
+The characters the keyboard lacks get key codes of their own before the program
+starts, for good: not every build follows a mapping changed while it runs.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import subprocess
+import sys
+import time
+
+TIMEOUT = 30
+TYPED = "Grüße €"
+PASTED = "from xclip"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Display:
+    def __init__(self, wine):
+        self.process = None
+        if wine:
+            with open(os.path.join(os.environ["WINEPREFIX"], "display")) as shared:
+                self.name = ":" + shared.readline().strip()
+            return
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        check(number.strip(), "Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+
+    def environment(self):
+        env = dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8")
+        env.setdefault("WINEDEBUG", "-all")
+        return env
+
+    def run(self, *argv, **kwargs):
+        return subprocess.run(list(argv), env=self.environment(), capture_output=True, text=True,
+                              timeout=TIMEOUT, **kwargs)
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+
+
+def map_spare_keys(display_name, characters):
+    """Gives each character the layout lacks one of the display's key codes that have
+    no symbols, the lowest first (Wine takes keys it finds no scan code for for
+    nothing)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    check(display, "cannot open %s" % display_name)
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    per = ctypes.c_int()
+    count = high.value - low.value + 1
+    table = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    free = [low.value + i for i in range(count)
+            if all(table[i * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(table)
+    check(len(free) >= len(characters), "no free key codes on %s" % display_name)
+    for character, code in zip(characters, free):
+        point = ord(character)
+        keysym = point if point < 0x100 else 0x01000000 + point
+        pair = (ctypes.c_ulong * 2)(keysym, keysym)
+        x11.XChangeKeyboardMapping(display, code, 2, pair, 1)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+
+
+def main():
+    arguments = sys.argv[1:]
+    wine = arguments and arguments[0] == "--wine"
+    if wine:
+        arguments = arguments[1:]
+    program = arguments[0]
+    display = Display(wine)
+    app = None
+    try:
+        map_spare_keys(display.name, "üß€")
+        argv = (["wine"] if wine else []) + [program]
+        app = subprocess.Popen(argv, env=display.environment(), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tavo form$")
+        check(found.returncode == 0 and found.stdout.split(), "no window titled 'Tavo form'")
+        window = found.stdout.split()[0]
+        geometry = dict(line.split("=", 1) for line in
+                        display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        # The line edit's middle is at (50, 57) of the 360 x 200 client area; a frame
+        # the window draws itself (Wine's) has the caption above it and borders as wide
+        # at the sides as at the bottom.
+        border = (int(geometry["WIDTH"]) - 360) // 2
+        caption = int(geometry["HEIGHT"]) - 200 - border
+        display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + 50),
+                    str(int(geometry["Y"]) + caption + 57))
+        time.sleep(0.3)
+        display.run("xdotool", "click", "1")
+        time.sleep(0.5)
+
+        def keys(*names):
+            display.run("xdotool", "key", "--delay", "60", *names)
+            time.sleep(0.3)
+
+        keys("ctrl+a")
+        display.run("xdotool", "type", "--delay", "80", TYPED)
+        time.sleep(0.3)
+        keys("ctrl+a", "ctrl+c")
+        copied = ""
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            copied = display.run("xclip", "-o", "-selection", "clipboard").stdout
+            if copied == TYPED:
+                break
+            time.sleep(0.2)
+        check(copied == TYPED, "xclip read %r from the clipboard, not %r" % (copied, TYPED))
+        print("typed %r and copied it: xclip reads it" % TYPED)
+
+        # xclip holds the clipboard until another program takes it.
+        holder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-loops", "1"],
+                                  env=display.environment(), stdin=subprocess.PIPE, text=True)
+        holder.stdin.write(PASTED)
+        holder.stdin.close()
+        time.sleep(0.5)
+        keys("ctrl+a", "ctrl+v")
+        # Forwards to the button, back to the edit, forwards again; Space presses it.
+        keys("Tab", "shift+Tab", "Tab", "space")
+        deadline = time.monotonic() + 5
+        line = ""
+        while time.monotonic() < deadline:
+            line = app.stdout.readline()
+            if line.startswith("copied:"):
+                break
+        check(line.strip() == "copied: " + PASTED,
+              "the Copy button printed %r, not 'copied: %s'" % (line.strip(), PASTED))
+        print("pasted %r from xclip; Tab, Shift+Tab, Tab reached the button; Space pressed it" % PASTED)
+        if holder.poll() is None:
+            holder.kill()
+        holder.wait()
+        display.run("xdotool", "windowclose", window) if not wine else None
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        if app and app.poll() is not None:
+            print(app.stderr.read()[-600:])
+        return 1
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait()
+        display.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
