@@ -265,7 +265,7 @@ TEST_F(CocoaWindowTest, KeyPressesCarryTheTypedTextAndTheModifiers)
             continue;
         if (k.key == Tavo::KeyCode::BackTab || k.key == Tavo::KeyCode::Tab)
             backTab = (k.modifiers & Tavo::ShiftModifier) != 0;
-        if (k.key == 'c' || k.key == 3)
+        if (k.key == 'c')
             copy = (k.modifiers & Tavo::ControlModifier) != 0;
         if (k.key == Tavo::KeyCode::Left) {
             left = true;

@@ -3,10 +3,12 @@
 text, Tab and Shift+Tab, Space on the focused button, and the clipboard with another
 program (xclip) on the same display.
 
-    form_edit_e2e.py [--wine] FORM_PROGRAM
+    form_edit_e2e.py [--wine | --gnustep] FORM_PROGRAM
 
 With --wine the program runs under Wine on the display of the prefix WINEPREFIX
 names (scripts/wine-prefix.sh); otherwise on an Xvfb display of the script's own.
+With --gnustep the pasteboard server (gpbs), which joins GNUstep's pasteboard to the
+X selections, runs on that display for the program's life.
 Other variables (GNUSTEP_CONFIG_FILE ...) pass through to the program.
 
 The script: a click on the line edit, Ctrl+A, "Grüße €" typed over its text; Ctrl+A,
@@ -114,14 +116,20 @@ def map_spare_keys(display_name, characters):
 
 def main():
     arguments = sys.argv[1:]
-    wine = arguments and arguments[0] == "--wine"
-    if wine:
+    wine = arguments[0] == "--wine"
+    gnustep = arguments[0] == "--gnustep"
+    if wine or gnustep:
         arguments = arguments[1:]
     program = arguments[0]
     display = Display(wine)
     app = None
+    server = None
     try:
         map_spare_keys(display.name, "üß€")
+        if gnustep:
+            server = subprocess.Popen(["gpbs", "--daemon"], env=display.environment(), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
         argv = (["wine"] if wine else []) + [program]
         app = subprocess.Popen(argv, env=display.environment(), stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -130,11 +138,11 @@ def main():
         window = found.stdout.split()[0]
         geometry = dict(line.split("=", 1) for line in
                         display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
-        # The line edit's middle is at (50, 57) of the 360 x 200 client area; a frame
-        # the window draws itself (Wine's) has the caption above it and borders as wide
-        # at the sides as at the bottom.
-        border = (int(geometry["WIDTH"]) - 360) // 2
-        caption = int(geometry["HEIGHT"]) - 200 - border
+        # The line edit's middle is at (50, 57) of the client area, at the top left of
+        # the X window; the frame Wine draws itself has the caption above it and borders
+        # as wide at the sides as at the bottom.
+        border = (int(geometry["WIDTH"]) - 360) // 2 if wine else 0
+        caption = int(geometry["HEIGHT"]) - 200 - border if wine else 0
         display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + 50),
                     str(int(geometry["Y"]) + caption + 57))
         time.sleep(0.3)
@@ -180,16 +188,16 @@ def main():
         if holder.poll() is None:
             holder.kill()
         holder.wait()
-        display.run("xdotool", "windowclose", window) if not wine else None
     except Failure as failure:
         print("FAILED: %s" % failure)
         if app and app.poll() is not None:
             print(app.stderr.read()[-600:])
         return 1
     finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait()
+        for process in (app, server):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
         display.stop()
     return 0
 

@@ -147,14 +147,26 @@ void keyMessage(id self, id event, bool released)
     CocoaWindow* const host = hostOf(self);
     if (!host)
         return;
-    id const characters = msg(event, "characters");
-    UInteger const length = std::min<UInteger>(msg<UInteger>(characters, "length"), 64);
+    auto const read = [event](char const* selector, unsigned short (&units)[64]) {
+        id const characters = msg(event, selector);
+        UInteger const length = std::min<UInteger>(msg<UInteger>(characters, "length"), 64);
+        for (UInteger i = 0; i < length; ++i)
+            units[i] = msg<unsigned short>(characters, "characterAtIndex:", i);
+        return length;
+    };
     unsigned short units[64] = {};
-    for (UInteger i = 0; i < length; ++i)
-        units[i] = msg<unsigned short>(characters, "characterAtIndex:", i);
+    UInteger const length = read("characters", units);
     std::string const typed = released ? std::string() : textFromCharacters(units, length);
-    host->key(keyFromCharacters(units, length), released, typed.c_str(),
-        modifiersFromFlags(msg<UInteger>(event, "modifierFlags")));
+    int const modifiers = modifiersFromFlags(msg<UInteger>(event, "modifierFlags"));
+    int key = keyFromCharacters(units, length);
+    // A Control chord's characters are control characters (Ctrl+A gives U+0001): its
+    // key is the character of the key itself, as the editing chords compare it.
+    if (modifiers & ControlModifier) {
+        unsigned short plain[64] = {};
+        if (UInteger const plainLength = read("charactersIgnoringModifiers", plain))
+            key = keyFromCharacters(plain, plainLength);
+    }
+    host->key(key, released, typed.c_str(), modifiers);
 }
 
 void keyDown(id self, SEL, id event)
@@ -613,6 +625,11 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
     // event in the queue for the next poll.
     msg(NSApp, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~UInteger(0), until, NSDefaultRunLoopMode,
         BOOL(0));
+}
+
+Clipboard* CocoaWindow::clipboard()
+{
+    return m_destroyed ? nullptr : &m_pasteboard;
 }
 
 Backend::~Backend()

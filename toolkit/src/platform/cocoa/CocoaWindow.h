@@ -17,6 +17,7 @@
 // line on standard error).
 
 #include "platform/WindowBackend.h"
+#include "platform/cocoa/Pasteboard.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/BackBuffer.h"
 #include "widgets/WindowCore.h"
@@ -78,6 +79,8 @@ public:
     void present(Rectangle const& rect) override;
     void requestFrame() override;
     void timersChanged(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    // The general pasteboard (Pasteboard.h).
+    Clipboard* clipboard() override;
     void destroy() override;
 
 private:
@@ -90,6 +93,7 @@ private:
     id m_view = nil;
     id m_wake = nil;
     BackBuffer m_buffer;
+    Pasteboard m_pasteboard;
     // The client area as red, green, blue and alpha bytes, as NSBitmapImageRep takes it.
     std::vector<unsigned char> m_rgba;
     int m_copyWidth = 0;
