@@ -16,6 +16,8 @@ Ctrl+C, and xclip reads the text from the CLIPBOARD
 selection; xclip then holds "from xclip", and Ctrl+A, Ctrl+V put it in the edit; Tab
 moves to the Copy button, Shift+Tab back and Tab again (the order both ways), and
 Space presses the button, whose delegate prints "copied: TEXT" with the edit's text.
+Last, the form runs again with TAVO_SCALE=2: its client area is twice as wide and
+high, and its text and lines hold about four times the ink.
 The characters the keyboard lacks get key codes of their own before the program
 starts, for good: not every build follows a mapping changed while it runs.
 """
@@ -114,6 +116,41 @@ def map_spare_keys(display_name, characters):
     x11.XCloseDisplay(display)
 
 
+def ink(display, window, wine, width, height):
+    """How much darker than the background (0xF0F0F0) the window's client area is in
+    all: text, the check mark, borders, summed over the pixels."""
+    geometry = dict(line.split("=", 1) for line in
+                    display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+    border = (int(geometry["WIDTH"]) - width) // 2 if wine else 0
+    caption = int(geometry["HEIGHT"]) - height - border if wine else 0
+    left, top = int(geometry["X"]) + border, int(geometry["Y"]) + caption
+    shot = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                           "rgb:-"], env=display.environment(), capture_output=True, timeout=TIMEOUT).stdout
+    return sum(max(0, 720 - shot[i] - shot[i + 1] - shot[i + 2]) for i in range(0, len(shot) - 2, 3))
+
+
+def scaled_run(display, argv, wine, scale):
+    """Shows the form at `scale`; the ink of its client area."""
+    env = dict(display.environment(), TAVO_SCALE=str(scale))
+    app = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tavo form$")
+        check(found.returncode == 0 and found.stdout.split(), "no window titled 'Tavo form' at scale %s" % scale)
+        window = found.stdout.split()[0]
+        time.sleep(1.0)
+        geometry = dict(line.split("=", 1) for line in
+                        display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        width, height = 360 * scale, 200 * scale
+        if not wine:
+            check(int(geometry["WIDTH"]) == width, "at scale %s the window is %s wide, not %d"
+                  % (scale, geometry["WIDTH"], width))
+        return ink(display, window, wine, width, height)
+    finally:
+        app.kill()
+        app.wait()
+
+
 def main():
     arguments = sys.argv[1:]
     wine = arguments[0] == "--wine"
@@ -188,6 +225,14 @@ def main():
         if holder.poll() is None:
             holder.kill()
         holder.wait()
+        app.kill()
+        app.wait()
+
+        one = scaled_run(display, argv, wine, 1)
+        two = scaled_run(display, argv, wine, 2)
+        check(one > 1000 and 3.0 <= two / one <= 5.0,
+              "at scale 2 the form has %d of ink, at scale 1 %d: not about four times" % (two, one))
+        print("at scale 2 the form is twice the size: %.2f times the ink" % (two / one))
     except Failure as failure:
         print("FAILED: %s" % failure)
         if app and app.poll() is not None:

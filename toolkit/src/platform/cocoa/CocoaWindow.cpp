@@ -1,12 +1,14 @@
 #include "platform/cocoa/CocoaWindow.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Unicode.h"
+#include "widgets/TargetScale.h"
 
 #include "widgets/Widget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -655,6 +657,8 @@ void Backend::prepareWake()
     m_release = sel_getUid("release");
     m_performOnMain = sel_getUid("performSelectorOnMainThread:withObject:waitUntilDone:");
     m_runPosted = sel_getUid("tavoRunPosted:");
+    if (float const forced = forcedScale(std::getenv("TAVO_SCALE")); forced > 0.0f)
+        m_scale = forced;
 }
 
 void Backend::wake()

@@ -127,10 +127,14 @@ public:
     // its run loop (performSelectorOnMainThread:), in Cocoa's own loop as in the
     // core's, and a quit request stops Cocoa's loop there.
     void wake() override;
-    // On the main thread, once NSApp exists: the object and selectors wake() uses.
+    // On the main thread, once NSApp exists: the object and selectors wake() uses,
+    // and the scale.
     void prepareWake();
+    // TAVO_SCALE, else 1 (a window's client area is in the view's own units).
+    float scale() const override { return m_scale; }
 
 private:
+    float m_scale = 1.0f;
     id m_wakeTarget = nil;
     id m_poolClass = nil;
     SEL m_alloc = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/win32/InputTranslation.h"
 #include "platform/win32/WindowLayer.h"
 #include "widgets/Event.h"
+#include "widgets/TargetScale.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 namespace Tavo::win32 {
@@ -375,7 +377,30 @@ void CoreWindow::keyRecord(int key, bool released, std::string const& typed)
 
 // --- the backend -------------------------------------------------------------------------
 
-Backend::Backend() : m_thread(GetCurrentThreadId())
+float systemScale()
+{
+    if (float const forced = forcedScale(std::getenv("TAVO_SCALE")); forced > 0.0f)
+        return forced;
+    // Aware of each monitor's density (else the system would stretch the windows'
+    // pixels); the calls of older systems where the newer one is missing.
+    HMODULE const user = GetModuleHandleW(L"user32.dll");
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    using SetAware = BOOL(WINAPI*)();
+    if (auto const setContext
+        = reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext"))))
+        setContext(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4))); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    else if (auto const setAware
+             = reinterpret_cast<SetAware>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware"))))
+        setAware();
+    // The primary monitor's density (under Wine, the prefix's LogPixels).
+    HDC const screen = GetDC(nullptr);
+    int const dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return scaleForDpi(dpi);
+}
+
+Backend::Backend() : m_thread(GetCurrentThreadId()), m_scale(systemScale())
 {
 }
 

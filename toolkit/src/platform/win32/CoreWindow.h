@@ -11,7 +11,9 @@
 // A window made for OpenGL (widgets/OpenGlWindow.h) has a WGL context: a double-buffered
 // pixel format with 24 colour and 32 depth bits, current before the first size event.
 //
-// Copy and paste go through the system clipboard (SystemClipboard.h).
+// Copy and paste go through the system clipboard (SystemClipboard.h). Windows are
+// painted at the backend's scale (TAVO_SCALE, else the primary monitor's density),
+// fixed for the process: a window moved to a monitor of another density keeps it.
 //
 // Not supported: mouse capture.
 //
@@ -115,12 +117,16 @@ public:
     // wglGetProcAddress, else opengl32.dll's own export (the 1.1 functions).
     void* openGlProcAddress(char const* name) override;
     void wake() override;
+    // TAVO_SCALE, else the primary monitor's density over 96 (the process is made
+    // aware of each monitor's density first).
+    float scale() const override { return m_scale; }
 
     // Whether the quit message came since the last call.
     bool takeQuit() { return std::exchange(m_quit, false); }
 
 private:
     DWORD m_thread;
+    float m_scale;
     bool m_quit = false;
 };
 
