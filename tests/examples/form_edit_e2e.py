@@ -16,7 +16,8 @@ Ctrl+C, and xclip reads the text from the CLIPBOARD
 selection; xclip then holds "from xclip", and Ctrl+A, Ctrl+V put it in the edit; Tab
 moves to the Copy button, Shift+Tab back and Tab again (the order both ways), and
 Space presses the button, whose delegate prints "copied: TEXT" with the edit's text.
-Last, the form runs again with TAVO_SCALE=2: its client area is twice as wide and
+A drag of the slider's thumb fills the progress bar that shares its value. Last, the
+form runs again with TAVO_SCALE=2: its client area is twice as wide and
 high, and its text and lines hold about four times the ink.
 The characters the keyboard lacks get key codes of their own before the program
 starts, for good: not every build follows a mapping changed while it runs.
@@ -116,16 +117,32 @@ def map_spare_keys(display_name, characters):
     x11.XCloseDisplay(display)
 
 
-def ink(display, window, wine, width, height):
-    """How much darker than the background (0xF0F0F0) the window's client area is in
-    all: text, the check mark, borders, summed over the pixels."""
+def client_origin(display, window, wine, width, height):
+    """The screen position of the client area's top left corner."""
     geometry = dict(line.split("=", 1) for line in
                     display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
     border = (int(geometry["WIDTH"]) - width) // 2 if wine else 0
     caption = int(geometry["HEIGHT"]) - height - border if wine else 0
-    left, top = int(geometry["X"]) + border, int(geometry["Y"]) + caption
-    shot = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-                           "rgb:-"], env=display.environment(), capture_output=True, timeout=TIMEOUT).stdout
+    return int(geometry["X"]) + border, int(geometry["Y"]) + caption
+
+
+def client_shot(display, window, wine, size, part):
+    """The RGB bytes of part (x, y, width, height) of a client area of `size`."""
+    left, top = client_origin(display, window, wine, *size)
+    x, y, width, height = part
+    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left + x, top + y),
+                           "-depth", "8", "rgb:-"], env=display.environment(), capture_output=True,
+                          timeout=TIMEOUT).stdout
+
+
+def green_pixels(shot):
+    return sum(1 for i in range(0, len(shot) - 2, 3) if shot[i + 1] > 120 and shot[i] < 100 and shot[i + 2] < 100)
+
+
+def ink(display, window, wine, width, height):
+    """How much darker than the background (0xF0F0F0) the window's client area is in
+    all: text, the check mark, borders, summed over the pixels."""
+    shot = client_shot(display, window, wine, (width, height), (0, 0, width, height))
     return sum(max(0, 720 - shot[i] - shot[i + 1] - shot[i + 2]) for i in range(0, len(shot) - 2, 3))
 
 
@@ -225,6 +242,23 @@ def main():
         if holder.poll() is None:
             holder.kill()
         holder.wait()
+
+        # The slider's thumb (at its left end, x 15, y 128) dragged to x 150: the
+        # progress bar that shares its property (x 183 to 350) fills further.
+        bar = (183, 118, 167, 22)
+        before = green_pixels(client_shot(display, window, wine, (360, 200), bar))
+        left, top = client_origin(display, window, wine, 360, 200)
+        display.run("xdotool", "mousemove", str(left + 15), str(top + 128))
+        display.run("xdotool", "mousedown", "1")
+        for x in range(25, 151, 25):
+            display.run("xdotool", "mousemove", str(left + x), str(top + 128))
+            time.sleep(0.05)
+        display.run("xdotool", "mouseup", "1")
+        time.sleep(0.5)
+        after = green_pixels(client_shot(display, window, wine, (360, 200), bar))
+        check(after > before + 500, "the slider drag left the progress bar at %d filled pixels (%d before)"
+              % (after, before))
+        print("a slider drag filled the progress bar from %d to %d pixels" % (before, after))
         app.kill()
         app.wait()
 
