@@ -4,6 +4,7 @@
 #include "object/Object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Tavo {
@@ -42,6 +43,15 @@ void makePanel(Panel& panel, char const* title)
     panel.m_height = 600;
 }
 
+// Scene units as whole numbers, truncated toward zero. Saturated far beyond anything a
+// window can show (a 16-bit client position at the smallest scale is under 10^7
+// units), so that node positions, ports and their differences stay well inside int.
+int wholeUnits(float v)
+{
+    double const limit = double(1 << 29);
+    return int(std::clamp(double(v), -limit, limit));
+}
+
 } // namespace
 
 void Scene::build()
@@ -57,6 +67,7 @@ void Scene::build()
     m_offsetX = m_offsetY = 0;
     m_linking = false;
     m_dragNode = nullptr;
+    m_frameChangedState = false;
 
     m_menuBar = MenuBar{};
     m_menuBar.m_menus = buildMenus(g_menuDefinition, 28);
@@ -92,16 +103,18 @@ int Scene::linkInto(GraphNode const* node, int port) const
 
 bool Scene::hits(GraphNode::Point port) const
 {
-    int const dx = m_mouseX - port.x;
-    int const dy = m_mouseY - port.y;
+    // In 64 bits: zoomed out, a pointer near a corner is far enough from a port for
+    // the squares to leave int.
+    std::int64_t const dx = std::int64_t(m_mouseX) - port.x;
+    std::int64_t const dy = std::int64_t(m_mouseY) - port.y;
     return dx * dx + dy * dy < 100;
 }
 
 void Scene::mouse(int x, int y, int flags, int button, int action)
 {
     // 1. Scene units, truncated toward zero, with the last frame's offset.
-    m_mouseX = int(float(x) / m_scale - m_offsetX);
-    m_mouseY = int(float(y) / m_scale - m_offsetY);
+    m_mouseX = wholeUnits(float(x) / m_scale - m_offsetX);
+    m_mouseY = wholeUnits(float(y) / m_scale - m_offsetY);
     m_lastMouseFlags = flags;
     bool const left = button == 1;
     bool const leftRelease = left && action == MouseReleaseOrMove;
@@ -185,7 +198,7 @@ void Scene::mouse(int x, int y, int flags, int button, int action)
 void Scene::zoom(int delta)
 {
     m_scale *= delta < 1 ? 0.7f : 1.3f;
-    m_scale = std::min(m_scale, 10.0f);
+    m_scale = std::clamp(m_scale, c_minimumScale, c_maximumScale);
 }
 
 void buildScene()
@@ -201,6 +214,11 @@ void sceneMouse(int x, int y, int flags, int button, int action)
 void zoomScene(int delta)
 {
     g_scene.zoom(delta);
+}
+
+bool sceneNeedsAnotherFrame()
+{
+    return g_scene.m_frameChangedState;
 }
 
 } // namespace Tavo

@@ -82,7 +82,7 @@ public:
     // button bit (0 move, 1 left, 2 middle, 4 right) and the action.
     void mouse(int x, int y, int flags, int button, int action);
     // One wheel step: towards the user (delta < 1) zooms out by 0.7, else in by 1.3,
-    // never beyond 10.
+    // the scale kept between c_minimumScale and c_maximumScale.
     void zoom(int delta);
     // Both panels at x = 3W/4, y = H/4, W/4 x 3H/4.
     void placePanels(int width, int height);
@@ -104,6 +104,17 @@ public:
     Panel m_objectExplorer;
     Panel m_textView;
 
+    // Whether the last frame changed state that frames read (the menu bar's mode,
+    // open menu and remembered button flags): drawn again, the scene would look
+    // different, so a window that draws on demand asks for another frame.
+    bool m_frameChangedState = false;
+
+    // The zoom's range. Farthest out the whole scene is a few pixels across and 18
+    // notches in bring it back to full size; the scale never reaches 0, from which
+    // no zoom could return.
+    static constexpr float c_minimumScale = 0.01f;
+    static constexpr float c_maximumScale = 10.0f;
+
 private:
     // The link ending at input `port` of `node`, or -1.
     int linkInto(GraphNode const* node, int port) const;
@@ -117,6 +128,8 @@ extern Scene g_scene;
 void buildScene();
 void sceneMouse(int x, int y, int flags, int button, int action);
 void zoomScene(int delta);
+// Whether the last frame of the scene changed its state (see m_frameChangedState).
+bool sceneNeedsAnotherFrame();
 // One frame for a back buffer of that size; the platform swaps buffers afterwards.
 void drawScene(int width, int height);
 void drawNode(GraphNode& node);

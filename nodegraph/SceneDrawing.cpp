@@ -203,10 +203,18 @@ void drawScene(int width, int height)
         drawNode(node);
     checkGlError();
     // 7.
-    scene.m_menuBar.m_dropX = 0;
-    scene.m_menuBar.m_dropY = 20;
-    scene.m_menuBar.m_barWidth = width;
-    drawMenuBar(scene.m_menuBar);
+    MenuBar& bar = scene.m_menuBar;
+    bar.m_dropX = 0;
+    bar.m_dropY = 20;
+    bar.m_barWidth = width;
+    // The bar changes its open menu while it draws its titles: titles left of the
+    // pointer were drawn with the menu open before, so the next frame looks different.
+    bool const active = bar.m_active;
+    int const openIndex = bar.m_openIndex;
+    int const lastFlags = bar.m_lastFlags;
+    drawMenuBar(bar);
+    scene.m_frameChangedState
+        = bar.m_active != active || bar.m_openIndex != openIndex || bar.m_lastFlags != lastFlags;
     drawObjectExplorer(scene.m_objectExplorer);
     scene.m_textView.m_text = g_sampleText;
     // 8.

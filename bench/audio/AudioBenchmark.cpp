@@ -64,6 +64,24 @@ void BM_Mpg123Decode(benchmark::State& state)
 }
 BENCHMARK(BM_Mpg123Decode)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// Playing 10 ms of PCM and waiting for its end, in wall time. The null device takes
+// the samples at once, so what is measured is how soon waitWave sees the end: beside
+// it, the sound's own 10 ms.
+void BM_WaitForATenMillisecondSound(benchmark::State& state)
+{
+    nullDevice();
+    std::string const data = "HEAD" + std::string(441 * 2, '\0'); // 441 frames of 16-bit mono
+    Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view) {});
+    for (auto _ : state) {
+        Tavo::WavePlayer* player = Tavo::playWaveData(data.data(), int(data.size()), false);
+        Tavo::waitWave(player);
+        Tavo::closeWave(player);
+    }
+    Tavo::setDiagnosticSink(nullptr);
+    state.counters["sound_ms"] = 10;
+}
+BENCHMARK(BM_WaitForATenMillisecondSound)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,26 +1,28 @@
-// Scanning a 10 MB user-interface description: the toolkit's XML scanner with a
-// consumer that only counts, beside expat with handlers that only count, on the same
-// bytes in memory. Compare the bytes_per_second columns.
+// Scanning a user-interface description of 1, 10 and 100 MB: the toolkit's XML
+// scanner with a consumer that only counts, beside expat with handlers that only
+// count, on the same bytes in memory. Compare the bytes_per_second columns: size by
+// size for the ratio, and across the sizes for a scan that stays linear.
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
 
 // A description in the dialect both parsers read alike: a declaration, one root,
 // and nested widget groups with quoted attributes, self-closing tags and text.
-std::string const& description()
+std::string makeDescription(std::size_t size)
 {
-    static std::string const text = [] {
-        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<VBox name=\"root\">\n";
-        char group[1400];
-        for (int n = 0; xml.size() < 10 * 1000 * 1000; ++n) {
-            int const length = std::snprintf(group, sizeof group, R"(  <GroupBox property="m_groupBoxTitle" name="group%d">
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<VBox name=\"root\">\n";
+    char group[1400];
+    for (int n = 0; xml.size() < size; ++n) {
+        int const length = std::snprintf(group, sizeof group, R"(  <GroupBox property="m_groupBoxTitle" name="group%d">
     <VBox name="vbox%d">
       <Label property="m_labelText" name="label%d"/>
       <RadioButton property="m_radio1" text="Radio %d" name="rb%d" focus="true"/>
@@ -38,11 +40,19 @@ std::string const& description()
     </VBox>
   </GroupBox>
 )",
-                                             n, n, n, n, n, n, n, n);
-            xml.append(group, std::size_t(length));
-        }
-        return xml + "</VBox>\n";
-    }();
+                                         n, n, n, n, n, n, n, n);
+        xml.append(group, std::size_t(length));
+    }
+    return xml + "</VBox>\n";
+}
+
+// The description of about `megabytes` MB, made once per size.
+std::string const& description(std::int64_t megabytes)
+{
+    static std::map<std::int64_t, std::string> made;
+    std::string& text = made[megabytes];
+    if (text.empty())
+        text = makeDescription(std::size_t(megabytes) * 1000 * 1000);
     return text;
 }
 
@@ -60,7 +70,7 @@ public:
 
 void BM_TavoXmlScanner(benchmark::State& state)
 {
-    std::string const& xml = description();
+    std::string const& xml = description(state.range(0));
     CountingConsumer consumer;
     for (auto _ : state) {
         consumer = CountingConsumer();
@@ -71,7 +81,7 @@ void BM_TavoXmlScanner(benchmark::State& state)
     state.counters["elements"] = double(consumer.m_counts[Tavo::TT_ELEMENT_NAME]);
     state.counters["attributes"] = double(consumer.m_counts[Tavo::TT_ATTRIBUTE_VALUE]);
 }
-BENCHMARK(BM_TavoXmlScanner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TavoXmlScanner)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 struct ExpatCounts
 {
@@ -83,7 +93,7 @@ struct ExpatCounts
 
 void BM_Expat(benchmark::State& state)
 {
-    std::string const& xml = description();
+    std::string const& xml = description(state.range(0));
     ExpatCounts counts;
     for (auto _ : state) {
         counts = ExpatCounts();
@@ -110,7 +120,7 @@ void BM_Expat(benchmark::State& state)
     state.counters["elements"] = double(counts.elements);
     state.counters["attributes"] = double(counts.attributes);
 }
-BENCHMARK(BM_Expat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Expat)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

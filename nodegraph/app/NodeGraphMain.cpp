@@ -38,8 +38,12 @@ public:
 
     void glPaint() override
     {
-        if (m_setUp)
-            drawScene(width(), height());
+        if (!m_setUp)
+            return;
+        drawScene(width(), height());
+        // Frames are drawn on demand: what a frame changed is shown by the next one.
+        if (sceneNeedsAnotherFrame())
+            repaint();
     }
 
     void mouseEvent(MouseEvent& e) override

@@ -94,4 +94,10 @@ void drawOpenGlScene(int width, int height)
     SwapBuffers(wglGetCurrentDC());
 }
 
+void askForOpenGlFrame(HWND window)
+{
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
 } // namespace Tavo

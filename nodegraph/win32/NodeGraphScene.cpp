@@ -52,6 +52,10 @@ void NodeGraphScene::draw(int width, int height)
         return;
     drawOpenGlScene(width, height);
     ++m_framesDrawn;
+    // What this frame changed (the menu bar opens menus while it draws) is shown by
+    // the next one.
+    if (sceneNeedsAnotherFrame())
+        askForOpenGlFrame(handle(m_window));
 }
 
 void NodeGraphScene::zoom(int delta)

@@ -5,8 +5,10 @@
 // the frames, zooms on the wheel and feeds the scene every mouse message before its
 // widget tree sees it. The scene is process-wide: one such window at a time.
 //
-// The window asks for frames when the picture may change (see GlScene.h). Without
-// an OpenGL context the window stays undrawn and the program goes on.
+// The window asks for frames when the picture may change (see GlScene.h), and a
+// frame that changed the scene's state (the menu bar opens menus while it draws)
+// asks for the next one. Without an OpenGL context the window stays undrawn and the
+// program goes on.
 
 #include "platform/win32/GlScene.h"
 

@@ -23,5 +23,7 @@ void tearDownOpenGl(HWND__* window);
 void drawOpenGlScene(int width, int height);
 // Whether the last set-up made a context.
 bool hasOpenGlContext();
+// Invalidates the whole window: WM_PAINT draws the next frame.
+void askForOpenGlFrame(HWND__* window);
 
 } // namespace Tavo

@@ -134,27 +134,50 @@ void CALLBACK tessError(GLenum)
     // A glyph the tessellator rejects is drawn as far as it got.
 }
 
-std::string matchFontFile(char const* family, int& index)
+// The face file fontconfig matched for a family, kept for the set-ups after every
+// resize.
+struct FontFileMatch
+{
+    std::string family;
+    std::string path;
+    int index = 0;
+};
+
+std::string lookUpFontFile(char const* family, int& index)
 {
     std::string path;
-    if (!FcInit())
+    // A configuration of our own, loaded for this look-up and destroyed after it:
+    // fontconfig's global one would stay initialised until the process ends.
+    FcConfig* const config = FcInitLoadConfigAndFonts();
+    if (!config)
         return path;
-    FcPattern* const pattern = FcNameParse(reinterpret_cast<FcChar8 const*>(family));
-    if (!pattern)
-        return path;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* const match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<char const*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
-            index = 0;
-        FcPatternDestroy(match);
+    if (FcPattern* const pattern = FcNameParse(reinterpret_cast<FcChar8 const*>(family))) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* const match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                path = reinterpret_cast<char const*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
+}
+
+std::string matchFontFile(char const* family, int& index)
+{
+    static FontFileMatch s_last;
+    if (s_last.path.empty() || s_last.family != family) {
+        s_last.path = lookUpFontFile(family, s_last.index);
+        s_last.family = family;
+    }
+    index = s_last.index;
+    return s_last.path;
 }
 
 void compileOutline(Contours const& c)

@@ -19,6 +19,7 @@ public:
     {
         CapturingFile, // plays into a raw file, as fast as it is written
         Missing,       // "default" names a device that cannot be opened
+        FullDisk,      // opens, but every write of its data fails (it goes to /dev/full)
     };
 
     explicit AlsaDevice(std::string const& name, Kind kind = Kind::CapturingFile)
@@ -29,6 +30,8 @@ public:
         if (kind == Kind::CapturingFile)
             config << "pcm.!default { type file; slave.pcm { type null }; file \"" << m_output
                    << "\"; format \"raw\" }\n";
+        else if (kind == Kind::FullDisk)
+            config << "pcm.!default { type file; slave.pcm { type null }; file \"/dev/full\"; format \"raw\" }\n";
         else
             config << "pcm.!default { type hw; card 99 }\n";
         config.close();

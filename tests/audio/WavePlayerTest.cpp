@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <stdexcept>
 #include <future>
 #include <memory>
 #include <thread>
@@ -94,6 +96,62 @@ TEST(WavePlayer, ADeviceThatCannotBeOpenedGivesItsLineAndNull)
     EXPECT_EQ(capture.lines(), Lines{"err: Failed to open Wave!"});
 }
 
+TEST(WavePlayer, ADeviceThatRefusesTheFirstWriteGivesTheWriteFailureInsteadOfWroteWave)
+{
+    AlsaDevice device("full", AlsaDevice::Kind::FullDisk);
+    std::string const data = pcmData(100000);
+    DiagnosticCapture capture;
+    EXPECT_EQ(Tavo::playWaveData(data.data(), int(data.size()), false), nullptr);
+    EXPECT_EQ(capture.lines(),
+              (Lines{"err: open Wave!", "err: prepared header!", "out: Failed to write: Input/output error"}));
+}
+
+TEST(WavePlayer, ADeviceThatFailsLaterInPlaybackReportsTheFailureAfterWroteWave)
+{
+    // The device writes into a pipe whose reader goes away after the first part: the
+    // writes after that fail. The test must not die of the broken pipe itself.
+    AlsaDevice device("broken");
+    ASSERT_EQ(::mkfifo(device.outputPath().c_str(), 0600), 0);
+    auto const previousHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread reader([&] {
+        int const fd = ::open(device.outputPath().c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        char buffer[65536];
+        std::size_t drained = 0;
+        ssize_t n;
+        while (drained < 100000 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+            drained += std::size_t(n);
+        ::close(fd);
+    });
+    std::string const data = pcmData(2'000'000);
+    DiagnosticCapture capture;
+    Tavo::WavePlayer* player = Tavo::playWaveData(data.data(), int(data.size()), false);
+    EXPECT_NE(player, nullptr);
+    Tavo::waitWave(player);
+    Tavo::closeWave(player);
+    reader.join();
+    std::signal(SIGPIPE, previousHandler);
+    EXPECT_EQ(capture.lines(), (Lines{"err: open Wave!", "err: prepared header!", "err: wrote Wave!",
+                                   "out: Failed to write: Input/output error"}));
+}
+
+TEST(WavePlayer, ASinkThatThrowsOnTheAudioThreadsFinishedLineDoesNotEndTheProcess)
+{
+    AlsaDevice device("throwing");
+    std::string const data = pcmData(1000);
+    ::testing::internal::CaptureStdout();
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view text) {
+        if (text == "finished\n")
+            throw std::runtime_error("no room for it");
+    });
+    Tavo::WavePlayer* player = Tavo::playWaveData(data.data(), int(data.size()), false);
+    ASSERT_NE(player, nullptr);
+    Tavo::waitWave(player);
+    Tavo::closeWave(player);
+    Tavo::setDiagnosticSink(previous);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "finished\n");
+}
+
 TEST(WavePlayer, WaitingOnAFinishedPlayerReturnsAtOnce)
 {
     AlsaDevice device("wait");
@@ -134,6 +192,28 @@ TEST(WavePlayer, OpensAFileAndOwnsItsMappingOrGivesTheMappingsMessage)
     DiagnosticCapture capture;
     EXPECT_EQ(Tavo::openWaveFile(path.c_str(), false), nullptr);
     EXPECT_EQ(capture.lines(), Lines{"err: Problem openning file " + path});
+}
+
+TEST(WavePlayer, AFileLargerThanAnIntCanCountIsRefused)
+{
+    // Sparse files: only the last bytes are written, so they cost neither disk nor
+    // memory. Cut to 32 bits, the first would be negative, the second 104 bytes (100
+    // of them played), the third 0.
+    AlsaDevice device("large");
+    for (std::uint64_t const size : {(std::uint64_t(1) << 31) + 8, (std::uint64_t(1) << 32) + 104, std::uint64_t(1) << 33}) {
+        std::string const path = AlsaDevice::scratch("large.pcm");
+        int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        std::string const tail = pcmData(50);
+        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - tail.size())), ssize_t(tail.size()));
+        ::close(fd);
+        DiagnosticCapture capture;
+        EXPECT_EQ(Tavo::openWaveFile(path.c_str(), false), nullptr) << size;
+        EXPECT_EQ(capture.lines(), Lines{"err: Wave file too large: " + std::to_string(size)
+                                         + " bytes, at most 2147483647 can be played"});
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(device.received(), "");
 }
 
 TEST(WavePlayer, ClosingWhilePlayingStopsTheBufferBeforeReportingAndFreeing)

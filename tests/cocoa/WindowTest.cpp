@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -46,7 +47,11 @@ public:
         keys.push_back(e);
         texts.push_back(e.text ? e.text : "");
     }
-    void wheelEvent(Tavo::WheelEvent& e) override { wheels.push_back(e.delta); }
+    void wheelEvent(Tavo::WheelEvent& e) override
+    {
+        wheels.push_back(e.delta);
+        wheelAt.push_back({e.x, e.y});
+    }
     void sizeEvent(Tavo::SizeEvent& e) override { sizes.push_back(e); }
     void timerEvent(Tavo::TimerEvent& e) override
     {
@@ -62,6 +67,7 @@ public:
     // The text of each key record, kept (the record's own pointer is not).
     std::vector<std::string> texts;
     std::vector<int> wheels;
+    std::vector<std::pair<int, int>> wheelAt; // the pointer each wheel record carried
     std::vector<Tavo::SizeEvent> sizes;
     std::vector<unsigned long> ticks;
 };
@@ -290,6 +296,8 @@ TEST_F(CocoaWindowTest, WheelArrivesAs120PerNotch)
     cocoatest::xdotool({"click", "5"});
     cocoatest::pump(5000ms, [&] { return probe.wheels.size() >= 2; });
     EXPECT_EQ(probe.wheels, (std::vector<int>{120, -120}));
+    ASSERT_FALSE(probe.wheelAt.empty());
+    EXPECT_EQ(probe.wheelAt.back(), std::make_pair(100, 75)) << "the pointer, in client coordinates";
 }
 
 TEST_F(CocoaWindowTest, TimersTickThroughTheRunLoopUntilKilled)
@@ -364,19 +372,14 @@ TEST_F(CocoaWindowTest, MemoryStaysFlatOverAThousandResizes)
     Tavo::WindowSystem* const system = Tavo::cocoa::windowSystem();
     Tavo::WindowCore* const core = onlyWindow();
     ASSERT_NE(core, nullptr);
-    auto run = [&](int from, int to) {
-        for (int n = from; n < to; ++n) {
-            probe.setNewSize(300 + (n % 7) * 60, 200 + (n % 5) * 50);
-            system->backend().pollEvents();
-            core->frame();
-        }
-    };
-    run(0, 200);
-    std::size_t const before = test::residentBytes();
-    run(200, 1200);
-    std::size_t const after = test::residentBytes();
-    ASSERT_GT(before, 0u);
-    EXPECT_LT(after, before + (1u << 20)) << "grew by " << (after - before) / 1000 << " bytes per resize";
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        probe.setNewSize(width, height);
+        system->backend().pollEvents();
+        core->frame();
+    });
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
 }
 
 // The OpenGL interface exists on this build too; the Cocoa layer makes no such

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,4 +97,32 @@ TEST(Diagnostics, SocketErrorsReachTheSinkInPerrorsFormat)
     EXPECT_EQ(capture.m_lines[0].first, Tavo::DiagnosticStream::Error);
     EXPECT_EQ(capture.m_lines[0].second, std::string("ERROR connecting: ") + std::strerror(ECONNREFUSED) + "\n");
     EXPECT_EQ(capture.m_lines[1].second, std::string(std::strerror(ENOENT)) + "\n");
+}
+
+TEST(Diagnostics, ASinkThatThrowsOnAnotherThreadNeitherEndsTheProcessNorLosesTheLines)
+{
+    int calls = 0;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([&](Tavo::DiagnosticStream, std::string_view text) {
+        ++calls;
+        if (text == "kept\n")
+            return;
+        if (text == "odd\n")
+            throw 42;
+        throw std::runtime_error("sink is full");
+    });
+    // A thread of its own, as the audio system's: a throw escaping there would end
+    // the process.
+    std::thread([] {
+        Tavo::diagOut("finished\n");
+        Tavo::diagErr("second\n");
+        Tavo::diagOut("kept\n");
+        Tavo::diagOut("odd\n");
+    }).join();
+    Tavo::setDiagnosticSink(previous);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "finished\nodd\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        "the diagnostic sink threw (sink is full); what it throws on goes to the standard streams\nsecond\n");
 }

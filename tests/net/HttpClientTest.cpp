@@ -107,7 +107,9 @@ TEST(HttpGet, SendsTheRequestAndReturnsTheRawResponse)
         {"/index.html", "/index.html", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\na\0b\0\0c\0"s},
         {"", "/", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
         {"/search?q=tavo", "/search?q=tavo", std::string(20000, '\0')},
-        {"/nothing", "/nothing", ""}, // the server closes without an answer
+        // Larger than one read, with and without a length.
+        {"/large", "/large", "HTTP/1.1 200 OK\r\nContent-Length: 3000000\r\n\r\n" + std::string(3000000, 'b')},
+        {"/unframed", "/unframed", "HTTP/1.0 200 OK\r\n\r\n" + std::string(2500000, 'c')},
     };
     for (Case const& c : cases) {
         std::string request;
@@ -140,16 +142,18 @@ struct FailedGet
 {
     String response;
     std::string error;
+    bool ok; // what the form that tells a failure from an empty answer said
 };
 
 FailedGet erroredGet(std::string const& url, Tavo::HttpGetOptions const& options = {})
 {
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    String response = Tavo::httpGet(String(url), options);
+    String response;
+    bool const ok = Tavo::httpGet(String(url), options, response);
     std::fflush(stdout);
     ::testing::internal::GetCapturedStdout();
-    return {std::move(response), ::testing::internal::GetCapturedStderr()};
+    return {std::move(response), ::testing::internal::GetCapturedStderr(), ok};
 }
 
 } // namespace
@@ -228,6 +232,11 @@ TEST(HttpGet, FailuresPrintTheirLineAndGiveTheEmptyText)
         {"chunks over the limit", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'a')
              + "\r\n40\r\n", limitLine},
         {"unframed body over the limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(101, 'a'), limitLine},
+        // The whole head in one read that crosses the limit, body or none.
+        {"head over the limit", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX: " + std::string(200, 'a') + "\r\n\r\n",
+         limitLine},
+        {"long head over the limit", "HTTP/1.1 200 OK\r\nX: " + std::string(16000, 'a') + "\r\n\r\nbody", limitLine},
+        {"no byte at all", "", "ERROR reading from socket: no response from the peer\n"},
     };
     for (Case const& c : cases) {
         LoopbackServer server([&c](Connection& connection) {
@@ -239,13 +248,17 @@ TEST(HttpGet, FailuresPrintTheirLineAndGiveTheEmptyText)
         FailedGet const result = erroredGet(server.url("/"), options);
         EXPECT_EQ(result.response, "") << c.name;
         EXPECT_EQ(result.error, c.error) << c.name;
+        EXPECT_FALSE(result.ok) << c.name;
     }
     // At the limit exactly the body is whole.
     std::string request;
     LoopbackServer server(testnet::answer(request, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'a')));
     Tavo::HttpGetOptions options;
     options.maxBodyBytes = 100;
-    EXPECT_EQ(erroredGet(server.url("/"), options).response, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'a'));
+    FailedGet const whole = erroredGet(server.url("/"), options);
+    EXPECT_EQ(whole.response, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'a'));
+    EXPECT_EQ(whole.error, "");
+    EXPECT_TRUE(whole.ok);
 }
 
 TEST(HttpGet, ResetConnectionFailsTheRequest)

@@ -82,7 +82,6 @@ TEST(HttpResponseFraming, WithoutFramingTheCloseEndsIt)
         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\nanything",
         "not HTTP at all\r\n\r\n",
         std::string("\0\0\0", 3),
-        "",
         "HTTP/1.1 abc\r\n\r\nno status code",
     };
     for (std::string const& input : cases) {
@@ -123,6 +122,14 @@ TEST(HttpResponseFraming, FailuresAndTheirReasons)
              + "\r\n1f5\r\n", "response larger than the limit"},
         {"unframed past the limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(1001, 'a'), "response larger than the limit"},
         {"head past the limit", "HTTP/1.1 200 OK\r\nX: " + std::string(1000, 'a'), "response larger than the limit"},
+        // The head's end comes in the same read that crosses the limit.
+        {"whole head past the limit", "HTTP/1.1 200 OK\r\nX: " + std::string(1000, 'a') + "\r\n\r\n",
+         "response larger than the limit"},
+        {"long head with an empty body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX: " + std::string(16000, 'a')
+             + "\r\n\r\n", "response larger than the limit"},
+        {"final head past the limit after an interim one", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\nX: "
+             + std::string(1000, 'a') + "\r\n\r\n", "response larger than the limit"},
+        {"nothing at all", "", "no response from the peer"},
         {"no HTTP past the limit", std::string(1001, 'a'), "response larger than the limit"},
         {"interim heads past the limit", repeatedText("HTTP/1.1 100 Continue\r\n\r\n", 50)
              + "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "response larger than the limit"},
@@ -130,7 +137,7 @@ TEST(HttpResponseFraming, FailuresAndTheirReasons)
              + repeatedText("X: aaaaaaaaaaa\r\n", 100) + "\r\n", "response larger than the limit"},
     };
     for (Case const& c : cases) {
-        for (std::size_t piece : {std::size_t(1), std::size_t(5000)}) {
+        for (std::size_t piece : {std::size_t(1), std::size_t(5000), c.input.size()}) {
             Fed const fed = feed(c.input, piece, true);
             EXPECT_EQ(fed.state, State::Failed) << c.name << ", pieces of " << piece;
             EXPECT_EQ(fed.failure, c.failure) << c.name << ", pieces of " << piece;
@@ -139,5 +146,9 @@ TEST(HttpResponseFraming, FailuresAndTheirReasons)
     // At the limit exactly a body is whole.
     std::string const atLimit = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'a');
     EXPECT_EQ(feed(atLimit, 100, false).state, State::Complete);
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX: ";
+    head += std::string(1000 - head.size() - 4, 'a') + "\r\n\r\n";
+    ASSERT_EQ(head.size(), 1000u);
+    EXPECT_EQ(feed(head, head.size(), false).state, State::Complete); // a head of the limit exactly
     EXPECT_EQ(feed("HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'a'), 100, true).state, State::Complete);
 }

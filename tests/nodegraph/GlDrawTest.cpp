@@ -429,3 +429,54 @@ TEST_F(GlDrawTest, AFrameDrawsNodesLabelsLinksAndTheExplorer)
     EXPECT_EQ(countColour(0x4FF0F0F0), 1);
     EXPECT_EQ(output, "");
 }
+
+TEST_F(GlDrawTest, AFrameThatChangesTheMenuStateAsksForTheNextOne)
+{
+    g_scene.build();
+    g_scene.placePanels(801, 601);
+    // Titles at half an em per character: Edit is hovered at x 50..100, View at 100..150.
+    auto const frame = [&] {
+        rec->primitives.clear();
+        drawScene(801, 601);
+    };
+    auto const highlightedTitles = [&] {
+        std::vector<float> lefts;
+        for (Primitive const& p : rec->primitives) {
+            if (p.colour == 0xC0FF901A && bounds(p).bottom <= 20)
+                lefts.push_back(bounds(p).left);
+        }
+        return lefts;
+    };
+    // The pointer below the bar with no button held, as the process scene may have
+    // been left otherwise; a frame takes that in, and the next changes nothing.
+    sceneMouse(400, 300, 0, 0, MouseReleaseOrMove);
+    frame();
+    frame();
+    EXPECT_FALSE(sceneNeedsAnotherFrame());
+    sceneMouse(75, 10, 0, 0, MouseReleaseOrMove);
+    frame();
+    EXPECT_FALSE(sceneNeedsAnotherFrame()) << "hovering alone changes nothing";
+
+    // A click on Edit: each button change is a frame of its own, and each changes the
+    // remembered flags or the menu.
+    sceneMouse(75, 10, 0x1, 1, MousePress);
+    frame();
+    EXPECT_TRUE(sceneNeedsAnotherFrame());
+    sceneMouse(75, 10, 0, 1, MouseReleaseOrMove);
+    frame();
+    EXPECT_TRUE(sceneNeedsAnotherFrame());
+    frame();
+    EXPECT_FALSE(sceneNeedsAnotherFrame());
+    EXPECT_EQ(highlightedTitles(), std::vector<float>{50});
+
+    // Onto View: the frame that opens it has drawn Edit open already; the next one
+    // shows View alone and asks for no more.
+    sceneMouse(125, 10, 0, 0, MouseReleaseOrMove);
+    frame();
+    EXPECT_EQ(highlightedTitles(), (std::vector<float>{50, 100}));
+    EXPECT_TRUE(sceneNeedsAnotherFrame());
+    frame();
+    EXPECT_EQ(highlightedTitles(), std::vector<float>{100});
+    EXPECT_FALSE(sceneNeedsAnotherFrame());
+    EXPECT_EQ(output, "");
+}

@@ -123,6 +123,26 @@ std::vector<std::pair<int, int>> brightRuns(Frame const& shot, Region r, int gap
     return runs;
 }
 
+// The menu titles' white text in the bar, left to right.
+struct MenuTitle
+{
+    int left;
+    int centre;
+};
+std::vector<MenuTitle> menuTitles(Frame const& shot)
+{
+    std::vector<MenuTitle> titles;
+    for (auto const& [first, last] : brightRuns(shot, {0, 3, 300, 17}, 8))
+        titles.push_back({first, (first + last) / 2});
+    return titles;
+}
+
+// A title drawn open: orange beside its text.
+bool titleHighlighted(Frame const& shot, MenuTitle const& title)
+{
+    return countIn(shot, {title.left - 8, 0, title.left, 20}, isOrange) > 20;
+}
+
 // The leftmost ink column of a row band, -1 for none.
 int leftmostInk(Frame const& shot, Region r)
 {
@@ -133,14 +153,20 @@ int leftmostInk(Frame const& shot, Region r)
     return -1;
 }
 
-// Two rasteriser threads, as on a small machine. In sanitizer builds the program
-// runs without leak checking: the Mesa driver keeps memory until exit and is unloaded
-// before the check, so its allocations cannot be told from ours (the scene's own
-// code is leak-checked by the unit tests). Address and undefined-behaviour checks
-// stay on.
+// Two rasteriser threads, as on a small machine. In sanitizer builds a clean close
+// is leak-checked too, with Mesa's driver loaded before the program starts (so ahead
+// of the sanitizer's run time, which is allowed here): the driver keeps memory until
+// exit, and unloaded before the check, as it is when the program loads it, its
+// allocations could not be told from ours. Where the driver was not found, the
+// program runs without the leak check.
 Environment programEnvironment()
 {
+#ifdef TAVO_MESA_SOFTWARE_DRIVER
+    return {{"LP_NUM_THREADS", "2"}, {"LD_PRELOAD", TAVO_MESA_SOFTWARE_DRIVER},
+        {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+#else
     return {{"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+#endif
 }
 
 class NodeGraph : public ProgramWindow
@@ -182,6 +208,14 @@ public:
     }
 
     Frame screenshot() const { return {m_display.screenshot(), left, top}; }
+
+    // Clicks a menu title; true once it is drawn open.
+    bool clickOpen(MenuTitle const& title)
+    {
+        pointTo(title.centre, 10);
+        xdotool({"click", "1"});
+        return waitFor([&](Frame const& s) { return titleHighlighted(s, title); }).isValid();
+    }
 };
 
 class NodeGraphEndToEnd : public SuiteDisplay<NodeGraphEndToEnd>
@@ -311,25 +345,47 @@ TEST_F(NodeGraphEndToEnd, AClickOnEditOpensItsDropDown)
     NodeGraph graph(display());
     ASSERT_TRUE(graph.open());
     Frame const before = graph.screenshot();
-    auto const titles = brightRuns(before, {0, 3, 300, 17}, 8);
+    auto const titles = menuTitles(before);
     ASSERT_EQ(titles.size(), 4u);
-    int const editLeft = titles[1].first;
-    int const editCentre = (titles[1].first + titles[1].second) / 2;
+    MenuTitle const edit = titles[1];
     // Hovering alone opens nothing.
-    graph.pointTo(editCentre, 10);
+    graph.pointTo(edit.centre, 10);
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(differingPixels(before, graph.screenshot(), {editLeft - 10, 22, editLeft + 160, 170}), 0);
+    EXPECT_EQ(differingPixels(before, graph.screenshot(), {edit.left - 10, 22, edit.left + 160, 170}), 0);
 
     graph.xdotool({"click", "1"});
     // The title lights up orange and the drop-down below it shows white items.
-    Frame const open = graph.waitFor([&](Frame const& s) {
-        return countIn(s, {editLeft - 8, 0, editLeft, 20}, isOrange) > 20;
-    });
+    Frame const open = graph.waitFor([&](Frame const& s) { return titleHighlighted(s, edit); });
     ASSERT_TRUE(open.isValid()) << "Edit did not open";
-    EXPECT_GT(countIn(open, {editLeft, 25, editLeft + 100, 40}, isBright), 10) << "no first item";
-    EXPECT_GT(differingPixels(before, open, {editLeft - 10, 22, editLeft + 160, 170}), 500);
+    EXPECT_GT(countIn(open, {edit.left, 25, edit.left + 100, 40}, isBright), 10) << "no first item";
+    EXPECT_GT(differingPixels(before, open, {edit.left - 10, 22, edit.left + 160, 170}), 500);
     // Below the drop-down (Edit is 150 high from y = 20) nothing changed.
-    EXPECT_EQ(differingPixels(before, open, {editLeft, 200, editLeft + 150, 230}), 0);
+    EXPECT_EQ(differingPixels(before, open, {edit.left, 200, edit.left + 150, 230}), 0);
+    expectCleanClose(graph);
+}
+
+TEST_F(NodeGraphEndToEnd, MovingFromEditOntoViewLeavesOnlyViewHighlighted)
+{
+    NodeGraph graph(display());
+    ASSERT_TRUE(graph.open());
+    Frame const before = graph.screenshot();
+    auto const titles = menuTitles(before);
+    ASSERT_EQ(titles.size(), 4u);
+    MenuTitle const edit = titles[1], view = titles[2];
+    ASSERT_TRUE(graph.clickOpen(edit)) << "Edit did not open";
+    // Along the bar onto View: its menu opens in place of Edit's. The frame that
+    // opens it has drawn Edit still open; the picture that stays must not.
+    graph.pointTo(view.centre, 10);
+    Frame const settled = graph.waitFor([&](Frame const& s) {
+        return titleHighlighted(s, view) && !titleHighlighted(s, edit);
+    });
+    ASSERT_TRUE(settled.isValid()) << "Edit stayed highlighted beside View";
+    // View's drop-down (two items, 46 high) and nothing of Edit's (150 high) below it.
+    EXPECT_GT(countIn(settled, {view.left, 25, view.left + 100, 40}, isBright), 10) << "no first item under View";
+    EXPECT_EQ(differingPixels(before, settled, {edit.left - 10, 80, edit.left + 150, 170}), 0);
+    // Nothing changes any more without input.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(differingPixels(settled, graph.screenshot(), {0, 0, 400, 200}), 0);
     expectCleanClose(graph);
 }
 

@@ -87,9 +87,13 @@ TEST(NodeGraphWindow, PresentsTheSceneAndFeedsItTheMouseAndTheWheel)
     int const drawn = scene.framesDrawn();
     EXPECT_EQ(drawn, 2);
 
-    // The asked-for frame, then none.
+    // The asked-for frame takes the release in (the menu bar's remembered button
+    // flags change), so it asks for one more; then none.
     UpdateWindow(hwnd);
     EXPECT_EQ(scene.framesDrawn(), drawn + 1);
+    EXPECT_TRUE(needsFrame(hwnd));
+    UpdateWindow(hwnd);
+    EXPECT_EQ(scene.framesDrawn(), drawn + 2);
     EXPECT_FALSE(needsFrame(hwnd));
 
     // A click on "Edit" whose press and release arrive before the window draws again

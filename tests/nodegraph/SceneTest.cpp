@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace Tavo;
@@ -132,11 +133,97 @@ TEST_F(SceneTest, WheelStepsScaleByFixedFactorsUpToTen)
     for (int i = 0; i < 20; ++i)
         scene.zoom(120);
     EXPECT_FLOAT_EQ(scene.m_scale, 10.0f);
-    // No lower limit.
-    for (int i = 0; i < 40; ++i)
+    // Zooming out stops at the smallest scale, 12 notches of 0.7 from 1 and some.
+    scene.m_scale = 1;
+    for (int i = 0; i < 12; ++i)
         scene.zoom(-120);
-    EXPECT_GT(scene.m_scale, 0.0f);
-    EXPECT_LT(scene.m_scale, 1e-5f);
+    EXPECT_GT(scene.m_scale, Scene::c_minimumScale);
+    scene.zoom(-120);
+    EXPECT_FLOAT_EQ(scene.m_scale, Scene::c_minimumScale);
+}
+
+TEST_F(SceneTest, AnyZoomOutComesBackWithinEighteenNotches)
+{
+    for (int notches : {14, 300, 100000}) {
+        scene.build();
+        for (int i = 0; i < notches; ++i)
+            scene.zoom(-120);
+        EXPECT_GE(scene.m_scale, Scene::c_minimumScale) << notches;
+        int in = 0;
+        while (scene.m_scale < 1 && in < 100) {
+            scene.zoom(120);
+            ++in;
+        }
+        EXPECT_LE(in, 18) << notches;
+        // The picture is back: at scale 1 again, a press on a title bar drags its node.
+        scene.m_scale = 1;
+        scene.updateOffset(801, 601);
+        press(dotProduct().m_x + 5, dotProduct().m_y + 5);
+        EXPECT_TRUE(dotProduct().m_dragging) << notches;
+    }
+}
+
+TEST_F(SceneTest, ZoomedOutAClickFarFromEveryPortStartsNoLink)
+{
+    // Zoomed far out, a click near the window's edges is tens of thousands of units
+    // from every port: the squared distances leave int.
+    for (int notches : {13, 14, 20, 300}) {
+        for (int i = 0; i < 4 * 80 + 4 * 60; ++i) {
+            // Along the four edges of an 800 x 600 client area, every 10 pixels.
+            int const side = i < 160 ? i / 80 : 2 + (i - 160) / 60;
+            int const t = side < 2 ? (i % 80) * 10 : ((i - 160) % 60) * 10;
+            int const x = side == 0 ? t : side == 1 ? t : side == 2 ? 0 : 800;
+            int const y = side == 0 ? 0 : side == 1 ? 600 : t;
+            scene.build();
+            for (int n = 0; n < notches; ++n)
+                scene.zoom(-120);
+            scene.updateOffset(801, 601);
+            press(x, y);
+            ASSERT_FALSE(scene.m_linking) << notches << " notches out, at (" << x << ", " << y << ")";
+            release(x, y);
+            ASSERT_TRUE(scene.m_links.empty());
+        }
+    }
+}
+
+TEST_F(SceneTest, RandomInputKeepsTheSceneUsable)
+{
+    // Mouse messages anywhere a window can report them (16-bit, negative while a
+    // button is held outside), every button and action, wheel steps biased towards
+    // scale 1, and frames of any size.
+    std::minstd_rand random(21);
+    auto const between = [&](int lo, int hi) { return lo + int(random() % unsigned(hi - lo + 1)); };
+    for (int i = 0; i < 20000; ++i) {
+        switch (between(0, 9)) {
+        case 0:
+            scene.zoom(scene.m_scale < 1 ? 120 : -120);
+            break;
+        case 1:
+            scene.zoom(between(-1, 1));
+            break;
+        case 2:
+            scene.updateOffset(between(1, 4000), between(1, 4000));
+            break;
+        default: {
+            int const buttons[] = {0, 1, 2, 4};
+            scene.mouse(between(-32768, 65535), between(-32768, 65535), between(0, 0x13), buttons[between(0, 3)],
+                between(0, 2));
+            break;
+        }
+        }
+        ASSERT_GE(scene.m_scale, Scene::c_minimumScale);
+        ASSERT_LE(scene.m_scale, Scene::c_maximumScale);
+        for (GraphLink const& link : scene.m_links) {
+            ASSERT_LT(link.fromPort, int(link.from->m_outputs.size()));
+            ASSERT_LT(link.toPort, int(link.to->m_inputs.size()));
+            ASSERT_NE(link.from, link.to);
+        }
+    }
+    // And it still works: back at scale 1, a drag from Scalar to Value links them.
+    scene.build();
+    scene.updateOffset(801, 601);
+    drag(dotProduct().outputPort(0), multiply().inputPort(0));
+    EXPECT_EQ(scene.m_links.size(), 1u);
 }
 
 TEST_F(SceneTest, ZoomKeepsTheWindowCentreFixed)

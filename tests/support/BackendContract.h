@@ -43,7 +43,12 @@ public:
     explicit Probe(char const* title) : Widget(nullptr, title, Tavo::LayoutHorizontal, 0, 0, 10, 10) {}
 
     void mouseEvent(Tavo::MouseEvent& e) override { mice.push_back(e); }
-    void wheelEvent(Tavo::WheelEvent& e) override { wheels.push_back(e.delta); }
+    void wheelEvent(Tavo::WheelEvent& e) override
+    {
+        wheels.push_back(e.delta);
+        wheelX = e.x;
+        wheelY = e.y;
+    }
     void keyEvent(Tavo::KeyEvent& e) override { keys.push_back({e.key, e.released}); }
     void sizeEvent(Tavo::SizeEvent& e) override { sizes.push_back(e); }
     void paintEvent(Tavo::PaintEvent&) override
@@ -63,6 +68,7 @@ public:
     };
     std::vector<Tavo::MouseEvent> mice;
     std::vector<int> wheels;
+    int wheelX = -1, wheelY = -1; // where the pointer was for the last wheel step
     std::vector<Key> keys;
     std::vector<Tavo::SizeEvent> sizes;
     int paints = 0;
@@ -110,10 +116,12 @@ inline void expectPointerContract(Probe const& probe)
     EXPECT_EQ(mice[release].buttons, 0);
 }
 
-// Steps 5 and 6.
+// Steps 5 and 6: the wheel step carries the pointer, where the drag left it.
 inline void expectWheelAndKeyContract(Probe const& probe)
 {
     EXPECT_EQ(probe.wheels, std::vector<int>{120});
+    EXPECT_EQ(probe.wheelX, c_dragX);
+    EXPECT_EQ(probe.wheelY, c_dragY);
     ASSERT_EQ(probe.keys.size(), 2u);
     EXPECT_EQ(probe.keys[0].key, Tavo::KeyCode::Left);
     EXPECT_EQ(probe.keys[0].released, 0);

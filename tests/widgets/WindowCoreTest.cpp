@@ -255,13 +255,6 @@ TEST(WindowSystem, TheMainWindowAndTheNormalLoop)
     EXPECT_TRUE(backend.record.destroyed);
 }
 
-// The n-th size of a resize run: widths and heights that cross the layout's powers of
-// two often.
-std::pair<int, int> resizeStep(int n)
-{
-    return {300 + (n % 7) * 60, 200 + (n % 5) * 50};
-}
-
 // A thousand resizes, each painted, leave the process no larger.
 TEST(HeadlessWindow, MemoryStaysFlatOverAThousandResizes)
 {
@@ -269,18 +262,12 @@ TEST(HeadlessWindow, MemoryStaysFlatOverAThousandResizes)
         GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
     Probe probe;
     HeadlessWindow window(probe, 300, 200);
-    auto run = [&](int from, int to) {
-        for (int n = from; n < to; ++n) {
-            auto const [width, height] = resizeStep(n);
-            window.resize(width, height);
-            window.paint();
-        }
-    };
-    run(0, 200);
-    std::size_t const before = test::residentBytes();
-    run(200, 1200);
-    std::size_t const after = test::residentBytes();
-    ASSERT_GT(before, 0u);
-    EXPECT_LT(after, before + (1u << 20)) << "grew by " << (after - before) / 1000 << " bytes per resize";
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        window.resize(width, height);
+        window.paint();
+    });
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
     EXPECT_EQ(probe.sizes.size(), 1201u);
 }

@@ -138,18 +138,13 @@ TEST_F(CoreWindowTest, MemoryStaysFlatOverAThousandResizes)
     probe.setNewSize(300, 200);
     WindowCore* const core = coreOf(probe);
     ASSERT_NE(core, nullptr);
-    auto run = [&](int from, int to) {
-        for (int n = from; n < to; ++n) {
-            probe.setNewSize(300 + (n % 7) * 60, 200 + (n % 5) * 50);
-            deliver();
-            core->frame();
-        }
-    };
-    run(0, 200);
-    std::size_t const before = test::residentBytes();
-    run(200, 1200);
-    std::size_t const after = test::residentBytes();
-    ASSERT_GT(before, 0u);
-    EXPECT_LT(after, before + (1u << 20)) << "grew by " << (after - before) / 1000 << " bytes per resize";
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        probe.setNewSize(width, height);
+        deliver();
+        core->frame();
+    });
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
     probe.paints.clear();
 }

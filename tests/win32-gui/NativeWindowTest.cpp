@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Tavo;
@@ -116,7 +117,11 @@ public:
     }
     void mouseEvent(MouseEvent& e) override { mice.push_back(e); }
     void keyEvent(KeyEvent& e) override { keys.push_back(e); }
-    void wheelEvent(WheelEvent& e) override { wheels.push_back(e.delta); }
+    void wheelEvent(WheelEvent& e) override
+    {
+        wheels.push_back(e.delta);
+        wheelAt.push_back({e.x, e.y});
+    }
     void paintEvent(PaintEvent& e) override
     {
         paints.push_back(e.rect);
@@ -133,6 +138,7 @@ public:
     std::vector<MouseEvent> mice;
     std::vector<KeyEvent> keys;
     std::vector<int> wheels;
+    std::vector<std::pair<int, int>> wheelAt; // the pointer each wheel record carried
     std::vector<Tavo::Rectangle> paints;
     int maxWidth = 0;
     int maxHeight = 0;
@@ -495,7 +501,10 @@ TEST_F(NativeWindowTest, KeysAndWheelArriveAsTheirRecords)
     SendMessageW(hwnd, WM_KEYUP, VK_LEFT, 0);
     SendMessageW(hwnd, WM_KEYDOWN, 'A', 0);
     SendMessageW(hwnd, WM_CHAR, 'a', 0); // not translated
-    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(10, 10));
+    // The message has the pointer in screen coordinates; the record, in the client's.
+    POINT pointer{10, 12};
+    ClientToScreen(hwnd, &pointer);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(pointer.x, pointer.y));
     ASSERT_EQ(window.keys.size(), 3u);
     EXPECT_EQ(window.keys[0].key, 0x25);
     EXPECT_EQ(window.keys[0].released, 0);
@@ -504,6 +513,7 @@ TEST_F(NativeWindowTest, KeysAndWheelArriveAsTheirRecords)
     EXPECT_EQ(window.keys[2].key, 'A');
     ASSERT_EQ(window.wheels.size(), 1u);
     EXPECT_EQ(window.wheels[0], -120);
+    EXPECT_EQ(window.wheelAt[0], std::make_pair(10, 12));
 }
 
 // --- closing and the loops -----------------------------------------------------------------------
@@ -657,6 +667,8 @@ public:
     void draw(int width, int height) override
     {
         m_calls.push_back("draw " + std::to_string(width) + "x" + std::to_string(height));
+        if (duringDraw)
+            duringDraw();
     }
     void zoom(int delta) override { m_calls.push_back("zoom " + std::to_string(delta)); }
     void mouse(int x, int y, unsigned flags, int button, int action) override
@@ -664,6 +676,9 @@ public:
         m_calls.push_back("mouse " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(flags) + " "
             + std::to_string(button) + " " + std::to_string(action));
     }
+
+    // Called inside every draw().
+    std::function<void()> duringDraw;
 
 private:
     std::vector<std::string>& m_calls;
@@ -732,4 +747,45 @@ TEST_F(NativeWindowTest, SceneIsCalledWhereOpenGlWorkBelongs)
     }
     // Destroyed natively already: the destructor tears nothing down again.
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(NativeWindowTest, ARepaintAskedForWhileTheSceneDrawsIsTheNextFrame)
+{
+    std::vector<std::string> calls;
+    auto owned = std::make_unique<RecordingScene>(calls);
+    RecordingScene& scene = *owned;
+    RecordingWindow window("scene", std::move(owned));
+    HWND const hwnd = handleOf(window);
+    setClientSize(hwnd, 320, 240);
+    UpdateWindow(hwnd);
+    ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+
+    // A frame that asks for another (once): WM_PAINT draws it and leaves the window
+    // asking, so the next WM_PAINT draws again, and then nothing is asked for.
+    int asks = 1;
+    scene.duringDraw = [&] {
+        if (asks-- > 0)
+            window.repaint();
+    };
+    calls.clear();
+    window.repaint();
+    UpdateWindow(hwnd);
+    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
+    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    calls.clear();
+    UpdateWindow(hwnd);
+    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+
+    // The wheel's frame the same way.
+    asks = 1;
+    calls.clear();
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(5, 5));
+    EXPECT_EQ(calls, (std::vector<std::string>{"zoom 120", "draw 321x241"}));
+    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    calls.clear();
+    UpdateWindow(hwnd);
+    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    scene.duringDraw = nullptr;
 }

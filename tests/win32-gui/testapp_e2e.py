@@ -10,7 +10,8 @@ and given the mouse, but not shown). Checks, in order: the window titled "Test W
 appears and testapp prints its "WM_SIZE" line with the client size plus one; the
 screenshot shows the grid, the nodes with titles and port labels, the menu bar with
 its four titles and the object explorer with its indented names; a click on "Edit"
-opens its drop-down and a second click closes it; a drag from "Scalar" of "Dot
+opens its drop-down, moving onto "View" leaves View alone highlighted with its
+drop-down, and a second click closes it; a drag from "Scalar" of "Dot
 Product" to "Value" of "Multiply" leaves a link along the curve; a wheel step zooms
 out towards the centre; a click where the widgets' button lies prints "button
 pressed"; a close request as a window manager sends it (WM_DELETE_WINDOW) ends the
@@ -354,9 +355,24 @@ def main():
         check(opened, "a click on Edit did not open it")
         check(opened.count((edit_left, 25, edit_left + 100, 40), is_bright) > 10, "no first item under Edit")
         check(differing(shot, opened, drop_down) > 500, "no drop-down under Edit")
+        # Along the bar onto "View": its menu opens in place of Edit's. The frame that
+        # opens it has drawn Edit still open; the picture that stays must show View
+        # alone, with its short drop-down and nothing of Edit's below it.
+        view_left = titles[2][0]
+        window.move_to((titles[2][0] + titles[2][1]) // 2, 10)
+
+        def view_alone(f):
+            return (f.count((view_left - 8, 0, view_left, 20), is_orange) > 20
+                    and f.count((edit_left - 8, 0, edit_left, 20), is_orange) == 0)
+
+        moved = window.wait_for(view_alone)
+        check(moved, "Edit stayed highlighted beside View")
+        check(moved.count((view_left, 25, view_left + 100, 40), is_bright) > 10, "no first item under View")
+        check(differing(shot, moved, (edit_left - 10, 80, edit_left + 150, 170)) == 0,
+              "Edit's drop-down stayed under View's")
         window.xdotool("click", "1")
         closed = window.wait_for(lambda f: differing(shot, f, drop_down) == 0)
-        check(closed, "a second click on Edit did not close it")
+        check(closed, "a second click on View did not close the menu")
 
         print("menu checked after %.1f s" % (time.monotonic() - started))
 

@@ -40,22 +40,17 @@ TEST(X11WindowMemory, StaysFlatOverAThousandResizes)
     Tavo::WindowSystem* const system = Tavo::WindowSystem::current();
     auto* const core = static_cast<Tavo::WindowCore*>(probe.host());
     ASSERT_NE(core, nullptr);
-    auto run = [&](int from, int to) {
-        for (int n = from; n < to; ++n) {
-            probe.setNewSize(300 + (n % 7) * 60, 200 + (n % 5) * 50);
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        probe.setNewSize(width, height);
+        system->backend().pollEvents();
+        for (int wait = 0; wait < 50 && core->isDirty() && !core->canPaint(); ++wait) {
+            system->backend().waitForEvents(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
             system->backend().pollEvents();
-            for (int wait = 0; wait < 50 && core->isDirty() && !core->canPaint(); ++wait) {
-                system->backend().waitForEvents(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
-                system->backend().pollEvents();
-            }
-            core->frame();
         }
-    };
-    run(0, 200);
-    std::size_t const before = test::residentBytes();
-    run(200, 1200);
-    std::size_t const after = test::residentBytes();
-    ASSERT_GT(before, 0u);
-    EXPECT_LT(after, before + (1u << 20)) << "grew by " << (after - before) / 1000 << " bytes per resize";
+        core->frame();
+    });
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
     EXPECT_GE(probe.sizes, 1200);
 }

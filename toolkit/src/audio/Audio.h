@@ -32,8 +32,10 @@ struct WavePlayer
 };
 
 // Maps `path` and plays its content. Null after the mapping's message when the file
-// cannot be mapped, or when playWaveData fails (the mapping is then released). On
-// success the player owns the mapping.
+// cannot be mapped, or when playWaveData fails (the mapping is then released). A file
+// larger than an int can count is refused with "Wave file too large: <size> bytes, at
+// most 2147483647 can be played" on the error stream and null. On success the player
+// owns the mapping.
 WavePlayer* openWaveFile(char const* path, bool mp3);
 
 // Starts playing `size` bytes at `data`, which must stay valid until closeWave.
@@ -42,8 +44,8 @@ WavePlayer* openWaveFile(char const* path, bool mp3);
 // acquired and returns null.
 WavePlayer* playWaveData(char const* data, int size, bool mp3);
 
-// Blocks until the buffer has been played, looking every 100 ms; returns at once when
-// it already has. A null player returns at once.
+// Blocks until the buffer has been played: it wakes when the audio system reports
+// the end, not on a poll. Returns at once when it already has, and for a null player.
 void waitWave(WavePlayer* player);
 
 // Closes the device, releases the mapping and frees the player. A buffer still

@@ -4,8 +4,8 @@
 #include "foundation/MemoryMappedFile.h"
 #include "platform/WaveOutput.h"
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
+#include <limits>
 
 namespace Tavo {
 
@@ -31,8 +31,15 @@ WavePlayer* openWaveFile(char const* path, bool mp3)
         delete file; // the mapping has said why
         return nullptr;
     }
-    WavePlayer* const player = playWaveData(static_cast<char const*>(file->data()),
-        static_cast<int>(static_cast<std::uint32_t>(file->size())), mp3);
+    // The data's length is an int: a larger size cut to fit would play some other
+    // part of the file, or be refused as too short.
+    if (file->size() > std::uint64_t(std::numeric_limits<int>::max())) {
+        diagErr("Wave file too large: %llu bytes, at most %d can be played\n",
+                static_cast<unsigned long long>(file->size()), std::numeric_limits<int>::max());
+        delete file;
+        return nullptr;
+    }
+    WavePlayer* const player = playWaveData(static_cast<char const*>(file->data()), static_cast<int>(file->size()), mp3);
     if (!player) {
         delete file;
         return nullptr;
@@ -79,8 +86,7 @@ void waitWave(WavePlayer* player)
 {
     if (!player)
         return;
-    while (!player->m_device->isDone())
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    player->m_device->waitUntilDone();
 }
 
 void closeWave(WavePlayer* player)

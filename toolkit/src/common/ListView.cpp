@@ -9,13 +9,13 @@ namespace Tavo {
 
 namespace {
 
-constexpr int c_rowHeight = 20;
+constexpr int c_rowHeight = look::c_listRowHeight;
 
-constexpr unsigned c_frameColour = 0x222222;
-constexpr unsigned c_listColour = 0xF7F7F7;
-constexpr unsigned c_highlightColour = 0x3A9BFC;
-constexpr unsigned c_highlightTextColour = 0xF7F7F7;
-constexpr unsigned c_textColour = 0;
+constexpr unsigned c_frameColour = look::c_listFrame;
+constexpr unsigned c_listColour = look::c_listBackground;
+constexpr unsigned c_highlightColour = look::c_listHighlight;
+constexpr unsigned c_highlightTextColour = look::c_listHighlightText;
+constexpr unsigned c_textColour = look::c_listText;
 
 } // namespace
 

@@ -37,6 +37,13 @@ inline constexpr unsigned c_disabledCaptionText = 0xFF838383;
 inline constexpr unsigned c_groupFrame = 0xC0C0C0;
 inline constexpr unsigned c_grooveDark = 0xD9D9D9;
 inline constexpr unsigned c_grooveLight = 0xF0F0F0;
+// Lists: a dark frame round light rows; the highlighted row is blue with light text.
+inline constexpr int c_listRowHeight = 20;
+inline constexpr unsigned c_listFrame = 0x222222;
+inline constexpr unsigned c_listBackground = 0xF7F7F7;
+inline constexpr unsigned c_listHighlight = 0x3A9BFC;
+inline constexpr unsigned c_listHighlightText = 0xF7F7F7;
+inline constexpr unsigned c_listText = 0;
 
 // Whether the built-in pictures are drawn from their double-resolution bitmaps:
 // when c_useRetina asks for them, or when the painter draws at a scale of 2 or more

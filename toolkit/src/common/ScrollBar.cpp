@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace Tavo {
 
@@ -34,6 +35,19 @@ ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property) : Abstract
 {
     // Every value is stored with notification, the application's position first.
     property.setValue(50);
+    setDefaults();
+}
+
+ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property, Orientation orientation)
+    : AbstractValueWidget<int>(parent, property)
+    , m_horizontal(orientation == Orientation::Horizontal)
+    , m_reportsSteps(false)
+{
+    setDefaults();
+}
+
+void ScrollBar::setDefaults()
+{
     m_minimum.setValue(0);
     m_maximum.setValue(100);
     m_proportional.setValue(true);
@@ -46,18 +60,28 @@ ScrollBar::ScrollBar(Widget* parent, AbstractProperty<int>& property) : Abstract
 void ScrollBar::sizeOptions(SizeOptions& options)
 {
     options = c_options;
+    if (m_horizontal)
+        options = {c_options.minHeight, c_options.minWidth, c_options.preferredHeight, c_options.preferredWidth,
+            c_options.maxHeight, c_options.maxWidth};
 }
 
 // --- geometry ----------------------------------------------------------------------
 
+Rectangle ScrollBar::placed(int along, int across, int alongSize, int acrossSize)
+{
+    if (m_horizontal)
+        return {along, across, alongSize, acrossSize};
+    return {across, along, acrossSize, alongSize};
+}
+
 Rectangle ScrollBar::getUpHandleRectangle()
 {
-    return {0, 0, width(), c_buttonLength};
+    return placed(0, 0, c_buttonLength, thickness());
 }
 
 Rectangle ScrollBar::getDownHandleRectangle()
 {
-    return {0, height() - c_buttonLength, width(), c_buttonLength};
+    return placed(length() - c_buttonLength, 0, c_buttonLength, thickness());
 }
 
 int ScrollBar::getScrollBarHandleHeight()
@@ -68,13 +92,13 @@ int ScrollBar::getScrollBarHandleHeight()
     long long const divisor = static_cast<long long>(m_maximum.get()) - m_minimum.get() + m_pageStep.get();
     if (divisor == 0)
         return c_buttonLength;
-    long long const length = (static_cast<long long>(height() - 2 * c_buttonLength) * m_pageStep.get()) / divisor;
-    return length > 16 ? clampPixels(length) : c_buttonLength;
+    long long const extent = (static_cast<long long>(length() - 2 * c_buttonLength) * m_pageStep.get()) / divisor;
+    return extent > 16 ? clampPixels(extent) : c_buttonLength;
 }
 
 int ScrollBar::trackLength()
 {
-    return height() - 2 * c_buttonLength - getScrollBarHandleHeight();
+    return length() - 2 * c_buttonLength - getScrollBarHandleHeight();
 }
 
 bool ScrollBar::isDegenerate()
@@ -88,7 +112,7 @@ Rectangle ScrollBar::getScrollHandleRectangle()
     if (!isDegenerate())
         offset = clampPixels((static_cast<long long>(m_property->get()) - m_minimum.get()) * trackLength()
             / (static_cast<long long>(m_maximum.get()) - m_minimum.get()));
-    return {0, offset + c_buttonLength, width(), getScrollBarHandleHeight()};
+    return placed(offset + c_buttonLength, 0, getScrollBarHandleHeight(), thickness());
 }
 
 // --- painting ----------------------------------------------------------------------
@@ -103,28 +127,70 @@ void ScrollBar::paintEvent(PaintEvent&)
     painter.setBrush(c_troughColour);
     painter.drawRectangle(0, 0, w, h, false);
     painter.setBrush(c_buttonColour);
-    painter.drawRectangle(0, 0, w, c_buttonLength, false);
-    painter.drawRectangle(0, h - c_buttonLength, w, c_buttonLength, false);
+    Rectangle const up = getUpHandleRectangle();
+    Rectangle const down = getDownHandleRectangle();
+    painter.drawRectangle(up.x, up.y, up.width, up.height, false);
+    painter.drawRectangle(down.x, down.y, down.width, down.height, false);
     painter.setBrush(c_handleColour);
     Rectangle const handle = getScrollHandleRectangle();
     painter.drawRectangle(handle.x, handle.y, handle.width, handle.height, false);
+    if (!m_reportsSteps && m_focus.get()) {
+        painter.setPen(look::c_captionText);
+        painter.drawFocusRectangle(handle.x + 2, handle.y + 2, handle.width - 4, handle.height - 4);
+    }
 
-    // 4. The arrows. At double resolution the down arrow is the up arrow's bitmap
-    //    with its rows in reverse order.
+    // 4. The arrows.
+    paintArrows(painter);
+}
+
+namespace {
+
+// A square or rectangular picture turned on its side: rows become columns.
+std::unique_ptr<std::uint32_t[]> transposed(std::uint32_t const* pixels, int width, int height)
+{
+    auto result = std::make_unique<std::uint32_t[]>(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            result[std::size_t(x) * std::size_t(height) + std::size_t(y)] = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    return result;
+}
+
+} // namespace
+
+void ScrollBar::paintArrows(Painter& painter)
+{
+    int const w = width();
+    int const h = height();
+    auto draw = [&painter](int x, int y, std::uint32_t const* pixels, int pw, int ph) {
+        painter.drawPixelBuffer(x, y, reinterpret_cast<unsigned char const*>(pixels), pw, ph, 4);
+    };
+    // At double resolution the down arrow is the up arrow's bitmap with its rows in
+    // reverse order.
     if (look::useDoubleResolution(painter)) {
         int const side = ScrollBarArrow.width;
         auto pixels = expandBitmap(ScrollBarArrow);
-        auto const* data = reinterpret_cast<unsigned char const*>(pixels.get());
-        painter.drawPixelBuffer(3, 3, data, side, ScrollBarArrow.height, 4);
+        auto flipped = expandBitmap(ScrollBarArrow);
         for (int top = 0, bottom = ScrollBarArrow.height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(&pixels[std::size_t(top * side)], &pixels[std::size_t((top + 1) * side)],
-                &pixels[std::size_t(bottom * side)]);
-        painter.drawPixelBuffer(3, h - 10, data, side, ScrollBarArrow.height, 4);
+            std::swap_ranges(&flipped[std::size_t(top * side)], &flipped[std::size_t((top + 1) * side)],
+                &flipped[std::size_t(bottom * side)]);
+        if (m_horizontal) {
+            draw(3, 3, transposed(pixels.get(), side, ScrollBarArrow.height).get(), ScrollBarArrow.height, side);
+            draw(w - 10, 3, transposed(flipped.get(), side, ScrollBarArrow.height).get(), ScrollBarArrow.height, side);
+        } else {
+            draw(3, 3, pixels.get(), side, ScrollBarArrow.height);
+            draw(3, h - 10, flipped.get(), side, ScrollBarArrow.height);
+        }
+        return;
+    }
+    auto const& upImage = g_scrollUpHandleImage;
+    auto const& downImage = g_scrollDownHandleImage;
+    if (m_horizontal) {
+        draw(5, 5, transposed(upImage.pixels, upImage.width, upImage.height).get(), upImage.height, upImage.width);
+        draw(w - 12, 5, transposed(downImage.pixels, downImage.width, downImage.height).get(), downImage.height,
+            downImage.width);
     } else {
-        painter.drawPixelBuffer(5, 5, g_scrollUpHandleImage.data(), g_scrollUpHandleImage.width,
-            g_scrollUpHandleImage.height, 4);
-        painter.drawPixelBuffer(5, h - 12, g_scrollDownHandleImage.data(), g_scrollDownHandleImage.width,
-            g_scrollDownHandleImage.height, 4);
+        draw(5, 5, upImage.pixels, upImage.width, upImage.height);
+        draw(5, h - 12, downImage.pixels, downImage.width, downImage.height);
     }
 }
 
@@ -145,33 +211,41 @@ void ScrollBar::mouseEvent(MouseEvent& e)
         return;
     }
 
-    int const x = e.x;
-    int const y = e.y;
-    int const w = width();
-    int const h = height();
+    // Along the bar and across it (y and x, or x and y on its side).
+    int const x = m_horizontal ? e.y : e.x;
+    int const y = m_horizontal ? e.x : e.y;
+    int const w = thickness();
+    int const h = length();
     long long const position = m_property->get();
     long long const range = static_cast<long long>(m_maximum.get()) - m_minimum.get();
     bool const across = 0 < x && x < w;
+    auto report = [this](char const* message) {
+        if (m_reportsSteps)
+            diagOut(message);
+    };
 
     // 2. A press acts once, in the first area that holds it; the gaps between the
     //    areas do nothing.
     if (e.oldButtons == 0) {
-        Rectangle const handle = getScrollHandleRectangle();
+        Rectangle const placedHandle = getScrollHandleRectangle();
+        Rectangle const handle = m_horizontal
+            ? Rectangle{placedHandle.y, placedHandle.x, placedHandle.height, placedHandle.width}
+            : placedHandle;
         if (across && 1 <= y && y <= 16) {
-            diagOut("line up\n");
+            report("line up\n");
             setPosition(position - m_lineStep.get());
         } else if (across && h - c_buttonLength < y && y < h) {
-            diagOut("line down\n");
+            report("line down\n");
             setPosition(position + m_lineStep.get());
         } else if (handle.x < x && x < handle.x + handle.width && handle.y < y && y < handle.y + handle.height) {
             // Keeps the grab point: position = (range * y + offset) / track.
             m_dragOffset = trackLength() * position - range * y;
             m_dragging = true;
         } else if (across && 19 <= y && y < handle.y) {
-            diagOut("page up\n");
+            report("page up\n");
             setPosition(position - m_pageStep.get());
         } else if (across && handle.y + handle.height + 1 < y && y < h - 18) {
-            diagOut("page down\n");
+            report("page down\n");
             setPosition(position + m_pageStep.get());
         }
     }

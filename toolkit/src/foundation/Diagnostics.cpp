@@ -1,7 +1,9 @@
 #include "foundation/Diagnostics.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,13 +13,21 @@ namespace Tavo {
 
 namespace {
 
+// An installed sink, and whether it has thrown yet.
+struct InstalledSink
+{
+    explicit InstalledSink(DiagnosticSink s) : sink(std::move(s)) {}
+    DiagnosticSink const sink;
+    std::atomic<bool> threw{false};
+};
+
 struct SinkState
 {
     // Guards `sink`; held only to read or replace the pointer, never during a call.
     std::mutex pointerMutex;
     // Held during a call, so that the sink sees one text at a time.
     std::mutex callMutex;
-    std::shared_ptr<DiagnosticSink const> sink;
+    std::shared_ptr<InstalledSink> sink;
 };
 
 SinkState& state()
@@ -36,19 +46,31 @@ void writeDefault(DiagnosticStream stream, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
+// The sink threw on `text`: the text goes to its default stream instead, and the
+// first throw of this sink is told there once.
+void sinkThrew(InstalledSink& sink, DiagnosticStream stream, std::string_view text, char const* what)
+{
+    if (!sink.threw.exchange(true)) {
+        std::string const line = std::string("the diagnostic sink threw (") + what
+            + "); what it throws on goes to the standard streams\n";
+        writeDefault(DiagnosticStream::Error, line);
+    }
+    writeDefault(stream, text);
+}
+
 } // namespace
 
 DiagnosticSink setDiagnosticSink(DiagnosticSink sink)
 {
-    auto replacement = sink ? std::make_shared<DiagnosticSink const>(std::move(sink)) : nullptr;
-    std::shared_ptr<DiagnosticSink const> previous;
+    auto replacement = sink ? std::make_shared<InstalledSink>(std::move(sink)) : nullptr;
+    std::shared_ptr<InstalledSink> previous;
     {
         std::lock_guard lock(state().pointerMutex);
         previous = std::exchange(state().sink, std::move(replacement));
     }
     // The previous sink may still be running on another thread (that call holds its
     // own reference), so the caller gets a copy.
-    return previous ? *previous : DiagnosticSink();
+    return previous ? previous->sink : DiagnosticSink();
 }
 
 void diagnostic(DiagnosticStream stream, std::string_view text)
@@ -58,7 +80,7 @@ void diagnostic(DiagnosticStream stream, std::string_view text)
         return;
     }
     std::lock_guard call(state().callMutex);
-    std::shared_ptr<DiagnosticSink const> sink;
+    std::shared_ptr<InstalledSink> sink;
     {
         std::lock_guard lock(state().pointerMutex);
         sink = state().sink;
@@ -72,7 +94,15 @@ void diagnostic(DiagnosticStream stream, std::string_view text)
         Inside() { t_insideSink = true; }
         ~Inside() { t_insideSink = false; }
     } const inside;
-    (*sink)(stream, text);
+    // Lines come from threads of the audio system and from destructors too, where an
+    // exception would end the process: whatever the sink throws stops here.
+    try {
+        sink->sink(stream, text);
+    } catch (std::exception const& error) {
+        sinkThrew(*sink, stream, text, error.what());
+    } catch (...) {
+        sinkThrew(*sink, stream, text, "an exception of unknown type");
+    }
 }
 
 void diagnosticf(DiagnosticStream stream, char const* format, ...)

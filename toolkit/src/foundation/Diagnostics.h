@@ -18,6 +18,11 @@ enum class DiagnosticStream
 // Receives the text of one call: usually one line with its newline, sometimes a
 // part of a line (a report built up piece by piece) or several lines. The text is
 // valid only during the call.
+//
+// A sink should not throw. What it throws anyway is caught, on whatever thread it
+// runs: the text goes to its default stream instead, and the first throw of that
+// sink is told once on standard error as "the diagnostic sink threw (<what>); what
+// it throws on goes to the standard streams". The sink stays installed.
 using DiagnosticSink = std::function<void(DiagnosticStream stream, std::string_view text)>;
 
 // Installs `sink` for every later diagnostic and returns the previous one (an empty

@@ -3,6 +3,7 @@
 // The bytes are not zero-terminated; pass size() along with data().
 
 #include <cstdint>
+#include <string>
 
 namespace Tavo {
 
@@ -26,10 +27,21 @@ public:
     // The file size, or 0 when the file is not open.
     std::uint64_t size() const;
 
+    // Why a file is not open, for a caller that says more than the printed line:
+    // which of the two lines was printed, and the reason in words ("No such file or
+    // directory", "the file is empty", "not a regular file that can be mapped", ...).
+    enum class Failure { None, NotOpened, NotMapped };
+    Failure failure() const { return m_failure; }
+    std::string const& failureReason() const { return m_failureReason; }
+
     struct Record; // the platform's handles, size and view
 
 private:
+    void fail(Failure failure, char const* reason);
+
     Record* m_record = nullptr;
+    Failure m_failure = Failure::None;
+    std::string m_failureReason;
 };
 
 } // namespace Tavo

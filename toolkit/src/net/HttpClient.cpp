@@ -113,46 +113,56 @@ String httpGet(String const& url)
 
 String httpGet(String const& url, HttpGetOptions const& options)
 {
+    String response;
+    (void)httpGet(url, options, response);
+    return response;
+}
+
+bool httpGet(String const& url, HttpGetOptions const& options, String& response)
+{
+    response.clear();
     Url const parsed(url);
     HttpRequest const request(parsed, HM_GET);
     if (!request.isValid())
-        return String();
+        return false;
 
     Socket socket;
     socket.setTimeout(options.timeoutMilliseconds);
     if (socket.failed() || !socket.connect(parsed.hostName(), parsed.port()))
-        return String();
+        return false;
     String const text = request.toString();
     diagOut("HTTP request:\n--%s--\n", text.c_str());
     if (socket.send(text) < 0)
-        return String();
+        return false;
 
     // One deadline for the whole response, so that a server dripping bytes cannot
     // stretch it.
     net::Deadline const deadline = net::Deadline::after(options.timeoutMilliseconds);
-    net::HttpResponseFraming response(options.maxBodyBytes);
+    net::HttpResponseFraming framing(options.maxBodyBytes);
     net::HttpResponseFraming::State state = net::HttpResponseFraming::State::NeedMore;
-    char buffer[16384];
     try {
+        // Each read lands in the response itself.
         while (state == net::HttpResponseFraming::State::NeedMore) {
-            long const count = socket.receiveSome(buffer, sizeof buffer, deadline);
+            std::size_t const size = framing.nextReadSize();
+            long const count = socket.receiveSome(framing.prepare(size), size, deadline);
             if (count < 0)
-                return String();
-            state = count == 0 ? response.closed() : response.add(buffer, std::size_t(count));
+                return false;
+            state = count == 0 ? framing.closed() : framing.commit(std::size_t(count));
         }
     } catch (std::bad_alloc const&) {
         // A limit the machine cannot hold: the failure is the caller's, not the process's.
         diagErr("ERROR reading from socket: out of memory for the response\n");
-        return String();
+        return false;
     }
     if (state == net::HttpResponseFraming::State::Failed) {
-        if (response.exceededLimit())
-            diagErr("ERROR reading from socket: %s of %zu bytes\n", response.failure(), options.maxBodyBytes);
+        if (framing.exceededLimit())
+            diagErr("ERROR reading from socket: %s of %zu bytes\n", framing.failure(), options.maxBodyBytes);
         else
-            diagErr("ERROR reading from socket: %s\n", response.failure());
-        return String();
+            diagErr("ERROR reading from socket: %s\n", framing.failure());
+        return false;
     }
-    return String(std::move(response.bytes()));
+    response = String(std::move(framing.bytes()));
+    return true;
 }
 
 } // namespace Tavo

@@ -88,8 +88,14 @@ struct HttpGetOptions
 // process goes on. A URL that checkRequestUrl refuses sends nothing. Socket failures
 // print the socket's messages (a time-out as "...: Connection timed out"); a response
 // cut short, over the body limit or malformed prints "ERROR reading from socket:
-// <reason>".
+// <reason>", and so does a server that closes without sending a byte ("no response
+// from the peer").
 String httpGet(String const& url);
 String httpGet(String const& url, HttpGetOptions const& options);
+
+// The same, for a caller that must tell an empty answer from a failure: true when a
+// whole response arrived (it is then in `response`), false after a failure's line
+// (`response` is then empty).
+[[nodiscard]] bool httpGet(String const& url, HttpGetOptions const& options, String& response);
 
 } // namespace Tavo

@@ -1,5 +1,7 @@
 #include "net/HttpResponseFraming.h"
 
+#include "platform/SocketApi.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,11 @@ bool parseNumber(std::string_view text, unsigned base, std::size_t& value)
 
 constexpr char c_tooLarge[] = "response larger than the limit";
 constexpr char c_cutShort[] = "response cut short by the peer";
+constexpr char c_noResponse[] = "no response from the peer";
+
+// Reads while the framing is not known yet, and the most one read asks for.
+constexpr std::size_t c_smallRead = std::size_t(64) << 10;
+constexpr std::size_t c_largeRead = std::size_t(1) << 20;
 
 } // namespace
 
@@ -73,25 +80,66 @@ HttpResponseFraming::State HttpResponseFraming::add(char const* data, std::size_
 {
     if (m_state != State::NeedMore)
         return m_state;
-    m_bytes.append(data, size);
+    std::memcpy(prepare(size), data, size);
+    return commit(size);
+}
+
+char* HttpResponseFraming::prepare(std::size_t size)
+{
+    // Only the part past what is already there is written (and zeroed by resize):
+    // space given out before and not filled is given out again.
+    if (m_bytes.size() - m_filled < size)
+        m_bytes.resize(m_filled + size);
+    return m_bytes.data() + m_filled;
+}
+
+HttpResponseFraming::State HttpResponseFraming::commit(std::size_t size)
+{
+    if (m_state != State::NeedMore)
+        return m_state;
+    m_filled += std::min(size, m_bytes.size() - m_filled);
     return m_state = advance();
+}
+
+std::size_t HttpResponseFraming::nextReadSize() const
+{
+    // A body of known length is read to its end and no further, in large reads into
+    // the space reserved for it.
+    if (m_phase == Phase::Length)
+        return std::max<std::size_t>(std::min(m_remaining, c_largeRead), 1);
+    return m_phase == Phase::Head ? c_smallRead : c_largeRead;
+}
+
+std::string& HttpResponseFraming::bytes()
+{
+    m_bytes.resize(m_filled);
+    return m_bytes;
+}
+
+void HttpResponseFraming::endAt(std::size_t end)
+{
+    m_filled = end;
+    m_bytes.resize(end);
 }
 
 HttpResponseFraming::State HttpResponseFraming::closed()
 {
     if (m_state != State::NeedMore)
         return m_state;
-    if (m_phase == Phase::UntilClose || (m_phase == Phase::Head && m_bytes.size() == m_headStart && m_headStart == 0))
+    if (m_phase == Phase::UntilClose)
         return m_state = State::Complete;
+    // Not a byte: nothing tells this from a failed request, so it is one.
+    if (m_phase == Phase::Head && m_filled == 0)
+        return fail(c_noResponse);
     return fail(c_cutShort);
 }
 
 bool HttpResponseFraming::readLine(std::string& line)
 {
     // Bytes already searched are not searched again: a long line stays linear.
-    std::size_t const end = m_bytes.find('\n', std::max(m_position, m_searched));
-    if (end == std::string::npos) {
-        m_searched = m_bytes.size();
+    std::size_t const end = std::string_view(m_bytes.data(), m_filled).find('\n', std::max(m_position, m_searched));
+    if (end == std::string_view::npos) {
+        m_searched = m_filled;
         return false;
     }
     std::size_t const stop = end > m_position && m_bytes[end - 1] == '\r' ? end - 1 : end;
@@ -102,7 +150,7 @@ bool HttpResponseFraming::readLine(std::string& line)
 
 bool HttpResponseFraming::skipRemaining()
 {
-    std::size_t const step = std::min(m_remaining, m_bytes.size() - m_position);
+    std::size_t const step = std::min(m_remaining, m_filled - m_position);
     m_position += step;
     m_remaining -= step;
     return m_remaining == 0;
@@ -115,7 +163,7 @@ HttpResponseFraming::State HttpResponseFraming::advance()
         switch (m_phase) {
         case Phase::Head: {
             // Bytes that do not begin like a status line are no HTTP/1.x response.
-            std::size_t const have = std::min<std::size_t>(m_bytes.size() - m_headStart, 5);
+            std::size_t const have = std::min<std::size_t>(m_filled - m_headStart, 5);
             if (m_bytes.compare(m_headStart, have, "HTTP/", have) != 0) {
                 m_phase = Phase::UntilClose;
                 m_bodyStart = m_headStart;
@@ -124,12 +172,16 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             bool ended = false;
             while (!ended && readLine(line))
                 ended = line.empty();
+            // Interim heads before this one count too: they are held as well. A head
+            // that ends in the read that crossed the limit is as large as one that
+            // does not.
             if (!ended) {
-                // Interim heads before this one count too: they are held as well.
-                if (m_bytes.size() > m_maxBody)
+                if (m_filled > m_maxBody)
                     return fail(c_tooLarge);
                 return State::NeedMore;
             }
+            if (m_position > m_maxBody)
+                return fail(c_tooLarge);
             if (State const state = headComplete(); state != State::NeedMore)
                 return state;
             continue;
@@ -137,12 +189,12 @@ HttpResponseFraming::State HttpResponseFraming::advance()
         case Phase::Length:
             if (!skipRemaining())
                 return State::NeedMore;
-            m_bytes.resize(m_position);
+            endAt(m_position);
             m_phase = Phase::Done;
             return State::Complete;
         case Phase::ChunkSize: {
             if (!readLine(line)) {
-                if (m_bytes.size() - m_position > 1024) // no size line is that long
+                if (m_filled - m_position > 1024) // no size line is that long
                     return fail("malformed chunked body");
                 return State::NeedMore;
             }
@@ -166,7 +218,7 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             continue;
         case Phase::ChunkEnd:
             if (!readLine(line)) {
-                if (m_bytes.size() - m_position > 1)
+                if (m_filled - m_position > 1)
                     return fail("malformed chunked body");
                 return State::NeedMore;
             }
@@ -176,20 +228,20 @@ HttpResponseFraming::State HttpResponseFraming::advance()
             continue;
         case Phase::Trailer:
             if (!readLine(line)) {
-                if (m_bytes.size() - m_trailerStart > m_maxBody)
+                if (m_filled - m_trailerStart > m_maxBody)
                     return fail(c_tooLarge);
                 return State::NeedMore;
             }
             if (m_position - m_trailerStart > m_maxBody)
                 return fail(c_tooLarge);
             if (line.empty()) {
-                m_bytes.resize(m_position);
+                endAt(m_position);
                 m_phase = Phase::Done;
                 return State::Complete;
             }
             continue;
         case Phase::UntilClose:
-            if (m_bytes.size() - m_bodyStart > m_maxBody)
+            if (m_filled - m_bodyStart > m_maxBody)
                 return fail(c_tooLarge);
             return State::NeedMore;
         case Phase::Done:
@@ -259,7 +311,7 @@ HttpResponseFraming::State HttpResponseFraming::headComplete()
     if (status == 101) {
         m_phase = Phase::UntilClose; // another protocol takes the connection over
     } else if (status == 204 || status == 304) {
-        m_bytes.resize(m_position);
+        endAt(m_position);
         m_phase = Phase::Done;
         return State::Complete;
     } else if (transferEncoding) {
@@ -267,6 +319,10 @@ HttpResponseFraming::State HttpResponseFraming::headComplete()
     } else if (hasLength) {
         if (length > m_maxBody)
             return fail(c_tooLarge);
+        // The whole response in one allocation: no copy as it grows.
+        m_bytes.reserve(std::max(m_filled, m_position + length));
+        if (m_bytes.capacity() - m_filled >= c_largeRead)
+            platform::adviseLargeReceiveBuffer(m_bytes.data() + m_filled, m_bytes.capacity() - m_filled);
         m_remaining = length;
         m_phase = Phase::Length;
     } else {

@@ -10,8 +10,13 @@
 //   4. Otherwise a Content-Length: exactly that many bytes.
 //   5. Otherwise (no framing, or bytes that are not an HTTP/1.x response at all) the
 //      response is everything until the peer closes.
-// A body or head (interim heads included) or trailer larger than the limit, a malformed chunk or Content-Length, and a
-// framed response whose peer closes before its end are failures.
+// A body or head (interim heads included) or trailer larger than the limit, a
+// malformed chunk or Content-Length, a framed response whose peer closes before its
+// end, and a peer that closes without sending a byte are failures.
+//
+// The bytes are received straight into the response: prepare() gives the space for
+// the next read, commit() takes what the read put there. A body of known length is
+// reserved whole once its head is in, and read in large pieces up to its end.
 
 #include <cstddef>
 #include <string>
@@ -28,11 +33,18 @@ public:
     // Appends received bytes and says whether the response is complete (then bytes()
     // ends exactly where it does), failed, or needs more.
     State add(char const* data, std::size_t size);
+    // Space for `size` bytes at the end of the response, valid until the next call;
+    // then commit(n) with the n bytes (at most `size`) written there, which does what
+    // add does.
+    char* prepare(std::size_t size);
+    State commit(std::size_t size);
+    // How much the next read should ask for: never past a body of known length.
+    std::size_t nextReadSize() const;
     // The peer closed the connection: complete for a response read until close (or an
     // empty one), failed for one cut short.
     State closed();
 
-    std::string& bytes() { return m_bytes; }
+    std::string& bytes();
     // Why it failed: the reason that follows "ERROR reading from socket: ".
     char const* failure() const { return m_failure; }
     // Whether it failed for the limit.
@@ -46,9 +58,11 @@ private:
     bool readLine(std::string& line); // the next line from m_position, without its end
     bool skipRemaining();             // passes over m_remaining bytes; false while some are missing
     State headComplete();
+    void endAt(std::size_t end); // the response ends there
 
     std::size_t m_maxBody;
-    std::string m_bytes;
+    std::string m_bytes;        // the bytes, and space beyond m_filled for the next read
+    std::size_t m_filled = 0;   // how many bytes have arrived
     Phase m_phase = Phase::Head;
     std::size_t m_position = 0;  // how far the bytes have been parsed
     std::size_t m_searched = 0;  // how far a line end has been looked for

@@ -3,6 +3,7 @@
 #include "paint/PngError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 
@@ -47,23 +48,53 @@ struct Channel
     }
 };
 
+std::atomic<std::uint64_t> s_pixelBudget{c_defaultBitmapPixelBudget};
+
 } // namespace
+
+void setBitmapPixelBudget(std::uint64_t pixels)
+{
+    s_pixelBudget.store(pixels, std::memory_order_relaxed);
+}
+
+std::uint64_t bitmapPixelBudget()
+{
+    return s_pixelBudget.load(std::memory_order_relaxed);
+}
+
+bool bitmapWithinBudget(std::int64_t width, std::int64_t height)
+{
+    // Both sides of a bitmap header fit 32 bits, so the product fits 64.
+    std::uint64_t const w = std::uint64_t(width < 0 ? -width : width);
+    std::uint64_t const h = std::uint64_t(height < 0 ? -height : height);
+    if (w > 0xFFFFFFFFu || h > 0xFFFFFFFFu)
+        return false;
+    std::uint64_t const pixels = w * h;
+    return pixels <= bitmapPixelBudget() && pixels <= maxPngPixels;
+}
 
 bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<std::uint32_t>& pixels, int& width,
                       int& height)
 {
+    return decodeBitmap(data, size, pixels, width, height) == BitmapResult::Decoded;
+}
+
+BitmapResult decodeBitmap(unsigned char const* data, std::size_t size, std::vector<std::uint32_t>& pixels, int& width,
+                          int& height)
+{
     pixels.clear();
     width = 0;
     height = 0;
+    constexpr BitmapResult refused = BitmapResult::Refused;
 
     // 1. BITMAPFILEHEADER and the fixed part of BITMAPINFOHEADER.
     if (!data || size < c_fileHeaderSize + c_infoHeaderSize || data[0] != 'B' || data[1] != 'M')
-        return false;
+        return refused;
     std::uint32_t const pixelOffset = readLittle32(data + 10);
     unsigned char const* info = data + c_fileHeaderSize;
     std::uint32_t const infoSize = readLittle32(info);
     if (infoSize < c_infoHeaderSize || infoSize > size - c_fileHeaderSize)
-        return false;
+        return refused;
     std::int32_t const fileWidth = std::int32_t(readLittle32(info + 4));
     std::int32_t const fileHeight = std::int32_t(readLittle32(info + 8));
     unsigned const planes = readLittle16(info + 12);
@@ -71,18 +102,20 @@ bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<s
     std::uint32_t const compression = readLittle32(info + 16);
     std::uint32_t const coloursUsed = readLittle32(info + 32);
     if (fileWidth <= 0 || fileHeight == 0 || fileHeight == INT32_MIN || planes != 1)
-        return false;
+        return refused;
     bool const topDown = fileHeight < 0;
     std::uint32_t const rows = std::uint32_t(std::abs(fileHeight));
-    if (std::uint64_t(fileWidth) * rows > maxPngPixels)
-        return false;
+    // Before the format is looked at: whatever the file holds, a picture of that size
+    // is not made.
+    if (!bitmapWithinBudget(fileWidth, fileHeight))
+        return BitmapResult::TooLarge;
 
     // 2. The pixel format: a palette, or channel masks.
     bool const paletted = bitCount == 1 || bitCount == 4 || bitCount == 8;
     if (paletted ? compression != c_rgb
                  : !((bitCount == 24 && compression == c_rgb)
                      || ((bitCount == 16 || bitCount == 32) && (compression == c_rgb || compression == c_bitFields))))
-        return false;
+        return refused;
     std::size_t tableStart = c_fileHeaderSize + infoSize;
     Channel red, green, blue, alpha;
     if (bitCount == 16 && compression == c_rgb) {
@@ -99,10 +132,10 @@ bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<s
         unsigned char const* masks = info + c_infoHeaderSize;
         if (infoSize == c_infoHeaderSize) {
             if (size - tableStart < 12)
-                return false;
+                return refused;
             tableStart += 12;
         } else if (infoSize < c_infoHeaderSize + 12) {
-            return false;
+            return refused;
         }
         red = Channel(readLittle32(masks));
         green = Channel(readLittle32(masks + 4));
@@ -110,7 +143,7 @@ bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<s
         if (infoSize >= c_infoHeaderSize + 16)
             alpha = Channel(readLittle32(masks + 12));
         if (bitCount == 16 && ((red.mask | green.mask | blue.mask | alpha.mask) >> 16))
-            return false;
+            return refused;
     }
     std::uint32_t palette[256];
     std::uint32_t paletteCount = 0;
@@ -118,7 +151,7 @@ bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<s
         std::uint32_t const most = 1u << bitCount;
         paletteCount = coloursUsed ? coloursUsed : most;
         if (paletteCount > most || size - tableStart < std::size_t(paletteCount) * 4)
-            return false;
+            return refused;
         for (std::uint32_t i = 0; i < paletteCount; ++i)
             palette[i] = 0xFF000000u | (readLittle32(data + tableStart + 4 * i) & 0xFFFFFF);
         std::fill(palette + paletteCount, palette + 256, 0xFF000000u); // indices beyond: black
@@ -127,7 +160,7 @@ bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<s
     // 3. The rows: each padded to 4 bytes, all inside the file.
     std::size_t const stride = (std::size_t(fileWidth) * bitCount + 31) / 32 * 4;
     if (pixelOffset > size || (size - pixelOffset) / stride < rows)
-        return false;
+        return refused;
     unsigned char const* bits = data + pixelOffset;
 
     pixels.resize(std::size_t(fileWidth) * rows);
@@ -160,7 +193,7 @@ bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<s
             pixel |= 0xFF000000u;
     width = fileWidth;
     height = int(rows);
-    return true;
+    return BitmapResult::Decoded;
 }
 
 } // namespace Tavo

@@ -19,9 +19,36 @@
 
 namespace Tavo {
 
+// What reading a bitmap file came to.
+enum class BitmapResult
+{
+    Decoded,
+    Refused,  // not a bitmap this reader supports, or a malformed one
+    TooLarge, // width x height above the pixel budget (setBitmapPixelBudget)
+};
+
+// The most pixels one bitmap may have: 2^26 (8192 x 8192, 256 MiB of pixel words)
+// unless setBitmapPixelBudget changed it. A compressed bitmap can declare any size in
+// a few bytes, so the size is checked against the budget before anything is
+// allocated, on every build.
+inline constexpr std::uint64_t c_defaultBitmapPixelBudget = std::uint64_t(1) << 26;
+
+// Applies to every later read, on any thread.
+void setBitmapPixelBudget(std::uint64_t pixels);
+std::uint64_t bitmapPixelBudget();
+
+// Whether a bitmap of `width` x `height` pixels (a negative height: top-down) fits
+// the budget.
+bool bitmapWithinBudget(std::int64_t width, std::int64_t height);
+
 // Decodes the `size` bytes at `data` into width x height words 0xAARRGGBB, rows from
-// the top. Returns false, leaving the outputs empty and 0, for a file it does not
-// support or whose header or size is malformed; nothing outside `data` is read.
+// the top. On any result but Decoded the outputs are empty and 0: for a file it does
+// not support or whose header or size is malformed, and for one over the pixel
+// budget (its size is checked first). Nothing outside `data` is read.
+[[nodiscard]] BitmapResult decodeBitmap(unsigned char const* data, std::size_t size, std::vector<std::uint32_t>& pixels,
+                                        int& width, int& height);
+
+// decodeBitmap(...) == BitmapResult::Decoded.
 [[nodiscard]] bool decodeBitmapFile(unsigned char const* data, std::size_t size, std::vector<std::uint32_t>& pixels,
                                     int& width, int& height);
 

@@ -60,7 +60,7 @@ Picture loadPng(char const* fileName)
 Picture loadBitmap(char const* fileName)
 {
     Picture picture;
-    if (!platform::loadBitmapFile(fileName, picture.pixels, picture.width, picture.height))
+    if (platform::loadBitmapFile(fileName, picture.pixels, picture.width, picture.height) != BitmapResult::Decoded)
         picture = Picture();
     return picture;
 }
@@ -187,7 +187,7 @@ void Painter::drawImage(int x, int y, Image* image, int srcLeft, int srcTop, int
         return;
     // The picture keeps its own resolution: only its position is scaled.
     SourceRect const source = clipCorners(image->width(), image->height(), srcLeft, srcTop, srcRight, srcBottom);
-    forEachRow(*m_buffer, paint::scaleCoord(m_scale, x), paint::scaleCoord(m_scale, y), image->pixels(),
+    forEachRow(*m_buffer, paint::scaleCoord(m_scale, x) - m_originX, paint::scaleCoord(m_scale, y) - m_originY, image->pixels(),
                image->width(), source, opaque ? storeVisible : paint::blendRowSource);
 }
 
@@ -197,7 +197,7 @@ void Painter::drawImageAlpha(int srcLeft, int srcTop, Image* image, int x, int y
         return;
     SourceRect const source = clipSource(image->width(), image->height(), srcLeft, srcTop, std::int64_t(srcLeft) + w - 1,
                                          std::int64_t(srcTop) + h - 1);
-    forEachRow(*m_buffer, paint::scaleCoord(m_scale, x), paint::scaleCoord(m_scale, y), image->pixels(),
+    forEachRow(*m_buffer, paint::scaleCoord(m_scale, x) - m_originX, paint::scaleCoord(m_scale, y) - m_originY, image->pixels(),
                image->width(), source, [alpha](std::uint32_t* target, std::uint32_t const* pixels, int count) {
                    for (int i = 0; i < count; ++i)
                        if (alphaOf(pixels[i]) != 0)

@@ -27,6 +27,10 @@ Painter::Painter(PaintTargetInterface* target)
     m_buffer = target->targetBuffer();
     if (m_buffer && (!m_buffer->pixels || m_buffer->width <= 0 || m_buffer->height <= 0))
         m_buffer = nullptr;
+    if (m_buffer) {
+        m_originX = m_buffer->originX;
+        m_originY = m_buffer->originY;
+    }
     float const scale = target->targetScale();
     // A scale that is not a positive, finite number would make every size meaningless.
     if (scale > 0.0f && std::isfinite(scale))
@@ -45,7 +49,7 @@ void Painter::drawRectangle(int x, int y, int w, int h, bool blend)
 {
     if (!m_buffer || w <= 0 || h <= 0)
         return;
-    paint::ScaledRect const rect = paint::scaleRect(m_scale, x, y, w, h);
+    paint::ScaledRect const rect = paint::shiftRect(paint::scaleRect(m_scale, x, y, w, h), m_originX, m_originY);
     ClippedRect const clip = clipToBuffer(*m_buffer, rect.x0, rect.y0, rect.x1, rect.y1);
     if (clip.empty())
         return;
@@ -72,10 +76,10 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
 {
     if (!m_buffer)
         return;
-    std::int64_t const sx1 = paint::scaleCoord(m_scale, x1);
-    std::int64_t const sy1 = paint::scaleCoord(m_scale, y1);
-    std::int64_t const sx2 = paint::scaleCoord(m_scale, x2);
-    std::int64_t const sy2 = paint::scaleCoord(m_scale, y2);
+    std::int64_t const sx1 = paint::scaleCoord(m_scale, x1) - m_originX;
+    std::int64_t const sy1 = paint::scaleCoord(m_scale, y1) - m_originY;
+    std::int64_t const sx2 = paint::scaleCoord(m_scale, x2) - m_originX;
+    std::int64_t const sy2 = paint::scaleCoord(m_scale, y2) - m_originY;
     TargetBuffer const& buffer = *m_buffer;
 
     std::int64_t const dx = sx2 - sx1;
@@ -213,7 +217,7 @@ void Painter::drawFocusRectangle(int x, int y, int w, int h)
 {
     if (!m_buffer || w <= 0 || h <= 0)
         return;
-    paint::ScaledRect const rect = paint::scaleRect(m_scale, x, y, w, h);
+    paint::ScaledRect const rect = paint::shiftRect(paint::scaleRect(m_scale, x, y, w, h), m_originX, m_originY);
     std::int64_t const left = rect.x0;
     std::int64_t const top = rect.y0;
     std::int64_t const width = rect.x1 - rect.x0;
@@ -239,8 +243,8 @@ void Painter::drawPixelBuffer(int x, int y, unsigned char const* data, int w, in
     if (!m_buffer || !data || w <= 0 || h <= 0 || bytesPerPixel != 4)
         return;
     // The block keeps its own resolution: only its position is scaled.
-    std::int64_t const left = paint::scaleCoord(m_scale, x);
-    std::int64_t const top = paint::scaleCoord(m_scale, y);
+    std::int64_t const left = paint::scaleCoord(m_scale, x) - m_originX;
+    std::int64_t const top = paint::scaleCoord(m_scale, y) - m_originY;
     ClippedRect const clip = clipToBuffer(*m_buffer, left, top, left + w, top + h);
     if (clip.empty())
         return;

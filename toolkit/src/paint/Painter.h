@@ -18,7 +18,9 @@
 #include "paint/Gradient.h"
 #include "paint/TargetBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tavo {
 
@@ -97,9 +99,21 @@ public:
     // The empty text has width 0. A null pointer measures as the empty text.
     TextExtents textExtents(char const* text) const;
 
+    // Where a caret before byte `offset` of the text's first line stands, in logical
+    // units from the text's left (rounded up as textExtents rounds): in left-to-right
+    // text the width of the text before it, in text with right-to-left parts the
+    // reading-side edge of the character at `offset`.
+    int textCaretX(String const& text, std::size_t offset) const;
+    // The pieces of the first line that the bytes [start, end) cover, left to right
+    // (one for left-to-right text), in logical units.
+    std::vector<TextSpan> textSpans(String const& text, std::size_t start, std::size_t end) const;
+
 private:
     TargetBuffer* m_buffer = nullptr; // null: drawing changes nothing
     float m_scale = 1.0f;             // target pixels per logical unit
+    // The buffer's originX and originY: subtracted from every scaled position.
+    std::int64_t m_originX = 0;
+    std::int64_t m_originY = 0;
     unsigned m_pen = 0xFFFFFFFF;
     unsigned m_brush = 0xFF000000;
     unsigned m_fontSize = 12;

@@ -50,7 +50,7 @@ void Painter::drawEllipse(int x, int y, int w, int h)
     unsigned const alpha = alphaOf(m_brush);
     if (!m_buffer || alpha == 0 || w <= 0 || h <= 0)
         return;
-    paint::ScaledRect const rect = paint::scaleRect(m_scale, x, y, w, h);
+    paint::ScaledRect const rect = paint::shiftRect(paint::scaleRect(m_scale, x, y, w, h), m_originX, m_originY);
     std::int64_t const width = rect.x1 - rect.x0;
     std::int64_t const height = rect.y1 - rect.y0;
     if (width <= 0 || height <= 0 || width > maxEllipseSide || height > maxEllipseSide)

@@ -53,14 +53,14 @@ void Painter::drawGradient(int x, int y, Gradient const& gradient, int w, int h)
 {
     if (!m_buffer || w <= 0 || h <= 0 || gradient.stops.empty())
         return;
-    paint::ScaledRect const rect = paint::scaleRect(m_scale, x, y, w, h);
+    paint::ScaledRect const rect = paint::shiftRect(paint::scaleRect(m_scale, x, y, w, h), m_originX, m_originY);
     paint::ClippedRect const clip = paint::clipToBuffer(*m_buffer, rect.x0, rect.y0, rect.x1, rect.y1);
     if (clip.empty())
         return;
 
     if (gradient.type == GT_VERTICAL) {
-        std::int64_t const startY = paint::scaleCoord(m_scale, gradient.startY);
-        std::int64_t const endY = paint::scaleCoord(m_scale, gradient.endY);
+        std::int64_t const startY = paint::scaleCoord(m_scale, gradient.startY) - m_originY;
+        std::int64_t const endY = paint::scaleCoord(m_scale, gradient.endY) - m_originY;
         for (int py = clip.top; py < clip.bottom; ++py) {
             float t = 1.0f;
             if (py <= startY)

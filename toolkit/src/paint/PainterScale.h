@@ -29,4 +29,10 @@ inline ScaledRect scaleRect(float scale, int x, int y, int w, int h)
         scaleCoord(scale, std::int64_t(y) + h)};
 }
 
+// The rectangle moved by (-dx, -dy): from a view's own pixels to those of its buffer.
+inline ScaledRect shiftRect(ScaledRect rect, std::int64_t dx, std::int64_t dy)
+{
+    return ScaledRect{rect.x0 - dx, rect.y0 - dy, rect.x1 - dx, rect.y1 - dy};
+}
+
 } // namespace Tavo::paint

@@ -16,10 +16,16 @@ namespace {
 
 // Text positions are kept well inside int range so that the rasteriser's own
 // arithmetic (position plus glyph offsets) cannot overflow.
-int textCoord(float scale, int value)
+int textCoord(float scale, int value, std::int64_t origin)
 {
     constexpr std::int64_t limit = 1 << 30;
-    return static_cast<int>(std::clamp<std::int64_t>(paint::scaleCoord(scale, value), -limit, limit));
+    return static_cast<int>(std::clamp<std::int64_t>(paint::scaleCoord(scale, value) - origin, -limit, limit));
+}
+
+// A target-pixel position in logical units, rounded up as textExtents rounds.
+int toLogical(float scale, int value)
+{
+    return scale == 1.0f ? value : static_cast<int>(std::ceil(static_cast<float>(value) / scale));
 }
 
 } // namespace
@@ -30,7 +36,7 @@ void Painter::drawText(int x, int y, String const& text, int flags)
     if (!m_buffer || text.empty())
         return;
     platform::TextRun const run{m_fontFamily.c_str(), static_cast<float>(m_fontSize) * m_scale, text.data(), text.size()};
-    platform::drawText(*m_buffer, textCoord(m_scale, x), textCoord(m_scale, y), run, m_pen);
+    platform::drawText(*m_buffer, textCoord(m_scale, x, m_originX), textCoord(m_scale, y, m_originY), run, m_pen);
 }
 
 TextExtents Painter::textExtents(char const* text) const
@@ -44,6 +50,22 @@ TextExtents Painter::textExtents(char const* text) const
         extents.height = static_cast<int>(std::ceil(static_cast<float>(extents.height) / m_scale));
     }
     return extents;
+}
+
+int Painter::textCaretX(String const& text, std::size_t offset) const
+{
+    platform::TextRun const run{m_fontFamily.c_str(), static_cast<float>(m_fontSize) * m_scale, text.data(), text.size()};
+    return toLogical(m_scale, platform::caretX(run, offset));
+}
+
+std::vector<TextSpan> Painter::textSpans(String const& text, std::size_t start, std::size_t end) const
+{
+    platform::TextRun const run{m_fontFamily.c_str(), static_cast<float>(m_fontSize) * m_scale, text.data(), text.size()};
+    std::vector<TextSpan> spans;
+    platform::selectionSpans(run, start, end, spans);
+    for (TextSpan& span : spans)
+        span = TextSpan{toLogical(m_scale, span.left), toLogical(m_scale, span.right)};
+    return spans;
 }
 
 } // namespace Tavo

@@ -21,6 +21,11 @@ struct TargetBuffer
     int width;             // pixels per row that may be drawn
     int height;            // rows that may be drawn
     int bitsPerPixel;      // 32 for a window's back buffer, 0 for images; not read by painting
+    // A view whose corner is cut off (a widget scrolled partly out of sight): the target
+    // pixels of the widget that lie left of and above pixel (0, 0). Painting shifts by
+    // them, so the widget draws in its own coordinates and only the visible part lands.
+    int originX = 0;
+    int originY = 0;
 
     // Pixel (x, y) is the word at `pixels` + (y * stride) / 4 + x. No bounds test: callers clip.
     std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride / 4; }

@@ -47,6 +47,11 @@ long sendBytes(SocketHandle socket, char const* data, std::size_t size, int time
 // negative value on failure.
 long receiveBytes(SocketHandle socket, char* buffer, std::size_t size, int timeoutMilliseconds);
 
+// A hint that `size` bytes at `data`, about to be filled by receives, are one large
+// buffer: where the system can, it backs them with large pages, so that filling them
+// costs far fewer page faults. Nothing else changes; any part may be ignored.
+void adviseLargeReceiveBuffer(void* data, std::size_t size);
+
 // "<message>: <reason>" through the diagnostic sink (standard error), the reason being
 // the C library's text for the last failed socket call (perror's format).
 void printSocketError(char const* message);

@@ -24,7 +24,8 @@ public:
     // output is destroyed.
     virtual bool prepare(char const* data, std::uint32_t length) = 0;
     // Queues the buffer: playback runs in the background from here. On failure
-    // `reason` holds the platform's text.
+    // `reason` holds the platform's text; that includes a first write to the device
+    // that fails, where the device takes the data only as it plays.
     virtual bool write(String& reason) = 0;
     // Called once "wrote Wave!" is out. An output that can hold its completion notice
     // until then does, so that "finished" never comes before it; the waveform-audio
@@ -32,6 +33,8 @@ public:
     virtual void writeReported() {}
     // The buffer has been played to its end.
     virtual bool isDone() const = 0;
+    // Blocks until isDone(), woken by the completion itself.
+    virtual void waitUntilDone() const = 0;
     // Closes the device. Fails with the platform's text while the buffer still plays.
     virtual bool close(String& reason) = 0;
     // Stops the buffer at once; it then counts as played, without "finished".

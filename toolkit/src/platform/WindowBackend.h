@@ -81,6 +81,11 @@ public:
     // own run loop must wake for timers schedule a wake-up; others do nothing, and the
     // loop waits until the deadline.
     virtual void timersChanged(std::optional<std::chrono::steady_clock::time_point>) {}
+    // A deadline of the window system's own work for this window (a paste waiting for
+    // a stalled owner, given up on in time); the loop wakes for it and calls
+    // deadlinePassed() with the time.
+    virtual std::optional<std::chrono::steady_clock::time_point> deadline() const { return std::nullopt; }
+    virtual void deadlinePassed(std::chrono::steady_clock::time_point) {}
 
     // The platform's clipboard for this window; null leaves widgets the in-memory one.
     virtual Clipboard* clipboard() { return nullptr; }

@@ -37,6 +37,8 @@ struct WheelEvent
 {
     bool accepted;
     int delta; // 120 per notch, positive away from the user
+    int x;     // the pointer, top-level coordinates (as in MouseEvent)
+    int y;
 };
 
 // Modifier bits of KeyEvent::modifiers.
@@ -104,7 +106,14 @@ struct Event
     static Event makeWheel(int delta)
     {
         Event e{Wheel, {}};
-        e.wheel = {false, delta};
+        e.wheel = {false, delta, 0, 0};
+        return e;
+    }
+    // A wheel step with the pointer at (x, y).
+    static Event makeWheel(int delta, int x, int y)
+    {
+        Event e{Wheel, {}};
+        e.wheel = {false, delta, x, y};
         return e;
     }
     static Event makeKey(int key, int released)

@@ -12,7 +12,10 @@
 //   - Space activates the focused widget (click, toggle); Return or Enter activates
 //     the default widget (a button whose m_default is set);
 //   - the focused widget shows its focus look (focusChanged), and line edits edit text
-//     (typed UTF-8, whole characters, selection, clipboard).
+//     (typed UTF-8, whole characters, selection, clipboard);
+//   - the wheel goes to the widget under the pointer, then up its ancestors until one
+//     accepts, instead of to the whole tree (a drop-down that is open comes first).
+//     The top-level widget is the last to be asked.
 // The layer lives here, apart from any platform: a platform layer only has to deliver
 // key events with their text and modifiers.
 
@@ -20,6 +23,7 @@ namespace Tavo {
 
 class Widget;
 struct KeyEvent;
+struct WheelEvent;
 
 // Turns the focus layer on or off for the window of `widget` (its top-level widget).
 // Turning it off takes the focus away first.
@@ -42,10 +46,20 @@ namespace details {
 // For the widget base: a key reaching a top-level widget. True when the focus layer
 // delivered (or used) it, so the ordinary delivery must not run.
 bool deliverFocusedKey(Widget& topLevel, KeyEvent& e);
+// A wheel step reaching a top-level widget. True when the layer delivered it.
+bool deliverPointerWheel(Widget& topLevel, WheelEvent& e);
+// The deepest widget under the point (top-level coordinates) in `topLevel`'s tree: an
+// open drop-down first, then the earliest child in tree order that holds the point;
+// `topLevel` itself when no child does.
+Widget& widgetAt(Widget& topLevel, int x, int y);
 // A button went down inside `widget`, which takes the focus.
 void focusOnPress(Widget& widget);
 // `widget` is being destroyed: no window may keep it as its focus or its top.
 void forgetFocus(Widget& widget);
+// The modern options (widgets/ModernOptions.h) ride on the window's focus record:
+// marks the window of `widget`, which enabled keyboard focus, and reads the mark.
+void setModernOptions(Widget& widget);
+bool isModernWindow(Widget& widget);
 
 } // namespace details
 

@@ -2,6 +2,7 @@
 
 #include "platform/headless/MemorySurface.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -115,10 +116,11 @@ unsigned long HeadlessWindow::startTimer(int interval)
 void HeadlessWindow::killTimer(unsigned long id)
 {
     WindowCore::killTimer(id);
-    for (TimerRecord& timer : m_timers) {
-        if (timer.id == id)
-            timer.running = false;
-    }
+    // The records are in the order of their ids.
+    auto const at = std::lower_bound(m_timers.begin(), m_timers.end(), id,
+        [](TimerRecord const& timer, unsigned long wanted) { return timer.id < wanted; });
+    if (at != m_timers.end() && at->id == id)
+        at->running = false;
 }
 
 } // namespace Tavo

@@ -40,6 +40,7 @@ public:
     void mouseRelease(int button);
     void click(int x, int y, int button = LeftButton);
     void key(int key, bool released = false);
+    // A wheel step with the pointer where the last mouse record left it.
     void wheel(int delta);
     // Delivers a tick of timer `id` (whether or not it was started).
     void tick(unsigned long id);
@@ -51,8 +52,17 @@ public:
         int interval;
         bool running;
     };
-    std::vector<Rectangle> const& invalidated() const { return m_invalidated; }
-    void clearInvalidated() { m_invalidated.clear(); }
+    // Both run the pending layout and repaint requests first (runPendingLayouts).
+    std::vector<Rectangle> const& invalidated() const
+    {
+        runPendingLayouts();
+        return m_invalidated;
+    }
+    void clearInvalidated()
+    {
+        runPendingLayouts();
+        m_invalidated.clear();
+    }
     std::vector<TimerRecord> const& timers() const { return m_timers; }
     std::vector<SizeEvent> const& sizeEvents() const { return m_sizeEvents; }
 

@@ -21,6 +21,12 @@ inline constexpr int Enter = 0x0D;
 inline constexpr int Space = 0x20;     // VK_SPACE
 inline constexpr int Home = 0x24;      // VK_HOME
 inline constexpr int End = 0x23;       // VK_END
+inline constexpr int PageUp = 0x21;    // VK_PRIOR
+inline constexpr int PageDown = 0x22;  // VK_NEXT
+inline constexpr int ShiftKey = 0x10;  // VK_SHIFT, either side
+inline constexpr int ShiftKeyRight = 0x10;
+inline constexpr int ControlKey = 0x11; // VK_CONTROL, either side
+inline constexpr int ControlKeyRight = 0x11;
 #elif defined(TAVO_PLATFORM_COCOA)
 inline constexpr int BackSpace = 0x7F; // NSDeleteCharacter, the key above Return
 inline constexpr int Delete = 0xF728;   // NSDeleteFunctionKey (0x2E would be the full stop)
@@ -36,6 +42,12 @@ inline constexpr int Enter = 0x03;     // NSEnterCharacter
 inline constexpr int Space = 0x20;
 inline constexpr int Home = 0xF729;    // NSHomeFunctionKey
 inline constexpr int End = 0xF72B;     // NSEndFunctionKey
+inline constexpr int PageUp = 0xF72C;  // NSPageUpFunctionKey
+inline constexpr int PageDown = 0xF72D; // NSPageDownFunctionKey
+inline constexpr int ShiftKey = -2;    // none: modifiers come as flag changes, not keys
+inline constexpr int ShiftKeyRight = -2;
+inline constexpr int ControlKey = -3;
+inline constexpr int ControlKeyRight = -3;
 #else // X11 keysyms
 inline constexpr int BackSpace = 0xFF08; // XK_BackSpace
 inline constexpr int Delete = 0xFFFF;    // XK_Delete
@@ -51,6 +63,12 @@ inline constexpr int Enter = 0xFF8D;     // XK_KP_Enter
 inline constexpr int Space = 0x20;       // XK_space
 inline constexpr int Home = 0xFF50;      // XK_Home
 inline constexpr int End = 0xFF57;       // XK_End
+inline constexpr int PageUp = 0xFF55;    // XK_Prior
+inline constexpr int PageDown = 0xFF56;  // XK_Next
+inline constexpr int ShiftKey = 0xFFE1;  // XK_Shift_L
+inline constexpr int ShiftKeyRight = 0xFFE2; // XK_Shift_R
+inline constexpr int ControlKey = 0xFFE3; // XK_Control_L
+inline constexpr int ControlKeyRight = 0xFFE4; // XK_Control_R
 #endif
 
 // Letters and digits arrive as their ASCII characters on every platform.

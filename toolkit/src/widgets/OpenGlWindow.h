@@ -4,7 +4,8 @@
 // window swaps buffers afterwards. Input, size and timer events arrive as for any
 // window, and the back buffer is kept (its pixels can serve as a texture). A window
 // draws a frame after every button press and release it delivers, so a program that
-// compares button states from frame to frame sees each change.
+// compares button states from frame to frame sees each change. A repaint() asked
+// for inside glPaint() is the next frame, drawn without waiting for input.
 //
 // Portable: the window core asks the backend for a window with a context (X11: GLX;
 // Windows: WGL). A backend without OpenGL windows (the Cocoa layer) refuses the

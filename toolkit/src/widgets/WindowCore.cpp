@@ -165,12 +165,17 @@ void WindowCore::pointer(int x, int y, int buttons)
         frame();
 }
 
-void WindowCore::wheel(int delta)
+void WindowCore::wheel(int delta, int x, int y)
 {
     if (m_closed)
         return;
-    Event e = Event::makeWheel(delta);
+    Event e = Event::makeWheel(delta, x, y);
     deliver(e);
+}
+
+void WindowCore::wheel(int delta)
+{
+    wheel(delta, m_pointerX, m_pointerY);
 }
 
 void WindowCore::key(int key, bool released, char const* text, int modifiers)
@@ -270,11 +275,18 @@ std::optional<TimerQueue::Clock::time_point> WindowCore::nextTimerDeadline() con
 {
     if (m_closed)
         return std::nullopt;
-    return m_timers.nextDeadline();
+    std::optional<TimerQueue::Clock::time_point> deadline = m_timers.nextDeadline();
+    // The window system's own deadline (a paste given up on in time) wakes the loop too.
+    std::optional<TimerQueue::Clock::time_point> const own = m_surface ? m_surface->deadline() : std::nullopt;
+    if (own && (!deadline || *own < *deadline))
+        deadline = own;
+    return deadline;
 }
 
 void WindowCore::fireTimers(TimerQueue::Clock::time_point now)
 {
+    if (m_surface && !m_closed)
+        m_surface->deadlinePassed(now);
     for (unsigned long const id : m_timers.takeDue(now)) {
         // An earlier tick's handler may have killed this timer or closed the window.
         if (m_closed)
@@ -516,9 +528,17 @@ void WindowSystem::normalLoop()
         freeClosedWindows();
         if (!hasOpenWindows() || m_quit)
             break;
-        // What was posted meanwhile has woken the backend already.
-        m_backend.waitForEvents(nextTimerDeadline());
+        // A repaint asked for from inside an OpenGL frame is the next frame, drawn
+        // without waiting for input. What was posted meanwhile has woken the backend
+        // already.
+        if (!hasOpenGlFrameDue())
+            m_backend.waitForEvents(nextTimerDeadline());
     }
+}
+
+bool WindowSystem::hasOpenGlFrameDue() const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(), [](auto const& w) { return w->isOpenGl() && w->canPaint(); });
 }
 
 void WindowSystem::gameLoop()

@@ -71,6 +71,9 @@ public:
     // --- what the window system reports (upcalls) --------------------------------
     // The pointer at (x, y) logical units with `buttons` held.
     void pointer(int x, int y, int buttons);
+    // A wheel step with the pointer at (x, y) logical units, or where the last pointer
+    // record left it.
+    void wheel(int delta, int x, int y);
     void wheel(int delta);
     void key(int key, bool released, char const* text = nullptr, int modifiers = 0);
     // A part of the window (device pixels) must be drawn again.
@@ -208,6 +211,8 @@ public:
     // frame is still being read.
     bool paintDirtyWindows();
     std::optional<TimerQueue::Clock::time_point> nextTimerDeadline() const;
+    // An OpenGL window is dirty and can draw now.
+    bool hasOpenGlFrameDue() const;
 
     void setMainWindow(Widget* widget) { m_mainWindow = widget; }
     Widget* mainWindow() const { return m_mainWindow; }

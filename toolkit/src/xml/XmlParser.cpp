@@ -4,9 +4,7 @@
 #include "foundation/MemoryMappedFile.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -107,6 +105,20 @@ struct ScanContext
 
 thread_local ScanContext* t_scan = nullptr;
 
+// An unexpected byte: its line and its entry. Out of the scanning loop and called
+// rarely, so that the loop's code stays small.
+[[gnu::cold, gnu::noinline]] void reportUnexpectedByte(XmlErrorList& errors, char const* data, int at, ScanState state)
+{
+    diagOut("unexpected token" "\n");
+    String detail;
+    XmlPosition position;
+    if (errors.total() < XmlErrorList::c_maxEntries) { // past the kept entries only the count grows
+        detail = describeByte(static_cast<unsigned char>(data[at])) + ": " + expectation(state);
+        position = XmlParser::positionOf(data + at);
+    }
+    errors.add("unexpected token", std::move(detail), position);
+}
+
 } // namespace
 
 String XmlError::toString() const
@@ -178,18 +190,12 @@ bool XmlParser::parseXmlFile(char const* path, XmlConsumerInterface& consumer)
     m_errors.clear();
     MemoryMappedFile const file(path);
     if (!file.data()) {
-        // The mapping has printed its line; find out which of its two it was, and why.
+        // The mapping has printed its line and knows which of its two it was, and why:
+        // nothing here opens the file again (a FIFO would block that open).
+        bool const opened = file.failure() == MemoryMappedFile::Failure::NotMapped;
         String const name(path);
-        std::FILE* const opened = path ? std::fopen(path, "rb") : nullptr;
-        if (!opened) {
-            String const reason(path ? std::strerror(errno) : "no path given");
-            m_errors.add(String("Problem openning file %s", name.c_str()).c_str(), reason, {});
-            return false;
-        }
-        bool const empty = std::fseek(opened, 0, SEEK_END) == 0 && std::ftell(opened) == 0;
-        std::fclose(opened);
-        m_errors.add(String("Problem creating mapping to file %s", name.c_str()).c_str(),
-            String(empty ? "the file is empty" : "not a regular file that can be mapped"), {});
+        String const what(opened ? "Problem creating mapping to file %s" : "Problem openning file %s", name.c_str());
+        m_errors.add(what.c_str(), String(file.failureReason()), {});
         return false;
     }
     // A length that does not fit the scanner's would wrap to a wrong, shorter one.
@@ -225,22 +231,15 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
     } const scope(ScanContext{data, length, t_scan});
 
     // 2. The pending token is always the bytes from `start` up to, not including, `i`.
+    //    The loop's state lives in locals that nothing takes the address of, so that
+    //    they stay in registers: the helpers get what they need by value.
     auto const bytes = reinterpret_cast<unsigned char const*>(data);
-    auto emit = [&](XmlTokenType type, int tokenStart, int end) {
+    auto emit = [&consumer, data](XmlTokenType type, int tokenStart, int end) {
         consumer.processToken(type, XmlToken{data + tokenStart, std::int32_t(end - tokenStart)});
     };
     ScanState state = ScanState::Text;
     int start = 2;
-    auto reportUnexpected = [&](int at) {
-        diagOut("unexpected token" "\n");
-        String detail;
-        XmlPosition position;
-        if (m_errors.total() < XmlErrorList::c_maxEntries) { // past the kept entries only the count grows
-            detail = describeByte(bytes[at]) + ": " + expectation(state);
-            position = positionOf(data + at);
-        }
-        m_errors.add("unexpected token", std::move(detail), position);
-    };
+    auto reportUnexpected = [this, data](int at, ScanState in) { reportUnexpectedByte(m_errors, data, at, in); };
 
     // 3. One step per byte. An unexpected byte changes nothing: the state and the
     //    token start stay, and the byte remains part of the pending token. An empty
@@ -267,7 +266,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i;
                 state = ScanState::ElementName;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::ElementName:
@@ -283,7 +282,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::InTag:
@@ -298,7 +297,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::AttributeName:
@@ -308,7 +307,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::AttributeValue;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::AttributeValue:
@@ -326,7 +325,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else if (charClass != CC_PUNCTUATION) {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::SlashAfterValue:
@@ -337,7 +336,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::SlashInTag:
@@ -347,7 +346,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::SlashAfterName:
@@ -358,7 +357,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::QuotedValue: {
@@ -375,7 +374,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
             } else if (charClass == CC_ALPHANUMERIC) {
                 state = ScanState::EndTagName; // the name is never delivered: start stays
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         case ScanState::EndTagName:
@@ -385,7 +384,7 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
                 start = i + 1;
                 state = ScanState::Text;
             } else {
-                reportUnexpected(i);
+                reportUnexpected(i, state);
             }
             break;
         }

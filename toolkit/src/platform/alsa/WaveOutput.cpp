@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <system_error>
 #include <mutex>
@@ -84,6 +85,12 @@ public:
 
     bool write(String& reason) override
     {
+        // The first piece goes to the device here, so that a device that refuses data
+        // fails the write itself; the rest plays on the thread.
+        if (!writeFirst()) {
+            reason = m_failure;
+            return false;
+        }
         try {
             m_thread = std::thread([this] { play(); });
         } catch (std::system_error const& error) {
@@ -100,6 +107,12 @@ public:
     }
 
     bool isDone() const override { return m_done.load(std::memory_order_acquire); }
+
+    void waitUntilDone() const override
+    {
+        while (!isDone())
+            m_done.wait(false, std::memory_order_acquire);
+    }
 
     bool close(String& reason) override
     {
@@ -126,10 +139,64 @@ public:
         m_reported.notify_one();
         if (m_thread.joinable())
             m_thread.join();
-        m_done.store(true, std::memory_order_release);
+        markDone();
     }
 
 private:
+    void markDone()
+    {
+        m_done.store(true, std::memory_order_release);
+        m_done.notify_all();
+    }
+
+    // Writes the first piece of the data to the device on the caller's thread: as
+    // much PCM as the device takes without waiting, up to its buffer and one period
+    // more (what makes a device that passes data on at once, such as a file, take it
+    // in), or what the decoder gives for the first pieces of MPEG input. False when
+    // the device refuses it (m_failure then says why).
+    bool writeFirst()
+    {
+        if (!m_decoder) {
+            std::size_t const frameBytes = 2 * std::size_t(m_channels);
+            snd_pcm_uframes_t const frames = std::min<snd_pcm_uframes_t>(m_length / frameBytes, firstFrames());
+            if (frames == 0)
+                return true;
+            snd_pcm_nonblock(m_pcm, 1);
+            snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, m_data, frames);
+            snd_pcm_nonblock(m_pcm, 0);
+            if (written == -EAGAIN)
+                written = 0; // a full device: the thread goes on from the start
+            else if (written < 0 && snd_pcm_recover(m_pcm, int(written), 1) == 0)
+                written = 0;
+            if (written < 0) {
+                m_failure = snd_strerror(int(written));
+                return false;
+            }
+            m_written = std::size_t(written) * frameBytes;
+            return true;
+        }
+        for (;;) {
+            std::size_t produced = 0;
+            int const result = decodeNext(m_pending.data(), m_pending.size(), produced);
+            m_lastResult = result;
+            if (produced)
+                return writeFrames(m_pending.data(), produced);
+            // Nothing decoded yet: more input, unless there is no more or it cannot be
+            // decoded (the thread then ends the playback as the rest would).
+            if (result != MPG123_NEED_MORE || m_fed == m_length)
+                return true;
+        }
+    }
+
+    // The device's buffer and one period.
+    snd_pcm_uframes_t firstFrames() const
+    {
+        snd_pcm_uframes_t buffer = 0, period = 0;
+        if (snd_pcm_get_params(m_pcm, &buffer, &period) < 0 || buffer == 0)
+            return s_chunkFrames;
+        return buffer + period;
+    }
+
     bool openDecoder()
     {
         int error = MPG123_OK;
@@ -203,7 +270,16 @@ private:
 
     bool playDecoded()
     {
-        std::vector<unsigned char> out(s_chunkFrames * 2 * 2);
+        // Where the first piece left the decoder: at the end of the input already, or
+        // with more to decode.
+        if (m_lastResult == MPG123_NEED_MORE && m_fed == m_length)
+            return true;
+        if (m_lastResult == MPG123_ERR || m_lastResult == MPG123_DONE) {
+            if (m_lastResult == MPG123_ERR)
+                m_failure = mpg123_strerror(m_decoder);
+            return m_lastResult == MPG123_DONE;
+        }
+        std::vector<unsigned char>& out = m_pending;
         for (;;) {
             std::size_t produced = 0;
             int const result = decodeNext(out.data(), out.size(), produced);
@@ -221,7 +297,7 @@ private:
 
     void play()
     {
-        bool played = m_decoder ? playDecoded() : writeFrames(m_data, m_length);
+        bool played = m_decoder ? playDecoded() : writeFrames(m_data + m_written, m_length - m_written);
         bool stopped = m_stop.load(std::memory_order_acquire);
         if (played && !stopped) {
             int const drained = snd_pcm_drain(m_pcm);
@@ -245,7 +321,7 @@ private:
             else
                 reportWavePlayFailed(m_failure.c_str());
         }
-        m_done.store(true, std::memory_order_release);
+        markDone();
     }
 
     WaveFormat m_format;
@@ -254,6 +330,9 @@ private:
     unsigned char const* m_data = nullptr;
     std::size_t m_length = 0;
     std::size_t m_fed = 0;
+    std::size_t m_written = 0; // PCM bytes written before the thread started
+    std::vector<unsigned char> m_pending = std::vector<unsigned char>(s_chunkFrames * 2 * 2); // decoded samples
+    int m_lastResult = MPG123_OK; // the decoder's last answer before the thread started
     bool m_needInput = true;
     unsigned m_channels = 1;
     String m_failure;

@@ -6,14 +6,15 @@
 
 namespace Tavo::platform {
 
-bool loadBitmapFile(char const* fileName, std::vector<std::uint32_t>& pixels, int& width, int& height)
+BitmapResult loadBitmapFile(char const* fileName, std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
     pixels.clear();
     width = height = 0;
     MemoryMappedFile const file(fileName);
-    return file.data()
-        && decodeBitmapFile(static_cast<unsigned char const*>(file.data()), static_cast<std::size_t>(file.size()),
-                            pixels, width, height);
+    if (!file.data())
+        return BitmapResult::Refused;
+    return decodeBitmap(static_cast<unsigned char const*>(file.data()), static_cast<std::size_t>(file.size()), pixels,
+                        width, height);
 }
 
 } // namespace Tavo::platform

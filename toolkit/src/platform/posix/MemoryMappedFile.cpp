@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -74,29 +75,49 @@ bool readWhole(int file, unsigned char* bytes, off_t size)
 
 } // namespace
 
+void MemoryMappedFile::fail(Failure failure, char const* reason)
+{
+    m_failure = failure;
+    m_failureReason = reason;
+}
+
 MemoryMappedFile::MemoryMappedFile(char const* path)
 {
     // Non-blocking: opening a FIFO with no writer would otherwise wait forever.
-    int const file = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int const file = path ? ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
     if (file < 0) {
+        fail(Failure::NotOpened, path ? std::strerror(errno) : "no path given");
         diagErr("Problem openning file %s\n", path);
         return;
     }
     struct stat info;
     void* bytes = MAP_FAILED;
     std::size_t size = 0;
-    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
-        && std::uint64_t(info.st_size) <= std::uint64_t(PTRDIFF_MAX)) {
+    char const* reason = nullptr;
+    if (::fstat(file, &info) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file that can be mapped";
+    else if (info.st_size == 0)
+        reason = "the file is empty";
+    else if (std::uint64_t(info.st_size) > std::uint64_t(PTRDIFF_MAX))
+        reason = "the file is too large to map";
+    if (!reason) {
         size = std::size_t(info.st_size);
         // Anonymous memory: zero-filled, and only the pages written are ever backed.
-        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (bytes != MAP_FAILED && !readWhole(file, static_cast<unsigned char*>(bytes), info.st_size)) {
+        // Nothing is reserved for the pages that stay zero (the holes of a sparse file).
+        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (bytes == MAP_FAILED) {
+            reason = std::strerror(errno);
+        } else if (!readWhole(file, static_cast<unsigned char*>(bytes), info.st_size)) {
+            reason = "the file could not be read whole";
             ::munmap(bytes, size);
             bytes = MAP_FAILED;
         }
     }
     ::close(file);
     if (bytes == MAP_FAILED) {
+        fail(Failure::NotMapped, reason);
         diagErr("Problem creating mapping to file %s\n", path);
         return;
     }

@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace Tavo::platform {
@@ -127,6 +128,22 @@ long receiveBytes(SocketHandle socket, char* buffer, std::size_t size, int timeo
         if (received >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
             return long(received);
     }
+}
+
+void adviseLargeReceiveBuffer(void* data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the buffer: the advice applies to the pages it
+    // covers, and the allocator's own bytes at either end stay as they are.
+    constexpr std::uintptr_t c_largePage = std::uintptr_t(2) << 20;
+    auto const begin = (reinterpret_cast<std::uintptr_t>(data) + c_largePage - 1) & ~(c_largePage - 1);
+    auto const end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(c_largePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 void printSocketError(char const* message)

@@ -8,7 +8,8 @@
 //
 // Before the system reads the file, its headers are checked against its length: a
 // file cut short of the pixel rows it declares is refused (the system loader would
-// fill the missing rows with black).
+// fill the missing rows with black), and so is one whose size is over the pixel
+// budget (the system would make the picture before reading a row).
 #include "platform/BitmapLoader.h"
 
 #include "foundation/MemoryMappedFile.h"
@@ -33,13 +34,16 @@ std::uint32_t read32(unsigned char const* p)
     return read16(p) | read16(p + 2) << 16;
 }
 
-// True when the file holds a bitmap file header, an info header and as many bytes of
-// pixel data as they declare.
-bool holdsItsPixels(unsigned char const* data, std::uint64_t size)
+// Decoded when the file holds a bitmap file header, an info header and as many bytes
+// of pixel data as they declare, for a picture within the pixel budget: a
+// run-length-encoded bitmap declares any size in a few bytes, and the system would
+// make a picture of that size before reading a row.
+BitmapResult checkHeaders(unsigned char const* data, std::uint64_t size)
 {
     constexpr std::uint64_t c_fileHeader = 14;
+    constexpr BitmapResult refused = BitmapResult::Refused;
     if (!data || size < c_fileHeader + 12 || data[0] != 'B' || data[1] != 'M')
-        return false;
+        return refused;
     std::uint64_t const pixelsAt = read32(data + 10);
     std::uint32_t const infoSize = read32(data + 14);
     std::int64_t width, height, bits;
@@ -50,7 +54,7 @@ bool holdsItsPixels(unsigned char const* data, std::uint64_t size)
         bits = read16(data + 24);
     } else {
         if (infoSize < 40 || size < c_fileHeader + 40)
-            return false;
+            return refused;
         width = std::int32_t(read32(data + 18));
         height = std::int32_t(read32(data + 22));
         bits = read16(data + 28);
@@ -58,31 +62,36 @@ bool holdsItsPixels(unsigned char const* data, std::uint64_t size)
         imageSize = read32(data + 34);
     }
     if (width <= 0 || height == 0 || bits == 0 || bits > 32)
-        return false;
+        return refused;
+    if (!bitmapWithinBudget(width, height))
+        return BitmapResult::TooLarge;
     std::uint64_t pixelBytes = imageSize;
     if (compression == BI_RGB || compression == BI_BITFIELDS)
         pixelBytes = std::uint64_t((width * bits + 31) / 32 * 4) * std::uint64_t(std::llabs(height));
-    return pixelsAt >= c_fileHeader + infoSize && pixelsAt <= size && pixelBytes <= size - pixelsAt;
+    if (pixelsAt >= c_fileHeader + infoSize && pixelsAt <= size && pixelBytes <= size - pixelsAt)
+        return BitmapResult::Decoded;
+    return refused;
 }
 
 } // namespace
 
-bool loadBitmapFile(char const* fileName, std::vector<std::uint32_t>& pixels, int& width, int& height)
+BitmapResult loadBitmapFile(char const* fileName, std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
     pixels.clear();
     width = height = 0;
     {
         MemoryMappedFile const file(fileName);
-        if (!holdsItsPixels(static_cast<unsigned char const*>(file.data()), file.size()))
-            return false;
+        if (BitmapResult const checked = checkHeaders(static_cast<unsigned char const*>(file.data()), file.size());
+            checked != BitmapResult::Decoded)
+            return checked;
     }
     std::u16string const name = utf8ToUtf16(fileName);
     if (name.empty())
-        return false;
+        return BitmapResult::Refused;
     auto const bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, reinterpret_cast<wchar_t const*>(name.c_str()),
                                                         IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!bitmap)
-        return false;
+        return BitmapResult::Refused;
     BITMAP description{};
     bool loaded = false;
     if (GetObjectW(bitmap, sizeof description, &description) && description.bmWidth > 0 && description.bmHeight > 0) {
@@ -104,14 +113,14 @@ bool loadBitmapFile(char const* fileName, std::vector<std::uint32_t>& pixels, in
     DeleteObject(bitmap);
     if (!loaded) {
         pixels.clear();
-        return false;
+        return BitmapResult::Refused;
     }
     width = int(description.bmWidth);
     height = int(description.bmHeight);
     if (std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; }))
         for (std::uint32_t& p : pixels)
             p |= 0xFF000000u;
-    return true;
+    return BitmapResult::Decoded;
 }
 
 } // namespace Tavo::platform

@@ -7,15 +7,17 @@
 //   WM_CREATE          setUp(window, back buffer) - the 1 x 1 buffer of construction
 //   WM_SIZE            tearDown(), the new back buffer and layout, setUp(window, back
 //                      buffer)
-//   WM_PAINT           draw(width, height), then the window is validated
-//   WM_MOUSEWHEEL      zoom(delta), the widgets' wheel event, draw(width, height)
+//   WM_PAINT           the window is validated, then draw(width, height)
+//   WM_MOUSEWHEEL      zoom(delta), the widgets' wheel event, the window validated,
+//                      draw(width, height)
 //   mouse messages     mouse(...), then the widgets' mouse event
 //   WM_DESTROY         tearDown(), after the window has been destroyed natively
 //
 // The window asks for a frame (invalidates itself whole) after every mouse message
 // and resize; Windows asks for one for a part uncovered; a repaint of the whole
-// window (the game loop's, on every pass) asks for one. Repaint requests of the
-// widgets for parts of the window do not: the widgets are not shown.
+// window (the game loop's, on every pass) asks for one, also from inside draw():
+// that frame follows. Repaint requests of the widgets for parts of the window do
+// not: the widgets are not shown.
 //
 // `window` is the native window's HWND, passed as void* so that this header needs no
 // Windows header. Width and height are the back buffer's.

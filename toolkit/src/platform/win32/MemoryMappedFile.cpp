@@ -15,6 +15,10 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 namespace Tavo {
 
 struct MemoryMappedFile::Record
@@ -26,6 +30,43 @@ struct MemoryMappedFile::Record
     void* view = nullptr;
 };
 
+namespace {
+
+// The reason for a failed call in the C library's words where there is one (so that
+// the texts are those of the other builds), otherwise the system's own text.
+std::string reasonFor(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return std::strerror(EACCES);
+    default:
+        break;
+    }
+    char* text = nullptr;
+    DWORD const length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length && text ? std::string(text, length) : "error " + std::to_string(error);
+    if (text)
+        LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+} // namespace
+
+void MemoryMappedFile::fail(Failure failure, char const* reason)
+{
+    m_failure = failure;
+    m_failureReason = reason;
+}
+
 MemoryMappedFile::MemoryMappedFile(char const* path)
 {
     // 1. Open.
@@ -35,6 +76,7 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
         : CreateFileW(reinterpret_cast<wchar_t const*>(widePath.c_str()), GENERIC_READ,
                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        fail(Failure::NotOpened, path ? reasonFor(GetLastError()).c_str() : "no path given");
         diagErr("Problem openning file %s\n", path);
         return;
     }
@@ -45,6 +87,13 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
     // 3. A read-only mapping object of the whole file.
     HANDLE const mapping = sized ? CreateFileMappingW(file, nullptr, PAGE_READONLY, sizeHigh, sizeLow, nullptr) : nullptr;
     if (!mapping) {
+        DWORD const error = GetLastError();
+        if (sized && sizeLow == 0 && sizeHigh == 0)
+            fail(Failure::NotMapped, "the file is empty");
+        else if (GetFileType(file) != FILE_TYPE_DISK)
+            fail(Failure::NotMapped, "not a regular file that can be mapped");
+        else
+            fail(Failure::NotMapped, reasonFor(error).c_str());
         diagErr("Problem creating mapping to file %s\n", path);
         CloseHandle(file);
         return;

@@ -451,8 +451,9 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_PAINT:
         if (scene) {
-            glDraw();
+            // Validated first: a frame asked for while this one draws stays asked for.
             ValidateRect(window, nullptr);
+            glDraw();
         } else {
             owner.presentSoftware();
         }
@@ -475,12 +476,14 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
         int const delta = GET_WHEEL_DELTA_WPARAM(wParam);
         if (scene)
             scene->zoom(delta);
-        Event e = Event::makeWheel(delta);
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; // the screen's, not the client's
+        ScreenToClient(window, &at);
+        Event e = Event::makeWheel(delta, at.x, at.y);
         deliver(e);
         if (scene) {
-            glDraw();
-            // That frame shows all there is.
+            // That frame shows all there is, unless it asks for another.
             ValidateRect(window, nullptr);
+            glDraw();
         }
         return 0;
     }

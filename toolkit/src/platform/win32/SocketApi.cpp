@@ -209,6 +209,11 @@ long receiveBytes(SocketHandle socket, char* buffer, std::size_t size, int timeo
     return received == SOCKET_ERROR ? -1 : long(received);
 }
 
+void adviseLargeReceiveBuffer(void*, std::size_t)
+{
+    // Large pages need a privilege that programs do not have by default.
+}
+
 void printSocketError(char const* message)
 {
     diagErr("%s: %s\n", message, errorText(WSAGetLastError()).c_str());

@@ -35,6 +35,18 @@ struct Buffer
     // too early: the audio system sets it before it calls the callback, and a player
     // closed and freed in between would have the callback touch freed memory.
     std::atomic<bool> handled{false};
+    // Signalled when the buffer is done with, by the callback or by a stop: what
+    // waitUntilDone sleeps on.
+    HANDLE doneEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+    Buffer() = default;
+    Buffer(Buffer const&) = delete;
+    Buffer& operator=(Buffer const&) = delete;
+    ~Buffer()
+    {
+        if (doneEvent)
+            CloseHandle(doneEvent);
+    }
 };
 static_assert(offsetof(Buffer, header) == 0);
 
@@ -49,6 +61,10 @@ void CALLBACK waveDone(HWAVEOUT device, UINT message, DWORD_PTR, DWORD_PTR param
     MMRESULT const result = waveOutUnprepareHeader(device, &buffer->header, sizeof(WAVEHDR));
     if (result != MMSYSERR_NOERROR)
         reportWaveUnprepareFailed(errorText(result).c_str());
+    // The event first: once `handled` is seen, the buffer and its event may be freed.
+    // A wait woken just before that sees the flag a moment later.
+    if (buffer->doneEvent)
+        SetEvent(buffer->doneEvent);
     buffer->handled.store(true, std::memory_order_release);
 }
 
@@ -121,6 +137,18 @@ public:
                (m_buffer.handled.load(std::memory_order_acquire) || m_buffer.stopping.load(std::memory_order_acquire));
     }
 
+    void waitUntilDone() const override
+    {
+        // The event wakes the wait at the completion; the time-out only guards
+        // against an event that could not be made.
+        while (!isDone()) {
+            if (m_buffer.doneEvent)
+                WaitForSingleObject(m_buffer.doneEvent, 1000);
+            else
+                Sleep(10);
+        }
+    }
+
     bool close(String& reason) override
     {
         MMRESULT const result = waveOutClose(m_device);
@@ -143,6 +171,8 @@ public:
         if (m_buffer.header.dwFlags & WHDR_PREPARED)
             waveOutUnprepareHeader(m_device, &m_buffer.header, sizeof(WAVEHDR));
         m_queued = false;
+        if (m_buffer.doneEvent)
+            SetEvent(m_buffer.doneEvent);
     }
 
 private:

@@ -305,7 +305,7 @@ void NativeWindow::handleButton(XButtonEvent& event)
     if (int const delta = wheelDelta(event.button)) {
         // A notch is a press and a release; the press counts.
         if (event.type == ButtonPress)
-            m_core.wheel(delta);
+            m_core.wheel(delta, m_core.toLogical(event.x), m_core.toLogical(event.y));
         return;
     }
     if (!buttonBit(event.button))
@@ -354,6 +354,17 @@ Clipboard* NativeWindow::clipboard()
     if (!m_clipboard)
         m_clipboard = std::make_unique<SelectionClipboard>(m_connection, m_window, m_lastEventTime);
     return m_clipboard.get();
+}
+
+std::optional<std::chrono::steady_clock::time_point> NativeWindow::deadline() const
+{
+    return m_clipboard ? m_clipboard->deadline() : std::nullopt;
+}
+
+void NativeWindow::deadlinePassed(std::chrono::steady_clock::time_point now)
+{
+    if (m_clipboard)
+        m_clipboard->giveUpStalled(now);
 }
 
 void NativeWindow::destroy()

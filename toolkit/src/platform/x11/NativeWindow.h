@@ -68,6 +68,9 @@ public:
     void present(Rectangle const& rect) override;
     // CLIPBOARD and PRIMARY, made the first time the tree copies or pastes.
     Clipboard* clipboard() override;
+    // A paste waiting for a stalled owner is given up on in time, key or no key.
+    std::optional<std::chrono::steady_clock::time_point> deadline() const override;
+    void deadlinePassed(std::chrono::steady_clock::time_point now) override;
     void makeCurrent() override;
     void swapBuffers() override;
     void setViewport(int width, int height) override;
