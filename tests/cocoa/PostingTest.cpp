@@ -12,15 +12,5 @@ TEST(CocoaPosting, HundredThousandCallablesFromEightThreadsWhileTheWindowRepaint
 {
     ASSERT_TRUE(cocoatest::display().isRunning());
     Tavo::Application& application = cocoatest::application();
-    posting::Repainter window;
-    window.setNewSize(160, 100);
-    ASSERT_NE(window.host(), nullptr);
-    window.start();
-    posting::Record record;
-    posting::Posters posters(
-        record, window, [](std::function<void()> f) { return Tavo::Application::post(std::move(f)); },
-        [&application] { application.quit(); });
-    EXPECT_EQ(application.exec(), 0);
-    posters.join();
-    posting::expectAllRanOnceInOrder(record);
+    posting::expectPostingThroughExec(application);
 }

@@ -7,6 +7,7 @@
 // on the UI thread, in the order its thread posted them, and the window kept painting.
 
 #include "paint/Painter.h"
+#include "widgets/Application.h"
 #include "widgets/Widget.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,27 @@ inline void expectAllRanOnceInOrder(Record const& record)
     }
     // The window went on painting while the callables arrived.
     EXPECT_GT(record.paintsAtLast, record.paintsWhenFirstRan);
+}
+
+} // namespace posting
+
+namespace posting {
+
+// The whole script over an Application's exec(): a window, the threads, quit() from
+// the callable that completes the set, exec()'s status and the checks.
+inline void expectPostingThroughExec(Tavo::Application& application)
+{
+    Repainter window;
+    window.setNewSize(160, 100);
+    ASSERT_NE(window.host(), nullptr);
+    window.start();
+    Record record;
+    Posters posters(
+        record, window, [](std::function<void()> f) { return Tavo::Application::post(std::move(f)); },
+        [&application] { application.quit(); });
+    EXPECT_EQ(application.exec(), 0);
+    posters.join();
+    expectAllRanOnceInOrder(record);
 }
 
 } // namespace posting

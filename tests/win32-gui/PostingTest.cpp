@@ -12,16 +12,6 @@ TEST(Posting, Win32HundredThousandCallablesFromEightThreadsWhileTheWindowRepaint
 {
     Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view) {});
     Tavo::Application application;
-    posting::Repainter window;
-    window.setNewSize(160, 100);
-    ASSERT_NE(window.host(), nullptr);
-    window.start();
-    posting::Record record;
-    posting::Posters posters(
-        record, window, [](std::function<void()> f) { return Tavo::Application::post(std::move(f)); },
-        [&application] { application.quit(); });
-    EXPECT_EQ(application.exec(), 0);
-    posters.join();
-    posting::expectAllRanOnceInOrder(record);
+    posting::expectPostingThroughExec(application);
     Tavo::setDiagnosticSink(previous);
 }
