@@ -3,7 +3,7 @@
 text, Tab and Shift+Tab, Space on the focused button, and the clipboard with another
 program (xclip) on the same display.
 
-    form_edit_e2e.py [--wine | --gnustep] FORM_PROGRAM
+    form_edit_e2e.py [--wine | --gnustep] [--title TITLE] [--activate KEY] [--margin N] PROGRAM [ARGUMENT...]
 
 With --wine the program runs under Wine on the display of the prefix WINEPREFIX
 names (scripts/wine-prefix.sh); otherwise on an Xvfb display of the script's own.
@@ -15,7 +15,11 @@ The script: a click on the line edit, Ctrl+A, "Grüße €" typed over its text;
 Ctrl+C, and xclip reads the text from the CLIPBOARD
 selection; xclip then holds "from xclip", and Ctrl+A, Ctrl+V put it in the edit; Tab
 moves to the Copy button, Shift+Tab back and Tab again (the order both ways), and
-Space presses the button, whose delegate prints "copied: TEXT" with the edit's text.
+Space (or the key --activate names: Return for a default button) presses the button,
+whose delegate prints "copied: TEXT" with the edit's text. The window's title is
+"Tavo form" unless --title names another (the form from a description); --margin
+is the space its top-level box leaves around the rows (0 unless given), which moves
+every widget that far right and down.
 A drag of the slider's thumb fills the progress bar that shares its value. Last, the
 form runs again with TAVO_SCALE=2: its client area is twice as wide and
 high, and its text and lines hold about four times the ink.
@@ -26,6 +30,7 @@ starts, for good: not every build follows a mapping changed while it runs.
 import ctypes
 import ctypes.util
 import os
+import select
 import subprocess
 import sys
 import time
@@ -73,8 +78,11 @@ class Display:
         return env
 
     def run(self, *argv, **kwargs):
-        return subprocess.run(list(argv), env=self.environment(), capture_output=True, text=True,
-                              timeout=TIMEOUT, **kwargs)
+        try:
+            return subprocess.run(list(argv), env=self.environment(), capture_output=True, text=True,
+                                  timeout=TIMEOUT, **kwargs)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not finish within %d seconds" % (" ".join(argv), TIMEOUT))
 
     def stop(self):
         if self.process:
@@ -146,14 +154,14 @@ def ink(display, window, wine, width, height):
     return sum(max(0, 720 - shot[i] - shot[i + 1] - shot[i + 2]) for i in range(0, len(shot) - 2, 3))
 
 
-def scaled_run(display, argv, wine, scale):
+def scaled_run(display, argv, wine, scale, title):
     """Shows the form at `scale`; the ink of its client area."""
     env = dict(display.environment(), TAVO_SCALE=str(scale))
     app = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     try:
-        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tavo form$")
-        check(found.returncode == 0 and found.stdout.split(), "no window titled 'Tavo form' at scale %s" % scale)
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
+        check(found.returncode == 0 and found.stdout.split(), "no window titled %r at scale %s" % (title, scale))
         window = found.stdout.split()[0]
         time.sleep(1.0)
         geometry = dict(line.split("=", 1) for line in
@@ -174,7 +182,15 @@ def main():
     gnustep = arguments[0] == "--gnustep"
     if wine or gnustep:
         arguments = arguments[1:]
-    program = arguments[0]
+    title, activate, margin = "Tavo form", "space", 0
+    while arguments[0] in ("--title", "--activate", "--margin"):
+        if arguments[0] == "--title":
+            title = arguments[1]
+        elif arguments[0] == "--activate":
+            activate = arguments[1]
+        else:
+            margin = int(arguments[1])
+        arguments = arguments[2:]
     display = Display(wine)
     app = None
     server = None
@@ -184,11 +200,11 @@ def main():
             server = subprocess.Popen(["gpbs", "--daemon"], env=display.environment(), stdin=subprocess.DEVNULL,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1)
-        argv = (["wine"] if wine else []) + [program]
+        argv = (["wine"] if wine else []) + arguments
         app = subprocess.Popen(argv, env=display.environment(), stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tavo form$")
-        check(found.returncode == 0 and found.stdout.split(), "no window titled 'Tavo form'")
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
+        check(found.returncode == 0 and found.stdout.split(), "no window titled %r" % title)
         window = found.stdout.split()[0]
         geometry = dict(line.split("=", 1) for line in
                         display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
@@ -197,8 +213,8 @@ def main():
         # as wide at the sides as at the bottom.
         border = (int(geometry["WIDTH"]) - 360) // 2 if wine else 0
         caption = int(geometry["HEIGHT"]) - 200 - border if wine else 0
-        display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + 50),
-                    str(int(geometry["Y"]) + caption + 57))
+        display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + margin + 50),
+                    str(int(geometry["Y"]) + caption + margin + 57))
         time.sleep(0.3)
         display.run("xdotool", "click", "1")
         time.sleep(0.5)
@@ -229,25 +245,32 @@ def main():
         time.sleep(0.5)
         keys("ctrl+a", "ctrl+v")
         # Forwards to the button, back to the edit, forwards again; Space presses it.
-        keys("Tab", "shift+Tab", "Tab", "space")
+        keys("Tab", "shift+Tab", "Tab", activate)
+        # Read from the pipe itself, with a deadline: a button that was never pressed
+        # must fail the check, not hang the script.
         deadline = time.monotonic() + 5
+        output = ""
         line = ""
-        while time.monotonic() < deadline:
-            line = app.stdout.readline()
-            if line.startswith("copied:"):
-                break
+        while time.monotonic() < deadline and not line:
+            if select.select([app.stdout.fileno()], [], [], 0.2)[0]:
+                chunk = os.read(app.stdout.fileno(), 4096)
+                if not chunk:
+                    break
+                output += chunk.decode("utf-8", "replace")
+            line = next((l for l in output.splitlines(True) if l.startswith("copied:") and l.endswith("\n")), "")
         check(line.strip() == "copied: " + PASTED,
               "the Copy button printed %r, not 'copied: %s'" % (line.strip(), PASTED))
-        print("pasted %r from xclip; Tab, Shift+Tab, Tab reached the button; Space pressed it" % PASTED)
+        print("pasted %r from xclip; Tab, Shift+Tab, Tab reached the button; %s pressed it" % (PASTED, activate))
         if holder.poll() is None:
             holder.kill()
         holder.wait()
 
         # The slider's thumb (at its left end, x 15, y 128) dragged to x 150: the
         # progress bar that shares its property (x 183 to 350) fills further.
-        bar = (183, 118, 167, 22)
+        bar = (183, 118 + margin, 162, 22)
         before = green_pixels(client_shot(display, window, wine, (360, 200), bar))
         left, top = client_origin(display, window, wine, 360, 200)
+        left, top = left + margin, top + margin
         display.run("xdotool", "mousemove", str(left + 15), str(top + 128))
         display.run("xdotool", "mousedown", "1")
         for x in range(25, 151, 25):
@@ -262,8 +285,8 @@ def main():
         app.kill()
         app.wait()
 
-        one = scaled_run(display, argv, wine, 1)
-        two = scaled_run(display, argv, wine, 2)
+        one = scaled_run(display, argv, wine, 1, title)
+        two = scaled_run(display, argv, wine, 2, title)
         check(one > 1000 and 3.0 <= two / one <= 5.0,
               "at scale 2 the form has %d of ink, at scale 1 %d: not about four times" % (two, one))
         print("at scale 2 the form is twice the size: %.2f times the ink" % (two / one))
