@@ -11,6 +11,7 @@
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/ScreenScale.h"
+#include "platform/posix/WakePipe.h"
 #include "platform/wayland/Connection.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
@@ -20,9 +21,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +29,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -51,19 +49,15 @@ public:
     float scale() const override { return connection.scale; }
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
-    void wake() override;
+    void wake() override { m_wake.wake(); }
     void flush() override { XFlush(connection.display); }
-    // The pipe wake() writes to, which waitForEvents() watches beside the connection.
-    bool openWakePipe();
-    void closeWakePipe();
     void* openGlProcAddress(char const* name) override { return GlxContext::procAddress(name); }
 
 private:
     NativeWindow* find(::Window id) const;
-    void drainWakePipe();
 
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    // What wake() writes to; waitForEvents() watches it beside the connection.
+    posix::WakePipe m_wake;
 };
 
 } // namespace x11
@@ -230,9 +224,6 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     c.arrow = XCreateFontCursor(c.display, XC_left_ptr);
     c.scale = x11::screenScale(std::getenv("TAVO_SCALE"), XResourceManagerString(c.display));
 
-    if (!m_platform->x11->openWakePipe())
-        diagErr("%s: no pipe for waking the event loop (%s)\n", programName(), std::strerror(errno));
-
     s_platform = m_platform.get();
     m_platform->system = std::make_unique<WindowSystem>(*m_platform->x11);
     m_platform->x11->system = m_platform->system.get();
@@ -248,7 +239,6 @@ Application::~Application()
     p.system.reset();
     if (!p.x11)
         return;
-    p.x11->closeWakePipe();
     x11::Connection& c = p.x11->connection;
     if (c.inputMethod)
         XCloseIM(c.inputMethod);
@@ -368,48 +358,12 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
         if (timeout == 0)
             return;
     }
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-    nfds_t const count = m_wakeRead >= 0 ? 2 : 1;
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wake.readEnd(), POLLIN, 0}};
+    nfds_t const count = m_wake.readEnd() >= 0 ? 2 : 1;
     while (poll(fds, count, timeout) < 0 && errno == EINTR) {
     }
     if (count == 2 && (fds[1].revents & POLLIN))
-        drainWakePipe();
-}
-
-bool Backend::openWakePipe()
-{
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
-        return false;
-    m_wakeRead = ends[0];
-    m_wakeWrite = ends[1];
-    return true;
-}
-
-void Backend::closeWakePipe()
-{
-    if (m_wakeRead >= 0)
-        close(m_wakeRead);
-    if (m_wakeWrite >= 0)
-        close(m_wakeWrite);
-    m_wakeRead = m_wakeWrite = -1;
-}
-
-void Backend::wake()
-{
-    if (m_wakeWrite < 0)
-        return;
-    // A full pipe has a wake-up in it already.
-    char const byte = 1;
-    while (write(m_wakeWrite, &byte, 1) < 0 && errno == EINTR) {
-    }
-}
-
-void Backend::drainWakePipe()
-{
-    char bytes[64];
-    while (read(m_wakeRead, bytes, sizeof bytes) > 0) {
-    }
+        m_wake.drain();
 }
 
 } // namespace x11
