@@ -17,7 +17,7 @@
 //
 // Not supported: mouse capture.
 //
-// The spec's NativeWindow widget (NativeWindow.h) is another kind of window of the
+// The NativeWindow widget (NativeWindow.h) is another kind of window of the
 // same class; the window procedure tells the two apart by their tables.
 
 #include "platform/WindowBackend.h"
