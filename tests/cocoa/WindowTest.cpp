@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,7 +42,11 @@ public:
         painter.drawRectangle(0, height() / 2, width(), height() - height() / 2, false);
     }
     void mouseEvent(Tavo::MouseEvent& e) override { mice.push_back(e); }
-    void keyEvent(Tavo::KeyEvent& e) override { keys.push_back(e); }
+    void keyEvent(Tavo::KeyEvent& e) override
+    {
+        keys.push_back(e);
+        texts.push_back(e.text ? e.text : "");
+    }
     void wheelEvent(Tavo::WheelEvent& e) override
     {
         wheels.push_back(e.delta);
@@ -58,6 +64,8 @@ public:
     bool deleteOnTick = false;
     std::vector<Tavo::MouseEvent> mice;
     std::vector<Tavo::KeyEvent> keys;
+    // The text of each key record, kept (the record's own pointer is not).
+    std::vector<std::string> texts;
     std::vector<int> wheels;
     std::vector<std::pair<int, int>> wheelAt; // the pointer each wheel record carried
     std::vector<Tavo::SizeEvent> sizes;
@@ -214,6 +222,68 @@ TEST_F(CocoaWindowTest, KeysArriveAsTheCharactersCocoaReports)
     EXPECT_EQ(Tavo::KeyCode::Right, 0xF703);
 }
 
+// Gives each keysym one of the highest key codes of the test's display, for good.
+bool mapSpareKeys(std::vector<KeySym> const& keysyms)
+{
+    Display* const display = XOpenDisplay(cocoatest::display().name().c_str());
+    if (!display)
+        return false;
+    int low = 0, high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int code = high - int(keysyms.size()) + 1;
+    for (KeySym keysym : keysyms) {
+        KeySym pair[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display, code++, 2, pair, 1);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+TEST_F(CocoaWindowTest, KeyPressesCarryTheTypedTextAndTheModifiers)
+{
+    Probe probe("CocoaProbeTyped");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 100), std::to_string(at.top + 75)});
+    cocoatest::pump(200ms);
+    // The characters the layout lacks get keys of their own first: GNUstep looks a key
+    // up in the mapping it read at the connection, not in the one xdotool would set
+    // for a moment while it types.
+    ASSERT_TRUE(mapSpareKeys({0x00FC /* udiaeresis */, 0x20AC /* EuroSign */}));
+    cocoatest::pump(300ms);
+    cocoatest::xdotool({"type", "--delay", "30", "G\xC3\xBC\xE2\x82\xAC"});
+    cocoatest::xdotool({"key", "shift+Tab", "ctrl+c", "Left"});
+    auto typed = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < probe.keys.size(); ++i) {
+            if (!probe.keys[i].released)
+                text += probe.texts[i];
+        }
+        return text;
+    };
+    cocoatest::pump(5000ms, [&] { return typed().find("\xE2\x82\xAC") != std::string::npos && probe.keys.size() >= 12; });
+    EXPECT_EQ(typed().substr(0, 6), "G\xC3\xBC\xE2\x82\xAC");
+    bool backTab = false, copy = false, left = false;
+    for (std::size_t i = 0; i < probe.keys.size(); ++i) {
+        Tavo::KeyEvent const& k = probe.keys[i];
+        if (k.released)
+            continue;
+        if (k.key == Tavo::KeyCode::BackTab || k.key == Tavo::KeyCode::Tab)
+            backTab = (k.modifiers & Tavo::ShiftModifier) != 0;
+        if (k.key == 'c')
+            copy = (k.modifiers & Tavo::ControlModifier) != 0;
+        if (k.key == Tavo::KeyCode::Left) {
+            left = true;
+            EXPECT_EQ(probe.texts[i], "");
+            EXPECT_EQ(k.modifiers, 0);
+        }
+    }
+    EXPECT_TRUE(backTab);
+    EXPECT_TRUE(copy);
+    EXPECT_TRUE(left);
+}
+
 TEST_F(CocoaWindowTest, WheelArrivesAs120PerNotch)
 {
     Probe probe("CocoaProbeWheel");
@@ -338,6 +408,23 @@ TEST_F(CocoaWindowTest, DestroyedWidgetTakesItsWindowAlong)
     }
     EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
     EXPECT_EQ(cocoatest::application().mainWindow(), nullptr);
+}
+
+TEST(CocoaKeyTranslation, TextIsTheCharactersWithoutFunctionKeysAndFlagsAreModifiers)
+{
+    unsigned short const word[] = {'G', 0xFC, 0x20AC, 0xD83D, 0xDE00};
+    EXPECT_EQ(Tavo::cocoa::textFromCharacters(word, 5), "G\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
+    unsigned short const arrow[] = {0xF702};
+    EXPECT_EQ(Tavo::cocoa::textFromCharacters(arrow, 1), "");
+    unsigned short const lone[] = {0xDE00, 'a'};
+    EXPECT_EQ(Tavo::cocoa::textFromCharacters(lone, 2), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(0), 0);
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 17), Tavo::ShiftModifier);
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 18), Tavo::ControlModifier);
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 20), Tavo::ControlModifier);
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags((1ul << 19) | (1ul << 17)), Tavo::AltModifier | Tavo::ShiftModifier);
+    // Caps Lock and the numeric pad's flag are no modifiers.
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags((1ul << 16) | (1ul << 21)), 0);
 }
 
 TEST(CocoaKeyTranslation, FirstUnitOrNothing)

@@ -125,6 +125,9 @@ public:
     // Sleeps until an event arrives or, with a deadline, at most until then; delivers
     // nothing itself (the next pollEvents() does).
     virtual void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
+    // From any thread: makes a waitForEvents() in progress, or the next one, return
+    // soon. Called when something has been posted to the UI thread.
+    virtual void wake() {}
     // Sends what is buffered to the window system (the game loop, which never waits).
     virtual void flush() {}
 

@@ -6,6 +6,7 @@
 
 #include "object/Object.h"
 
+#include <functional>
 #include <memory>
 
 namespace Tavo {
@@ -38,6 +39,15 @@ public:
     // the main window, over and over, never sleeping. Returns when Escape is pressed
     // (in one of the windows; on Windows anywhere), or when no window is open.
     void gameLoop();
+    // Runs `callable` on the UI thread soon, at the running loop's next pass (a waiting
+    // loop wakes for it). Safe from any thread, many at once: the callables of one
+    // thread run in the order it posted them, each once. False when no Application
+    // exists (or it is going): the callable is dropped, never run. The way for a
+    // worker thread to touch widgets.
+    static bool post(std::function<void()> callable);
+    // Ends exec() (status 0), or the loop that runs, after its current pass; the
+    // windows stay open until the Application goes. Safe from any thread.
+    void quit();
     // Marks the platform's launch as finished.
     void start();
     bool isLaunched() const;

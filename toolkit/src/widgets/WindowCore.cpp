@@ -412,14 +412,19 @@ WindowHost* showInWindow(Widget& widget, int width, int height)
 
 } // namespace
 
-WindowSystem::WindowSystem(WindowBackend& backend) : m_backend(backend), m_previous(s_current)
+WindowSystem::WindowSystem(WindowBackend& backend)
+    : m_backend(backend), m_previous(s_current), m_posted([&backend] { backend.wake(); })
 {
     s_current = this;
     WindowHost::setFactory(&showInWindow);
+    m_previousQueue = setApplicationQueue(&m_posted);
 }
 
 WindowSystem::~WindowSystem()
 {
+    // From here on, what other threads post is dropped; what they posted before is
+    // dropped with the queue.
+    setApplicationQueue(m_previousQueue);
     if (s_current == this) {
         s_current = m_previous;
         WindowHost::setFactory(s_current ? &showInWindow : nullptr);
@@ -505,18 +510,27 @@ std::optional<TimerQueue::Clock::time_point> WindowSystem::nextTimerDeadline() c
     return nearest;
 }
 
+void WindowSystem::quit()
+{
+    m_quit = true;
+    m_backend.wake();
+}
+
 void WindowSystem::normalLoop()
 {
-    while (hasOpenWindows()) {
+    while (hasOpenWindows() && !m_quit) {
         m_backend.pollEvents();
+        freeClosedWindows();
+        runPosted();
         freeClosedWindows();
         fireTimers();
         paintDirtyWindows();
         freeClosedWindows();
-        if (!hasOpenWindows())
+        if (!hasOpenWindows() || m_quit)
             break;
         // A repaint asked for from inside an OpenGL frame is the next frame, drawn
-        // without waiting for input.
+        // without waiting for input. What was posted meanwhile has woken the backend
+        // already.
         if (!hasOpenGlFrameDue())
             m_backend.waitForEvents(nextTimerDeadline());
     }
@@ -530,9 +544,11 @@ bool WindowSystem::hasOpenGlFrameDue() const
 void WindowSystem::gameLoop()
 {
     m_escapePressed = false;
-    while (hasOpenWindows()) {
+    while (hasOpenWindows() && !m_quit) {
         // 1. Everything pending.
         m_backend.pollEvents();
+        freeClosedWindows();
+        runPosted();
         freeClosedWindows();
         fireTimers();
         // 2.

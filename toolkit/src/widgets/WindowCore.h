@@ -26,9 +26,11 @@
 #include "widgets/BackBuffer.h"
 #include "widgets/DirtyRegion.h"
 #include "widgets/Event.h"
+#include "widgets/PostQueue.h"
 #include "widgets/TimerQueue.h"
 #include "widgets/WindowHost.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -192,6 +194,17 @@ public:
     // one of the windows, or when no window is open.
     void gameLoop();
 
+    // Runs `callable` on the UI thread at the loop's next pass; from any thread.
+    void post(std::function<void()> callable) { m_posted.post(std::move(callable)); }
+    // Runs what has been posted; the loops do this on every pass. True when any ran.
+    bool runPosted() { return m_posted.runPending() > 0; }
+    // Ends the loop that runs (or the next one) after its current pass; from any
+    // thread. The windows stay open. The request holds until quitDone(), which the
+    // Application calls as its loop returns.
+    void quit();
+    bool isQuitting() const { return m_quit.load(); }
+    void quitDone() { m_quit = false; }
+
     // One pass of the loops' steps, for backends that drive them from elsewhere.
     void fireTimers();
     // Paints every window that can; true when some window could not because its last
@@ -217,6 +230,9 @@ private:
     WindowSystem* m_previous = nullptr;
     bool m_escapePressed = false;
     std::clock_t m_ticks = 0;
+    std::atomic<bool> m_quit{false};
+    PostQueue m_posted;
+    PostQueue* m_previousQueue = nullptr;
 };
 
 } // namespace Tavo

@@ -164,6 +164,7 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     installMenu(p.app);
     // 11.
     diagOut("finished waiting for AppDidFinishLaunching\n");
+    p.backend.prepareWake();
     p.system = std::make_unique<WindowSystem>(p.backend);
     cocoa::setWindowSystem(p.system.get());
 }
@@ -184,11 +185,17 @@ int Application::exec()
     id const pool = msg(msg(classCache("NSAutoreleasePool"), "alloc"), "init");
     // Cocoa's own loop, which Quit ends as well; it would wait for ever with nothing to
     // show. The last window to close stops it (CocoaWindow.h).
-    if (cocoa::hasOpenWindows())
+    if (cocoa::hasOpenWindows() && !m_platform->system->isQuitting())
         msg<void>(NSApp, "run");
     msg<void>(pool, "release");
     m_platform->system->freeClosedWindows();
+    m_platform->system->quitDone();
     return 0;
+}
+
+void Application::quit()
+{
+    m_platform->system->quit();
 }
 
 void Application::start()
@@ -204,11 +211,13 @@ bool Application::isLaunched() const
 void Application::gameLoop()
 {
     m_platform->system->gameLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::normalLoop()
 {
     m_platform->system->normalLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::setMainWindow(Widget* widget)

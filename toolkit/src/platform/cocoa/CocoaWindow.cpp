@@ -1,13 +1,17 @@
 #include "platform/cocoa/CocoaWindow.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Unicode.h"
+#include "widgets/TargetScale.h"
 
 #include "widgets/Widget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace Tavo::cocoa {
 
@@ -145,12 +149,26 @@ void keyMessage(id self, id event, bool released)
     CocoaWindow* const host = hostOf(self);
     if (!host)
         return;
-    id const characters = msg(event, "characters");
-    UInteger const length = msg<UInteger>(characters, "length");
-    unsigned short units[2] = {};
-    for (UInteger i = 0; i < length && i < 2; ++i)
-        units[i] = msg<unsigned short>(characters, "characterAtIndex:", i);
-    host->key(keyFromCharacters(units, std::min<UInteger>(length, 2)), released);
+    auto const read = [event](char const* selector, unsigned short (&units)[64]) {
+        id const characters = msg(event, selector);
+        UInteger const length = std::min<UInteger>(msg<UInteger>(characters, "length"), 64);
+        for (UInteger i = 0; i < length; ++i)
+            units[i] = msg<unsigned short>(characters, "characterAtIndex:", i);
+        return length;
+    };
+    unsigned short units[64] = {};
+    UInteger const length = read("characters", units);
+    std::string const typed = released ? std::string() : textFromCharacters(units, length);
+    int const modifiers = modifiersFromFlags(msg<UInteger>(event, "modifierFlags"));
+    int key = keyFromCharacters(units, length);
+    // A Control chord's characters are control characters (Ctrl+A gives U+0001): its
+    // key is the character of the key itself, as the editing chords compare it.
+    if (modifiers & ControlModifier) {
+        unsigned short plain[64] = {};
+        if (UInteger const plainLength = read("charactersIgnoringModifiers", plain))
+            key = keyFromCharacters(plain, plainLength);
+    }
+    host->key(key, released, typed.c_str(), modifiers);
 }
 
 void keyDown(id self, SEL, id event)
@@ -172,6 +190,28 @@ void windowWillClose(id self, SEL, id)
 {
     if (CocoaWindow* const host = hostOf(self))
         host->closed();
+}
+
+// The wake target's method, on the main thread: what other threads posted runs, and a
+// quit request stops Cocoa's loop.
+void runPostedOnMain(id, SEL, id)
+{
+    WindowSystem* const system = s_system;
+    if (!system)
+        return;
+    system->runPosted();
+    if (!system->isQuitting() || !NSApp)
+        return;
+    if (msg<BOOL>(NSApp, "isRunning"))
+        msg<void>(NSApp, "stop:", id(nil));
+    // Cocoa's loop notices the stop after its next event, and a waiting poll of the
+    // core's loop returns for it.
+    AutoreleasePool pool;
+    id const event = msg(classCache("NSEvent"),
+        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+        UInteger(15) /* NSApplicationDefined */, CocoaPoint{0, 0}, UInteger(0), 0.0, Integer(0), id(nil), short(0),
+        Integer(0), Integer(0));
+    msg<void>(NSApp, "postEvent:atStart:", event, BOOL(1));
 }
 
 void timerFired(id self, SEL, id)
@@ -201,6 +241,40 @@ IMP imp(F* function)
 int keyFromCharacters(unsigned short const* units, unsigned long length)
 {
     return length > 0 ? int(units[0]) : 0;
+}
+
+std::string textFromCharacters(unsigned short const* units, unsigned long length)
+{
+    std::string text;
+    for (unsigned long i = 0; i < length; ++i) {
+        char32_t unit = units[i];
+        // The function keys' characters (the arrows, Delete, Home ...) type nothing.
+        if (unit >= 0xF700 && unit <= 0xF8FF)
+            continue;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            unit = 0xFFFD;
+        }
+        unicode::appendUtf8(text, unit);
+    }
+    return text;
+}
+
+int modifiersFromFlags(unsigned long flags)
+{
+    // NSShiftKeyMask, NSControlKeyMask, NSAlternateKeyMask, NSCommandKeyMask. Command
+    // counts as Control: the editing chords (copy, paste ...) are Command chords on
+    // this system.
+    int modifiers = 0;
+    if (flags & (1ul << 17))
+        modifiers |= ShiftModifier;
+    if (flags & ((1ul << 18) | (1ul << 20)))
+        modifiers |= ControlModifier;
+    if (flags & (1ul << 19))
+        modifiers |= AltModifier;
+    return modifiers;
 }
 
 // --- the window ------------------------------------------------------------------------------
@@ -433,11 +507,11 @@ void CocoaWindow::releaseDelivered(int button)
         m_lostReleases |= button;
 }
 
-void CocoaWindow::key(int key, bool released)
+void CocoaWindow::key(int key, bool released, char const* text, int modifiers)
 {
     if (m_destroyed || key == 0)
         return;
-    m_core.key(key, released);
+    m_core.key(key, released, text, modifiers);
 }
 
 void CocoaWindow::wheel(double lines)
@@ -553,6 +627,49 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
     // event in the queue for the next poll.
     msg(NSApp, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~UInteger(0), until, NSDefaultRunLoopMode,
         BOOL(0));
+}
+
+Clipboard* CocoaWindow::clipboard()
+{
+    return m_destroyed ? nullptr : &m_pasteboard;
+}
+
+Backend::~Backend()
+{
+    if (m_wakeTarget)
+        msg<void>(m_wakeTarget, "release");
+}
+
+void Backend::prepareWake()
+{
+    char const* const name = "TavoWakeTarget";
+    Class cls = reinterpret_cast<Class>(objc_getClass(name));
+    if (!cls) {
+        Class const object = reinterpret_cast<Class>(classCache("NSObject"));
+        cls = objc_allocateClassPair(object, name, 0);
+        class_addMethod(cls, sel_getUid("tavoRunPosted:"), imp(&runPostedOnMain), "v@:@");
+        objc_registerClassPair(cls);
+    }
+    m_wakeTarget = msg(msg(reinterpret_cast<id>(cls), "alloc"), "init");
+    m_poolClass = classCache("NSAutoreleasePool");
+    m_alloc = sel_getUid("alloc");
+    m_init = sel_getUid("init");
+    m_release = sel_getUid("release");
+    m_performOnMain = sel_getUid("performSelectorOnMainThread:withObject:waitUntilDone:");
+    m_runPosted = sel_getUid("tavoRunPosted:");
+    if (float const forced = forcedScale(std::getenv("TAVO_SCALE")); forced > 0.0f)
+        m_scale = forced;
+}
+
+void Backend::wake()
+{
+    if (!m_wakeTarget)
+        return;
+    // Any thread: only what was looked up on the main thread, sent directly (the
+    // look-up caches belong to the main thread).
+    id const pool = send(send(m_poolClass, m_alloc), m_init);
+    send<void>(m_wakeTarget, m_performOnMain, m_runPosted, id(nil), BOOL(0));
+    send<void>(pool, m_release);
 }
 
 WindowSystem* windowSystem()

@@ -10,16 +10,19 @@
 // Supported: title, resize, drawing through an NSBitmapImageRep (red and blue
 // swapped, rows flipped for the flipped view), the left, right and middle buttons,
 // motion and drags, the pointer entering and leaving, the vertical wheel (120 per
-// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703), timers,
+// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703) with the
+// characters as typed text and the modifier flags, timers,
 // close, minimum and maximum content sizes. Not supported: horizontal scrolling, text
 // input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
 // line on standard error).
 
 #include "platform/WindowBackend.h"
+#include "platform/cocoa/Pasteboard.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/BackBuffer.h"
 #include "widgets/WindowCore.h"
 
+#include <string>
 #include <vector>
 
 namespace Tavo {
@@ -58,7 +61,7 @@ public:
     // and has done so.
     void releaseComing(int button);
     void releaseDelivered(int button);
-    void key(int key, bool released);
+    void key(int key, bool released, char const* text = nullptr, int modifiers = 0);
     void wheel(double lines);
     void wake();
     // The window is closing (by the user or by destroy()).
@@ -76,6 +79,8 @@ public:
     void present(Rectangle const& rect) override;
     void requestFrame() override;
     void timersChanged(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    // The general pasteboard (Pasteboard.h).
+    Clipboard* clipboard() override;
     void destroy() override;
 
 private:
@@ -88,6 +93,7 @@ private:
     id m_view = nil;
     id m_wake = nil;
     BackBuffer m_buffer;
+    Pasteboard m_pasteboard;
     // The client area as red, green, blue and alpha bytes, as NSBitmapImageRep takes it.
     std::vector<unsigned char> m_rgba;
     int m_copyWidth = 0;
@@ -109,9 +115,33 @@ private:
 class Backend final : public WindowBackend
 {
 public:
+    Backend() = default;
+    ~Backend() override;
+    Backend(Backend const&) = delete;
+    Backend& operator=(Backend const&) = delete;
+
     std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    // From any thread: the main thread runs the window system's posted callables from
+    // its run loop (performSelectorOnMainThread:), in Cocoa's own loop as in the
+    // core's, and a quit request stops Cocoa's loop there.
+    void wake() override;
+    // On the main thread, once NSApp exists: the object and selectors wake() uses,
+    // and the scale.
+    void prepareWake();
+    // TAVO_SCALE, else 1 (a window's client area is in the view's own units).
+    float scale() const override { return m_scale; }
+
+private:
+    float m_scale = 1.0f;
+    id m_wakeTarget = nil;
+    id m_poolClass = nil;
+    SEL m_alloc = nullptr;
+    SEL m_init = nullptr;
+    SEL m_release = nullptr;
+    SEL m_performOnMain = nullptr;
+    SEL m_runPosted = nullptr;
 };
 
 // The window system of the application that exists (null when none does).
@@ -124,6 +154,11 @@ std::vector<WindowCore*> openWindows();
 // The key code of a key message: the first UTF-16 unit of its characters (the arrow
 // keys arrive as 0xF700-0xF703), 0 when there is none.
 int keyFromCharacters(unsigned short const* units, unsigned long length);
+// The text a key press typed: its characters as UTF-8, without the function keys'
+// private-use characters (a surrogate pair is one character).
+std::string textFromCharacters(unsigned short const* units, unsigned long length);
+// KeyModifier bits from an event's modifier flags (Command counts as Control).
+int modifiersFromFlags(unsigned long flags);
 
 } // namespace cocoa
 

@@ -632,13 +632,15 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
         auto const ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
         timeout = int(std::clamp<long long>(ms, 0, 24 * 60 * 60 * 1000));
     }
-    std::vector<pollfd> fds{{wl_display_get_fd(display), POLLIN, 0}};
+    std::vector<pollfd> fds{{wl_display_get_fd(display), POLLIN, 0}, {m_wake.readEnd(), POLLIN, 0}};
     for (auto const& read : connection.reads)
         fds.push_back({read->fd, POLLIN, 0});
     if (timeout != 0) {
         while (poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno == EINTR) {
         }
     }
+    if (fds[1].revents & POLLIN)
+        m_wake.drain();
     wl_display_cancel_read(display);
 }
 

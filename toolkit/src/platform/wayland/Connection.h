@@ -14,6 +14,7 @@
 // tree edits text, as on X11). OpenGL windows draw through EGL (EglContext.h).
 
 #include "platform/WindowBackend.h"
+#include "platform/posix/WakePipe.h"
 
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon-compose.h>
@@ -136,9 +137,13 @@ public:
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void flush() override;
+    void wake() override { m_wake.wake(); }
     void* openGlProcAddress(char const* name) override;
 
 private:
+    // What wake() writes to; waitForEvents() watches it beside the connection.
+    posix::WakePipe m_wake;
+
     void readTransfers();
     void repeatKeys();
     void checkConnection();

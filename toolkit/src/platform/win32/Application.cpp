@@ -112,14 +112,26 @@ void Application::normalLoop()
     // widgets' loop, for those still open (unless the quit message has come already).
     if (m_platform->system->hasOpenWindows()) {
         m_platform->system->normalLoop();
-        if (m_platform->backend.takeQuit() || NativeWindow::openWindowCount() == 0)
+        bool const quitMessage = m_platform->backend.takeQuit();
+        if (quitMessage || m_platform->system->isQuitting() || NativeWindow::openWindowCount() == 0) {
+            m_platform->system->quitDone();
             return;
+        }
     }
     MSG msg{};
     // GetMessageW gives -1 for an invalid call; nothing here makes one, but it must not
-    // spin.
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+    // spin. What other threads post arrives with a thread message that wakes it.
+    WindowSystem& system = *m_platform->system;
+    while (!system.isQuitting() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         dispatch(msg);
+        system.runPosted();
+    }
+    system.quitDone();
+}
+
+void Application::quit()
+{
+    m_platform->system->quit();
 }
 
 void Application::gameLoop()
@@ -127,6 +139,7 @@ void Application::gameLoop()
     Platform& p = *m_platform;
     if (p.system->hasOpenWindows()) {
         p.system->gameLoop();
+        p.system->quitDone();
         return;
     }
     for (;;) {
@@ -137,6 +150,11 @@ void Application::gameLoop()
         while (HIWORD(GetQueueStatus(QS_ALLEVENTS)) != 0 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (!dispatch(msg))
                 return;
+        }
+        p.system->runPosted();
+        if (p.system->isQuitting()) {
+            p.system->quitDone();
+            return;
         }
         // 2.
         p.ticks = std::clock();

@@ -2,8 +2,10 @@
 
 #include "foundation/Diagnostics.h"
 #include "foundation/String.h"
+#include "platform/win32/InputTranslation.h"
 #include "platform/win32/WindowLayer.h"
 #include "widgets/Event.h"
+#include "widgets/TargetScale.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 namespace Tavo::win32 {
@@ -204,6 +207,15 @@ void CoreWindow::setViewport(int width, int height)
     glViewport(0, 0, width, height);
 }
 
+Clipboard* CoreWindow::clipboard()
+{
+    if (!m_window)
+        return nullptr;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<SystemClipboard>(m_window);
+    return m_clipboard.get();
+}
+
 void CoreWindow::destroy()
 {
     // The context goes before its window.
@@ -285,8 +297,37 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // TranslateMessage has queued the characters of this key (none for a dead key,
+        // whose character comes with the next one): they travel in its record.
+        std::string const typed = takeTypedText();
+        keyRecord(int(wParam), false, typed);
+        // Alt+F4 closes, as everywhere; the system's other Alt chords (the window
+        // menu) would take the keys that follow away from the window.
+        if (message == WM_SYSKEYDOWN && wParam == VK_F4)
+            break;
+        return 0;
+    }
     case WM_KEYUP:
-        m_core.key(int(wParam), message == WM_KEYUP);
+    case WM_SYSKEYUP:
+        keyRecord(int(wParam), true, {});
+        return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        // Characters without a key-down of their own (Alt with the numeric keypad,
+        // another program's message): a record with no key code.
+        m_stray.addUnit(unsigned(wParam));
+        if (!m_stray.isEmpty() && !(wParam >= 0xD800 && wParam <= 0xDBFF))
+            keyRecord(0, false, m_stray.take());
+        return 0;
+    case WM_UNICHAR:
+        if (wParam == UNICODE_NOCHAR)
+            return TRUE;
+        m_stray.addCodePoint(unsigned(wParam));
+        keyRecord(0, false, m_stray.take());
+        return 0;
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
         return 0;
     case WM_MOUSEWHEEL:
         m_core.wheel(GET_WHEEL_DELTA_WPARAM(wParam));
@@ -312,7 +353,63 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
+std::string CoreWindow::takeTypedText()
+{
+    TypedText typed;
+    MSG msg{};
+    // Two ranges: the one from WM_CHAR to WM_SYSDEADCHAR would take the next key's
+    // WM_SYSKEYDOWN too.
+    while (PeekMessageW(&msg, m_window, WM_CHAR, WM_DEADCHAR, PM_REMOVE)
+        || PeekMessageW(&msg, m_window, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+            typed.addUnit(unsigned(msg.wParam));
+    }
+    return typed.take();
+}
+
+void CoreWindow::keyRecord(int key, bool released, std::string const& typed)
+{
+    bool const shift = GetKeyState(VK_SHIFT) < 0;
+    bool const control = GetKeyState(VK_CONTROL) < 0;
+    bool const alt = GetKeyState(VK_MENU) < 0;
+    m_core.key(key, released, typed.c_str(), keyModifiers(shift, control, alt, typed));
+}
+
 // --- the backend -------------------------------------------------------------------------
+
+float systemScale()
+{
+    if (float const forced = forcedScale(std::getenv("TAVO_SCALE")); forced > 0.0f)
+        return forced;
+    // Aware of each monitor's density (else the system would stretch the windows'
+    // pixels); the calls of older systems where the newer one is missing.
+    HMODULE const user = GetModuleHandleW(L"user32.dll");
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    using SetAware = BOOL(WINAPI*)();
+    if (auto const setContext
+        = reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext"))))
+        setContext(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4))); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    else if (auto const setAware
+             = reinterpret_cast<SetAware>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware"))))
+        setAware();
+    // The primary monitor's density (under Wine, the prefix's LogPixels).
+    HDC const screen = GetDC(nullptr);
+    int const dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return scaleForDpi(dpi);
+}
+
+Backend::Backend() : m_thread(GetCurrentThreadId()), m_scale(systemScale())
+{
+}
+
+void Backend::wake()
+{
+    // A thread message: it wakes MsgWaitForMultipleObjectsEx and GetMessageW, and
+    // dispatching it does nothing.
+    PostThreadMessageW(m_thread, WM_NULL, 0, 0);
+}
 
 std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
 {

@@ -11,8 +11,11 @@
 // A window made for OpenGL (widgets/OpenGlWindow.h) has a WGL context: a double-buffered
 // pixel format with 24 colour and 32 depth bits, current before the first size event.
 //
-// Not supported: typed text, the clipboard (widgets keep the in-memory one), mouse
-// capture.
+// Copy and paste go through the system clipboard (SystemClipboard.h). Windows are
+// painted at the backend's scale (TAVO_SCALE, else the primary monitor's density),
+// fixed for the process: a window moved to a monitor of another density keeps it.
+//
+// Not supported: mouse capture.
 //
 // The NativeWindow widget (NativeWindow.h) is another kind of window of the
 // same class; the window procedure tells the two apart by their tables.
@@ -20,7 +23,12 @@
 #include "platform/WindowBackend.h"
 #include "platform/win32/Windows.h"
 
+#include "platform/win32/InputTranslation.h"
+#include "platform/win32/SystemClipboard.h"
+
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace Tavo {
@@ -66,18 +74,27 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void setViewport(int width, int height) override;
+    // The system clipboard (SystemClipboard.h).
+    Clipboard* clipboard() override;
     void destroy() override;
 
 private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The outer size of a window whose client area is width x height.
     SIZE outerSize(int width, int height) const;
+    // The characters queued for the key being handled, as UTF-8.
+    std::string takeTypedText();
+    // A key record with the modifiers held now.
+    void keyRecord(int key, bool released, std::string const& typed);
 
     WindowCore& m_core;
     HWND m_window = nullptr;
     HDC m_memoryDC = nullptr;
     HBITMAP m_bitmap = nullptr;
     WindowLimits m_limits;
+    std::unique_ptr<SystemClipboard> m_clipboard;
+    // WM_CHAR units that came without a key-down (a surrogate pair waits here).
+    TypedText m_stray;
     // The window's own device context and its OpenGL context (OpenGL windows only).
     HDC m_windowDC = nullptr;
     HGLRC m_context = nullptr;
@@ -90,6 +107,8 @@ private:
 class Backend final : public WindowBackend
 {
 public:
+    // On the thread whose message queue the loops run.
+    Backend();
     std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
     // Dispatches every queued message; the quit message is noted for the loop of the
     // NativeWindow widgets (takeQuit()).
@@ -97,11 +116,17 @@ public:
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     // wglGetProcAddress, else opengl32.dll's own export (the 1.1 functions).
     void* openGlProcAddress(char const* name) override;
+    void wake() override;
+    // TAVO_SCALE, else the primary monitor's density over 96 (the process is made
+    // aware of each monitor's density first).
+    float scale() const override { return m_scale; }
 
     // Whether the quit message came since the last call.
     bool takeQuit() { return std::exchange(m_quit, false); }
 
 private:
+    DWORD m_thread;
+    float m_scale;
     bool m_quit = false;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/ScreenScale.h"
+#include "platform/posix/WakePipe.h"
 #include "platform/wayland/Connection.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
@@ -48,11 +49,15 @@ public:
     float scale() const override { return connection.scale; }
     void pollEvents() override;
     void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void wake() override { m_wake.wake(); }
     void flush() override { XFlush(connection.display); }
     void* openGlProcAddress(char const* name) override { return GlxContext::procAddress(name); }
 
 private:
     NativeWindow* find(::Window id) const;
+
+    // What wake() writes to; waitForEvents() watches it beside the connection.
+    posix::WakePipe m_wake;
 };
 
 } // namespace x11
@@ -252,11 +257,18 @@ int Application::exec()
 void Application::normalLoop()
 {
     m_platform->system->normalLoop();
+    m_platform->system->quitDone();
 }
 
 void Application::gameLoop()
 {
     m_platform->system->gameLoop();
+    m_platform->system->quitDone();
+}
+
+void Application::quit()
+{
+    m_platform->system->quit();
 }
 
 void Application::start()
@@ -346,9 +358,12 @@ void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point>
         if (timeout == 0)
             return;
     }
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    while (poll(&fd, 1, timeout) < 0 && errno == EINTR) {
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wake.readEnd(), POLLIN, 0}};
+    nfds_t const count = m_wake.readEnd() >= 0 ? 2 : 1;
+    while (poll(fds, count, timeout) < 0 && errno == EINTR) {
     }
+    if (count == 2 && (fds[1].revents & POLLIN))
+        m_wake.drain();
 }
 
 } // namespace x11

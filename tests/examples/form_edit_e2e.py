@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""The example form's editing end to end, the same script on every build: typed
+text, Tab and Shift+Tab, Space on the focused button, and the clipboard with another
+program (xclip) on the same display.
+
+    form_edit_e2e.py [--wine | --gnustep] [--title TITLE] [--activate KEY] [--margin N] PROGRAM [ARGUMENT...]
+
+With --wine the program runs under Wine on the display of the prefix WINEPREFIX
+names (scripts/wine-prefix.sh); otherwise on an Xvfb display of the script's own.
+With --gnustep the pasteboard server (gpbs), which joins GNUstep's pasteboard to the
+X selections, runs on that display for the program's life.
+Other variables (GNUSTEP_CONFIG_FILE ...) pass through to the program.
+
+The script: a click on the line edit, Ctrl+A, "Grüße €" typed over its text; Ctrl+A,
+Ctrl+C, and xclip reads the text from the CLIPBOARD
+selection; xclip then holds "from xclip", and Ctrl+A, Ctrl+V put it in the edit; Tab
+moves to the Copy button, Shift+Tab back and Tab again (the order both ways), and
+Space (or the key --activate names: Return for a default button) presses the button,
+whose delegate prints "copied: TEXT" with the edit's text. The window's title is
+"Tavo form" unless --title names another (the form from a description); --margin
+is the space its top-level box leaves around the rows (0 unless given), which moves
+every widget that far right and down.
+A drag of the slider's thumb fills the progress bar that shares its value. Last, the
+form runs again with TAVO_SCALE=2: its client area is twice as wide and
+high, and its text and lines hold about four times the ink.
+The characters the keyboard lacks get key codes of their own before the program
+starts, for good: not every build follows a mapping changed while it runs.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import select
+import subprocess
+import sys
+import time
+
+TIMEOUT = 30
+TYPED = "Grüße €"
+PASTED = "from xclip"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Display:
+    def __init__(self, wine):
+        self.process = None
+        if wine:
+            with open(os.path.join(os.environ["WINEPREFIX"], "display")) as shared:
+                self.name = ":" + shared.readline().strip()
+            return
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        check(number.strip(), "Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+
+    def environment(self):
+        env = dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8")
+        env.setdefault("WINEDEBUG", "-all")
+        return env
+
+    def run(self, *argv, **kwargs):
+        try:
+            return subprocess.run(list(argv), env=self.environment(), capture_output=True, text=True,
+                                  timeout=TIMEOUT, **kwargs)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not finish within %d seconds" % (" ".join(argv), TIMEOUT))
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+
+
+def map_spare_keys(display_name, characters):
+    """Gives each character the layout lacks one of the display's key codes that have
+    no symbols, the lowest first (Wine takes keys it finds no scan code for for
+    nothing)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    check(display, "cannot open %s" % display_name)
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    per = ctypes.c_int()
+    count = high.value - low.value + 1
+    table = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    free = [low.value + i for i in range(count)
+            if all(table[i * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(table)
+    check(len(free) >= len(characters), "no free key codes on %s" % display_name)
+    for character, code in zip(characters, free):
+        point = ord(character)
+        keysym = point if point < 0x100 else 0x01000000 + point
+        pair = (ctypes.c_ulong * 2)(keysym, keysym)
+        x11.XChangeKeyboardMapping(display, code, 2, pair, 1)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+
+
+def client_origin(display, window, wine, width, height):
+    """The screen position of the client area's top left corner."""
+    geometry = dict(line.split("=", 1) for line in
+                    display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+    border = (int(geometry["WIDTH"]) - width) // 2 if wine else 0
+    caption = int(geometry["HEIGHT"]) - height - border if wine else 0
+    return int(geometry["X"]) + border, int(geometry["Y"]) + caption
+
+
+def client_shot(display, window, wine, size, part):
+    """The RGB bytes of part (x, y, width, height) of a client area of `size`."""
+    left, top = client_origin(display, window, wine, *size)
+    x, y, width, height = part
+    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left + x, top + y),
+                           "-depth", "8", "rgb:-"], env=display.environment(), capture_output=True,
+                          timeout=TIMEOUT).stdout
+
+
+def green_pixels(shot):
+    return sum(1 for i in range(0, len(shot) - 2, 3) if shot[i + 1] > 120 and shot[i] < 100 and shot[i + 2] < 100)
+
+
+def ink(display, window, wine, width, height):
+    """How much darker than the background (0xF0F0F0) the window's client area is in
+    all: text, the check mark, borders, summed over the pixels."""
+    shot = client_shot(display, window, wine, (width, height), (0, 0, width, height))
+    return sum(max(0, 720 - shot[i] - shot[i + 1] - shot[i + 2]) for i in range(0, len(shot) - 2, 3))
+
+
+def scaled_run(display, argv, wine, scale, title):
+    """Shows the form at `scale`; the ink of its client area."""
+    env = dict(display.environment(), TAVO_SCALE=str(scale))
+    app = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
+        check(found.returncode == 0 and found.stdout.split(), "no window titled %r at scale %s" % (title, scale))
+        window = found.stdout.split()[0]
+        time.sleep(1.0)
+        geometry = dict(line.split("=", 1) for line in
+                        display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        width, height = 360 * scale, 200 * scale
+        if not wine:
+            check(int(geometry["WIDTH"]) == width, "at scale %s the window is %s wide, not %d"
+                  % (scale, geometry["WIDTH"], width))
+        return ink(display, window, wine, width, height)
+    finally:
+        app.kill()
+        app.wait()
+
+
+def main():
+    arguments = sys.argv[1:]
+    wine = arguments[0] == "--wine"
+    gnustep = arguments[0] == "--gnustep"
+    if wine or gnustep:
+        arguments = arguments[1:]
+    title, activate, margin = "Tavo form", "space", 0
+    while arguments[0] in ("--title", "--activate", "--margin"):
+        if arguments[0] == "--title":
+            title = arguments[1]
+        elif arguments[0] == "--activate":
+            activate = arguments[1]
+        else:
+            margin = int(arguments[1])
+        arguments = arguments[2:]
+    display = Display(wine)
+    app = None
+    server = None
+    try:
+        map_spare_keys(display.name, "üß€")
+        if gnustep:
+            server = subprocess.Popen(["gpbs", "--daemon"], env=display.environment(), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
+        argv = (["wine"] if wine else []) + arguments
+        app = subprocess.Popen(argv, env=display.environment(), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
+        check(found.returncode == 0 and found.stdout.split(), "no window titled %r" % title)
+        window = found.stdout.split()[0]
+        geometry = dict(line.split("=", 1) for line in
+                        display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        # The line edit's middle is at (50, 57) of the client area, at the top left of
+        # the X window; the frame Wine draws itself has the caption above it and borders
+        # as wide at the sides as at the bottom.
+        border = (int(geometry["WIDTH"]) - 360) // 2 if wine else 0
+        caption = int(geometry["HEIGHT"]) - 200 - border if wine else 0
+        display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + margin + 50),
+                    str(int(geometry["Y"]) + caption + margin + 57))
+        time.sleep(0.3)
+        display.run("xdotool", "click", "1")
+        time.sleep(0.5)
+
+        def keys(*names):
+            display.run("xdotool", "key", "--delay", "60", *names)
+            time.sleep(0.3)
+
+        keys("ctrl+a")
+        display.run("xdotool", "type", "--delay", "80", TYPED)
+        time.sleep(0.3)
+        keys("ctrl+a", "ctrl+c")
+        copied = ""
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            copied = display.run("xclip", "-o", "-selection", "clipboard").stdout
+            if copied == TYPED:
+                break
+            time.sleep(0.2)
+        check(copied == TYPED, "xclip read %r from the clipboard, not %r" % (copied, TYPED))
+        print("typed %r and copied it: xclip reads it" % TYPED)
+
+        # xclip holds the clipboard until another program takes it.
+        holder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-loops", "1"],
+                                  env=display.environment(), stdin=subprocess.PIPE, text=True)
+        holder.stdin.write(PASTED)
+        holder.stdin.close()
+        time.sleep(0.5)
+        keys("ctrl+a", "ctrl+v")
+        # Forwards to the button, back to the edit, forwards again; Space presses it.
+        keys("Tab", "shift+Tab", "Tab", activate)
+        # Read from the pipe itself, with a deadline: a button that was never pressed
+        # must fail the check, not hang the script.
+        deadline = time.monotonic() + 5
+        output = ""
+        line = ""
+        while time.monotonic() < deadline and not line:
+            if select.select([app.stdout.fileno()], [], [], 0.2)[0]:
+                chunk = os.read(app.stdout.fileno(), 4096)
+                if not chunk:
+                    break
+                output += chunk.decode("utf-8", "replace")
+            line = next((l for l in output.splitlines(True) if l.startswith("copied:") and l.endswith("\n")), "")
+        check(line.strip() == "copied: " + PASTED,
+              "the Copy button printed %r, not 'copied: %s'" % (line.strip(), PASTED))
+        print("pasted %r from xclip; Tab, Shift+Tab, Tab reached the button; %s pressed it" % (PASTED, activate))
+        if holder.poll() is None:
+            holder.kill()
+        holder.wait()
+
+        # The slider's thumb (at its left end, x 15, y 128) dragged to x 150: the
+        # progress bar that shares its property (x 183 to 350) fills further.
+        bar = (183, 118 + margin, 162, 22)
+        before = green_pixels(client_shot(display, window, wine, (360, 200), bar))
+        left, top = client_origin(display, window, wine, 360, 200)
+        left, top = left + margin, top + margin
+        display.run("xdotool", "mousemove", str(left + 15), str(top + 128))
+        display.run("xdotool", "mousedown", "1")
+        for x in range(25, 151, 25):
+            display.run("xdotool", "mousemove", str(left + x), str(top + 128))
+            time.sleep(0.05)
+        display.run("xdotool", "mouseup", "1")
+        time.sleep(0.5)
+        after = green_pixels(client_shot(display, window, wine, (360, 200), bar))
+        check(after > before + 500, "the slider drag left the progress bar at %d filled pixels (%d before)"
+              % (after, before))
+        print("a slider drag filled the progress bar from %d to %d pixels" % (before, after))
+        app.kill()
+        app.wait()
+
+        one = scaled_run(display, argv, wine, 1, title)
+        two = scaled_run(display, argv, wine, 2, title)
+        check(one > 1000 and 3.0 <= two / one <= 5.0,
+              "at scale 2 the form has %d of ink, at scale 1 %d: not about four times" % (two, one))
+        print("at scale 2 the form is twice the size: %.2f times the ink" % (two / one))
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        if app and app.poll() is not None:
+            print(app.stderr.read()[-600:])
+        return 1
+    finally:
+        for process in (app, server):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        display.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
