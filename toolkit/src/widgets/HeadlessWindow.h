@@ -77,11 +77,15 @@ public:
     // and new buffer sizes.
     void resize(int clientWidth, int clientHeight) override;
     void widgetDestroyed() override;
+    // Only noted: owner() tells a test which window a dialog was placed over.
+    void placeOver(WindowHost& owner) override { m_owner = &owner; }
+    WindowHost* owner() const { return m_owner; }
 
 private:
     void sendMouse(int x, int y, int buttons);
 
     Widget* m_widget;
+    WindowHost* m_owner = nullptr;
     BackBuffer m_buffer;
     int m_clientWidth = 0;
     int m_clientHeight = 0;

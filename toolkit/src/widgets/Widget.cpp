@@ -1,6 +1,7 @@
 #include "widgets/Widget.h"
 
 #include "widgets/Focus.h"
+#include "widgets/WindowFilter.h"
 #include "widgets/WindowHost.h"
 
 #include "object/Reflection.h"
@@ -112,6 +113,7 @@ Widget::~Widget()
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
     if (m_overlay)
         --s_overlayCount;
+    details::widgetGone(*this);
     details::forgetFocus(*this);
     if (m_host)
         m_host->widgetDestroyed();
@@ -250,8 +252,11 @@ bool Widget::containsPoint(int x, int y)
 
 void Widget::attachHost(WindowHost* host, TargetBuffer const& buffer)
 {
+    bool const detached = m_host && !host;
     m_host = host;
     m_target = buffer;
+    if (detached)
+        details::windowDetached(*this);
 }
 
 void Widget::setTargetScale(float scale)
@@ -575,6 +580,9 @@ void Widget::event(Event& e)
 {
     // 1.
     e.accepted() = false;
+    // Popups, a modal dialog, shortcuts and tooltips see a window's input first.
+    if (!parentWidget() && details::filterWindowEvent(*this, e))
+        return;
     // Where a window enabled keyboard focus, keys reach the focused widget instead.
     if (e.type == Key && !parentWidget() && details::deliverFocusedKey(*this, e.key))
         return;
