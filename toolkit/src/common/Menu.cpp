@@ -293,13 +293,19 @@ void PopupMenu::mouseEvent(MouseEvent& e)
     e.accepted = true;
     int const index = itemAt(e.y);
     bool const release = e.oldButtons != 0 && e.buttons == 0;
+    // The release of the press that opened the menu triggers nothing unless the
+    // pointer moved over the menu first (a menu placed under the pointer).
     if (release) {
-        if (isSelectable(index))
+        if (m_armed && isSelectable(index))
             activateItem(index, false);
         return;
     }
-    if (e.buttons != 0 && e.oldButtons == 0)
+    if (e.buttons != 0 && e.oldButtons == 0) {
+        m_armed = true;
         return; // acted on at the release
+    }
+    if (e.x != e.oldX || e.y != e.oldY)
+        m_armed = true;
     setCurrentItem(isSelectable(index) ? index : -1);
     if (index >= 0 && isSelectable(index) && m_menu.items()[std::size_t(index)].submenu)
         openSubmenuAt(index, false);

@@ -125,6 +125,7 @@ private:
     PopupMenu* m_submenu = nullptr;
     int m_current = -1;
     bool m_closing = false;
+    bool m_armed = false; // a press on it, or a move over it, since it opened
 };
 
 class MenuBar final : public Widget
