@@ -60,7 +60,10 @@ void Dialog::open(Modality modality)
     enableKeyboardFocus(*this);
     SizeOptions options;
     sizeOptions(options);
-    setNewSize(options.preferredWidth, options.preferredHeight);
+    // Straight to the window factory: a dialog is a window of its own by design, and
+    // the top-level setNewSize would print its message about the missing parent.
+    if (WindowHost::Factory const makeWindow = WindowHost::factory())
+        makeWindow(*this, options.preferredWidth, options.preferredHeight);
     if (host()) {
         installWindowFilter(*this, *m_ownWatch, FilterOrder::Modal);
         if (m_parent && m_parent->host())

@@ -20,12 +20,19 @@ HeadlessWindow::HeadlessWindow(Widget& widget, int clientWidth, int clientHeight
 
 HeadlessWindow::~HeadlessWindow()
 {
-    if (!m_widget)
-        return;
     // Detached, and its views (which point into the buffer about to go) cut from the
     // empty buffer, as a closed native window leaves them.
-    m_widget->attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 0});
-    m_widget->updateLayout();
+    close();
+}
+
+void HeadlessWindow::close()
+{
+    Widget* const widget = m_widget;
+    if (!widget)
+        return;
+    m_widget = nullptr;
+    widget->attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 0});
+    widget->updateLayout();
 }
 
 void HeadlessWindow::resize(int clientWidth, int clientHeight)

@@ -45,6 +45,9 @@ public:
     void wheel(int delta);
     // Delivers a tick of timer `id` (whether or not it was started).
     void tick(unsigned long id);
+    // What a platform window does when its user closes it: the widget is detached
+    // (and lives on); the window then holds no widget.
+    void close();
 
     // --- what the tree asked for ----------------------------------------------------
     struct TimerRecord
