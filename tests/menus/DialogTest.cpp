@@ -1,7 +1,7 @@
 // Dialogs: a message box and the modal and modeless forms, in a window of their own
 // over the parent, closing with it.
 
-#include "Windows.h"
+#include "support/HeadlessWindows.h"
 
 #include <Tavo.h>
 

@@ -1,7 +1,7 @@
 // The file chooser: listing, filters, hidden files, moving between folders, the name
 // line with completion, open and save, UTF-8 names and the errors it shows.
 
-#include "Windows.h"
+#include "support/HeadlessWindows.h"
 
 #include <Tavo.h>
 

@@ -1,7 +1,7 @@
 // Actions, shortcuts and menus: the menu bar with the mouse and the keyboard, check
 // and radio items, disabled items, submenus and context menus, drawn over the window.
 
-#include "Windows.h"
+#include "support/HeadlessWindows.h"
 
 #include <Tavo.h>
 
@@ -388,6 +388,31 @@ TEST(MenuBar, ShortcutsAreShownAndTriggerThroughTheTable)
     PopupMenu* menu = s.openMenu();
     int const shortcutWidth = look::captionExtents(*menu, s.open.m_shortcut.text()).width;
     EXPECT_GT(menu->area().width, look::captionExtents(*menu, "Open...").width + shortcutWidth + 24);
+}
+
+TEST(MenuBar, ShortcutKeysAreNoMnemonicsAndAMouseMenuLeavesNoKeyboardMode)
+{
+    MenuScene s;
+    ShortcutTable shortcuts(s.top);
+    shortcuts.add(s.quit);
+    // Escape in a menu opened with the mouse gives the keys back to the window.
+    s.clickTitle(0);
+    press(s.window, KeyCode::Escape);
+    EXPECT_EQ(s.openMenu(), nullptr);
+    EXPECT_FALSE(s.bar->isKeyboardActive());
+    // In keyboard mode, Ctrl+Q is the shortcut, not the Q of an item or a title.
+    press(s.window, KeyCode::F10);
+    press(s.window, 'q', KeyCode::ShortcutModifier, "q");
+    EXPECT_FALSE(s.bar->isKeyboardActive());
+    EXPECT_EQ(s.triggered, std::vector<std::string>{"Quit"});
+    // In an open menu, Ctrl+O is not the O of Open.
+    press(s.window, 'f', AltModifier, "f");
+    ASSERT_NE(s.openMenu(), nullptr);
+    press(s.window, 'o', KeyCode::ShortcutModifier, "o");
+    EXPECT_EQ(s.triggered, std::vector<std::string>{"Quit"});
+    ASSERT_NE(s.openMenu(), nullptr);
+    press(s.window, 'o', 0, "o");
+    EXPECT_EQ(s.triggered, (std::vector<std::string>{"Quit", "Open..."}));
 }
 
 TEST(ContextMenu, OpensWhereAskedInsideTheWindowAndItsOpeningReleaseTriggersNothing)

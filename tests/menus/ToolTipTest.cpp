@@ -1,7 +1,7 @@
 // Tooltips: shown after the hover delay near the pointer, hidden on leave, click and
 // key, never in the way of the widgets below.
 
-#include "Windows.h"
+#include "support/HeadlessWindows.h"
 
 #include <Tavo.h>
 

@@ -70,6 +70,8 @@ public:
     // path chosen (after accept).
     std::vector<String> const& entries() const;
     String const& message() const { return m_message.get(); }
+    // The message as a property: connect to hear of each one.
+    Property<String>& messageProperty() { return m_message; }
     String const& chosenPath() const { return m_chosen; }
     Mode mode() const { return m_mode; }
     ListBox* list() const { return m_list; }

@@ -352,7 +352,7 @@ void PopupMenu::keyEvent(KeyEvent& e)
             close();
         else if (m_bar)
             m_bar->openAdjacent(-1);
-    } else if (KeyCode::isLetterOrDigit(key)) {
+    } else if (KeyCode::isLetterOrDigit(key) && !(e.modifiers & (ControlModifier | CommandModifier))) {
         std::vector<Menu::Item> const& items = m_menu.items();
         for (int i = 0; i < int(items.size()); ++i) {
             Menu::Item const& item = items[std::size_t(i)];

@@ -20,6 +20,8 @@
 // title's mnemonic open that menu; in a menu Up and Down move, Return or Space
 // trigger, Right opens a submenu (or the next menu of the bar), Left closes it (or
 // opens the previous one), a mnemonic triggers its item and Escape closes the menu.
+// Keys with Ctrl (Command) are never mnemonics: they leave the bar's keyboard mode
+// and reach the shortcut table.
 // Menus are popups over the window (widgets/PopupWindow.h).
 
 #include "common/Action.h"
@@ -160,7 +162,8 @@ public:
 
     // For the open menu: a key asked for the next (+1) or previous (-1) menu.
     void openAdjacent(int direction);
-    // The open menu closed (Escape keeps the keyboard mode on its title).
+    // The open menu closed (Escape in a menu opened from the keyboard keeps the
+    // keyboard mode on its title).
     void popupClosed(PopupMenu& popup, bool keepKeyboard);
 
     void sizeOptions(SizeOptions& options) override;
@@ -177,6 +180,7 @@ private:
     int m_hover = -1;
     int m_highlight = -1;
     bool m_keyboard = false;
+    bool m_openedByKeyboard = false;
 };
 
 namespace look {

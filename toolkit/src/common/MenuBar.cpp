@@ -57,6 +57,12 @@ public:
             m_bar.setKeyboardActive(!m_bar.m_keyboard, 0);
             return true;
         }
+        if (k.modifiers & (ControlModifier | CommandModifier)) {
+            // A shortcut: the bar lets go and the shortcut table sees it.
+            if (m_bar.m_keyboard)
+                m_bar.setKeyboardActive(false);
+            return false;
+        }
         bool const alt = (k.modifiers & AltModifier) != 0;
         if ((alt || m_bar.m_keyboard) && KeyCode::isLetterOrDigit(k.key)) {
             int const index = mnemonicTitle(k.key);
@@ -151,6 +157,7 @@ void MenuBar::openMenu(int index, bool selectFirst)
     m_keyboard = false;
     m_highlight = -1;
     m_open = index;
+    m_openedByKeyboard = selectFirst;
     m_popup = new PopupMenu(*m_menus[std::size_t(index)], nullptr, this);
     m_popup->open(*this, worldX() + titleLeft(index), worldY() + c_height - 1);
     if (selectFirst)
@@ -171,7 +178,7 @@ void MenuBar::popupClosed(PopupMenu& popup, bool keepKeyboard)
     int const index = m_open;
     m_popup = nullptr;
     m_open = -1;
-    if (keepKeyboard)
+    if (keepKeyboard && m_openedByKeyboard)
         setKeyboardActive(true, index);
     repaint();
 }

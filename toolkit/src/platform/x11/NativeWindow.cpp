@@ -510,6 +510,28 @@ Clipboard* NativeWindow::clipboard()
     return m_clipboard.get();
 }
 
+void NativeWindow::placeOver(WindowHost& owner)
+{
+    auto* const parent = dynamic_cast<NativeWindow*>(&owner);
+    if (!parent || m_closed || parent->m_closed || !m_window || !parent->m_window)
+        return;
+    Display* const display = m_connection.display;
+    XSetTransientForHint(display, m_window, parent->m_window);
+    XWindowAttributes parentAttributes{};
+    XWindowAttributes ownAttributes{};
+    if (!XGetWindowAttributes(display, parent->m_window, &parentAttributes)
+        || !XGetWindowAttributes(display, m_window, &ownAttributes))
+        return;
+    int left = 0;
+    int top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, parent->m_window, m_connection.root, 0, 0, &left, &top, &child);
+    int const x = std::max(0, left + (parentAttributes.width - ownAttributes.width) / 2);
+    int const y = std::max(0, top + (parentAttributes.height - ownAttributes.height) / 2);
+    XMoveWindow(display, m_window, x, y);
+    XFlush(display);
+}
+
 void NativeWindow::widgetDestroyed()
 {
     // The widget is half destroyed: nothing of it may be touched any more.

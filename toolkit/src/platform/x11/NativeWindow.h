@@ -98,6 +98,8 @@ public:
     void widgetDestroyed() override;
     // CLIPBOARD and PRIMARY, made the first time the tree copies or pastes.
     Clipboard* clipboard() override;
+    // WM_TRANSIENT_FOR the owner's window, and centred over it.
+    void placeOver(WindowHost& owner) override;
 
 private:
     void setTitle();

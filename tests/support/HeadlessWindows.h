@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the menu, tooltip and dialog tests: a factory that shows every new
+// Helpers of the tests of dialogs and menus: a factory that shows every new
 // top-level widget (a dialog) in a HeadlessWindow, and key presses with modifiers.
 
 #include <Tavo.h>
