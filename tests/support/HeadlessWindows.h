@@ -30,6 +30,8 @@ public:
         }
         return nullptr;
     }
+    // The window made last, or null.
+    static Tavo::HeadlessWindow* last() { return windows().empty() ? nullptr : windows().back().get(); }
     static std::size_t open()
     {
         std::size_t n = 0;
