@@ -12,7 +12,7 @@ std::vector<OutlineLine> objectOutline(Object const* root)
     if (!root)
         return lines;
     // An explicit stack of (children, next index) frames.
-    std::vector<std::pair<std::vector<Object*> const*, std::size_t>> stack;
+    std::vector<std::pair<ObjectList const*, std::size_t>> stack;
     stack.emplace_back(&root->children(), 0);
     int indent = 0;
     while (!stack.empty()) {

@@ -2,22 +2,13 @@
 // boxes, the window growing with the rows so that every widget covers the same number
 // of pixels. The cost per widget should stay flat as the tree grows; the counter
 // "per_widget" gives the time per widget.
-#include <Tavo.h>
+#include "Cell.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class Cell : public Tavo::Widget
-{
-public:
-    explicit Cell(Tavo::Widget* parent) : Tavo::Widget(parent, "cell", Tavo::LayoutHorizontal, 0, 0, 8, 8)
-    {
-        m_flags.setValue(Tavo::FillBackground);
-    }
-    void sizeOptions(Tavo::SizeOptions& options) override { options = {8, 8, 8, 8, 8, 8}; }
-    void paintEvent(Tavo::PaintEvent&) override {}
-};
+using bench::Cell;
 
 constexpr int c_perRow = 100;
 constexpr int c_rowWidth = c_perRow * (8 + 5) + 5;

@@ -122,8 +122,10 @@ int main(int argc, char** argv)
     state.m_fruit.connect([](int index) { std::printf("fruit: %d\n", index); });
     state.m_showProgress.setValue(true);
 
-    // 4. Keys go to the focused widget; the line edit has the focus to begin with.
-    enableKeyboardFocus(window);
+    // 4. The modern options: keys go to the focused widget (the line edit has the focus
+    //    to begin with), which takes typed UTF-8 text and the clipboard; a long text
+    //    does not widen the line edit past the window.
+    enableModernOptions(window);
     auto [editType, edit] = builder.findWidget("edit");
     if (editType == UiBuilder::ET_LineEdit && edit)
         setFocus(*edit);

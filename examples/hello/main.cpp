@@ -15,6 +15,7 @@ int main()
     // 3. A widget without a parent is a window; its name is the window's title.
     //    Children are owned by their parent and go with it.
     Tavo::Widget window(nullptr, "Hello", Tavo::LayoutVertical, 0, 0, 10, 10);
+    Tavo::enableModernOptions(window); // focus, typed text, clipboard: what a new program wants
     new Tavo::Label(&window, greeting);
     new Tavo::VSpace(&window); // takes the height the label does not want
 

@@ -69,8 +69,9 @@ LogWindow::LogWindow(std::string path)
     m_list->m_activated.connect([this](int row) { std::printf("activated: %s\n", m_lines.rowText(row).c_str()); });
     reload();
 
-    // Keys go to the focused widget, Tab moves on, the wheel goes where the pointer is.
-    enableKeyboardFocus(*this);
+    // The modern options: keys go to the focused widget, Tab moves on, the wheel goes
+    // where the pointer is, and a long filter keeps the line edit's field.
+    enableModernOptions(*this);
     setFocus(*m_filterEdit);
 }
 

@@ -1,9 +1,12 @@
 // Windows and widgets at sizes and values taken from the input, read as little-endian
 // 32-bit integers: the back-buffer layout of any client size (huge ones included), a
 // headless window of that size when its buffer is modest or refused, and a scroll
-// bar, slider, combo box and line edit set to any values, then painted, clicked and
-// keyed. The corpus holds the sizes that once overflowed 32 bits (600,000,000 x 1,
-// INT_MAX wide) and values at the ends of the int range.
+// bar, slider, combo box and line edit set to any values (the line edit's text up to
+// a quarter of a megabyte long), then painted, clicked and keyed, beside a chain of
+// boxes of any depth and width. The corpus holds the sizes that once overflowed 32
+// bits (600,000,000 x 1, INT_MAX wide), values at the ends of the int range, a line
+// edit holding a quarter of a megabyte of text, a chain 100,000 deep and 40,000 boxes
+// side by side.
 #include "FuzzInput.h"
 
 #include <Tavo.h>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -81,6 +85,27 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     sliderValue.set(in.next());
     comboIndex.set(in.next());
     edit->m_caret = unsigned(in.next());
+
+    // A chain of boxes up to 100,000 deep under the root, the last holding up to 50,000
+    // boxes side by side, with any margin and spacing: trees deeper than the call
+    // stack, and sizes that add up past an int.
+    // The top four bits halve a count that many times, so most runs stay quick.
+    auto count = [&in](std::uint32_t most) {
+        std::uint32_t const word = std::uint32_t(in.next());
+        return int((word % (most + 1)) >> (word >> 28));
+    };
+    int const depth = count(100000);
+    int const width = count(50000);
+    int const margin = in.next();
+    int const spacing = in.next();
+    Tavo::Widget* bottom = &root;
+    for (int i = 0; i < depth; ++i) {
+        bottom = new Tavo::VBox(bottom);
+        bottom->m_margin.set(margin);
+        bottom->m_spacing.set(spacing);
+    }
+    for (int i = 0; i < width; ++i)
+        new Tavo::VBox(bottom);
     window.paint();
 
     // The rest: pointer presses and drags, and keys.
@@ -99,7 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             window.mouseRelease(Tavo::LeftButton);
             break;
         case 2: window.key(keys[unsigned(x) % std::size(keys)]); break;
-        default: window.paint(); break;
+        default:
+            // Now and then a long text for the line edit, which paints only what shows.
+            if (op & 4)
+                text.setValue(Tavo::String(std::string(std::size_t(unsigned(x) % 4096) * 64, char('!' + y % 90))));
+            window.paint();
+            break;
         }
     }
     window.paint();

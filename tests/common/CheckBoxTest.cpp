@@ -229,9 +229,9 @@ TEST(CheckBox, TickResolution)
     }
 }
 
-// The placeholder property is process-wide and keeps a delegate for every widget ever
-// bound to it, destroyed ones too; so this runs in a fresh process, where no other
-// test's widgets are on it.
+// The placeholder property is process-wide and keeps a delegate for every widget
+// bound to it; so this runs in a fresh process, where no other test's widgets are on
+// it.
 TEST(CheckBoxDeathTest, UnboundBoxesShareThePlaceholder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,58 @@ TEST(LineEdit, SizeOptionsFollowTheText)
         SizeOptions o{};
         s.widget->sizeOptions(o);
         EXPECT_EQ(o, c.options) << c.text;
+    }
+}
+
+// Past 179 million bytes 12 pixels a byte no longer fit an int: the widths saturate
+// instead of wrapping round to negative sizes.
+TEST(LineEdit, SizeOptionsOfAVeryLongTextSaturate)
+{
+    HBox top(nullptr);
+    Property<String> text(String(std::string(180'000'000, 'a')));
+    LineEdit edit(&top, text);
+    SizeOptions o{};
+    edit.sizeOptions(o);
+    EXPECT_EQ(o, (SizeOptions{1'440'000'000, 24, INT_MAX, 28, INT_MAX, 32}));
+}
+
+TEST(LineEdit, WithTheModernOptionsALongTextKeepsItsNeighboursInTheWindow)
+{
+    // A row of a line edit, a button and a space in a 360-wide window: a 200-byte text
+    // set by the program lays the window out again.
+    struct Case { char const* text; SizeOptions modern; };
+    Case const cases[] = {
+        {"Tavo", {32, 24, 64, 28, 80, 32}},
+        {"0123456789abcdef", {128, 24, 208, 28, 224, 32}},
+        {"0123456789abcdefg", {128, 24, 208, 28, 236, 32}},
+    };
+    for (Case const& c : cases) {
+        EditScene s(c_width, c_height, String(c.text));
+        enableModernOptions(s.top);
+        SizeOptions o{};
+        s.widget->sizeOptions(o);
+        EXPECT_EQ(o, c.modern) << c.text;
+    }
+    for (bool const modern : {false, true}) {
+        Property<String> text(String("Tavo"));
+        Widget window(nullptr, "form", LayoutVertical, 0, 0, 10, 10);
+        if (modern)
+            enableModernOptions(window);
+        auto* row = new HBox(&window);
+        auto* edit = new LineEdit(row, text);
+        auto* copy = new Button(row, "Copy");
+        new HSpace(row);
+        HeadlessWindow host(window, 360, 200);
+        text.setValue(String(std::string(200, 'x')));
+        SizeOptions o{};
+        edit->sizeOptions(o);
+        if (modern) {
+            EXPECT_GT(copy->width(), 0);
+            EXPECT_LE(copy->worldX() + copy->width(), 355);
+        } else {
+            EXPECT_EQ(o.minWidth, 1600); // the base sizes, unchanged
+            EXPECT_GT(copy->worldX(), 360);
+        }
     }
 }
 

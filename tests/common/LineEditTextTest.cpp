@@ -246,3 +246,70 @@ TEST(LineEditText, TakingTheFocusStartsWithoutASelection)
     window.send(typed);
     EXPECT_EQ(text.get(), "abc");
 }
+
+TEST(LineEditText, APasteHoldingNulKeepsTheTextAfterIt)
+{
+    struct Case
+    {
+        std::string clipboard;
+        char const* pasted;
+    };
+    Case const cases[] = {
+        {std::string("ab\0cd", 5), "abcd"},
+        {std::string("\0tail", 5), "tail"},
+        {std::string("x\0\0\0y\0", 6), "xy"},
+        {std::string("\0", 1), ""},
+    };
+    for (Case const& c : cases) {
+        Editing e;
+        memoryClipboard().setText(ClipboardKind::Clipboard, String(c.clipboard));
+        e.ctrl('v');
+        EXPECT_EQ(e.text.get(), c.pasted) << c.pasted;
+    }
+    // The middle button's primary selection goes the same way.
+    Editing e;
+    memoryClipboard().setText(ClipboardKind::Selection, String(std::string("mid\0dle", 7)));
+    e.window.mouseMove(e.edit->worldX() + 10, e.edit->worldY() + 10);
+    e.window.mousePress(MiddleButton);
+    e.window.mouseRelease(MiddleButton);
+    EXPECT_EQ(e.text.get(), "middle");
+}
+
+TEST(LineEditText, OnlyTheFocusedLineEditDrawsItsCaret)
+{
+    // Two line edits in a window with keyboard focus, both at caret 0 with the caret
+    // in its visible phase: only the focused one shows the line at x = 6.
+    Property<String> firstText, secondText;
+    VBox top(nullptr);
+    HeadlessWindow window(top, 200, 80);
+    auto* first = new LineEdit(&top, firstText);
+    auto* second = new LineEdit(&top, secondText);
+    top.updateLayout();
+    enableKeyboardFocus(top);
+    setFocus(*first);
+    auto caretShown = [&](LineEdit* edit) {
+        return window.pixel(edit->worldX() + 6, edit->worldY() + edit->height() / 2) != 0xFFFFFFu;
+    };
+    for (int phase = 0; phase < 2; ++phase) {
+        window.tick(first->m_timerId);
+        window.tick(second->m_timerId);
+        window.paint();
+        EXPECT_EQ(caretShown(first), first->m_caretVisible) << phase;
+        EXPECT_FALSE(caretShown(second)) << phase;
+    }
+    // The focus moves on: so does the caret.
+    setFocus(*second);
+    if (!second->m_caretVisible)
+        window.tick(second->m_timerId);
+    window.paint();
+    EXPECT_TRUE(caretShown(second));
+    EXPECT_FALSE(caretShown(first));
+
+    // Without the focus layer every line edit blinks.
+    enableKeyboardFocus(top, false);
+    if (!first->m_caretVisible)
+        window.tick(first->m_timerId);
+    window.paint();
+    EXPECT_TRUE(caretShown(first));
+    EXPECT_TRUE(caretShown(second));
+}

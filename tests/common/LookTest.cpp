@@ -70,7 +70,7 @@ TEST(Binding, APropertyOutlivingItsWidgetsCallsNothing)
     EXPECT_EQ(second->repaints, 1);
     delete second;
     property.setValue(false);
-    EXPECT_EQ(property.voidDelegateCount(), 2u); // delegates are never removed, only disarmed
+    EXPECT_EQ(property.voidDelegateCount(), 0u); // a widget's bindings leave with it
 }
 
 TEST(Binding, UnboundCheckableWidgetsShareOneState)

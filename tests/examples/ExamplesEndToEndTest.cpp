@@ -72,6 +72,26 @@ protected:
     std::unique_ptr<XvfbDisplay> display;
 };
 
+// The form built in code, in memory, as the example's main() sets it up (its output
+// is not the test's).
+struct FormInCode
+{
+    FormInCode()
+    {
+        ::testing::internal::CaptureStdout();
+        Tavo::enableModernOptions(window);
+        widgets = buildForm(window, state);
+        window.updateLayout();
+        host.paint();
+        ::testing::internal::GetCapturedStdout();
+    }
+
+    FormState state;
+    Widget window{nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10};
+    FormWidgets widgets{};
+    Tavo::HeadlessWindow host{window, 360, 200};
+};
+
 // The form from form.xml, built in memory with the example's properties.
 struct FormFromDescription
 {
@@ -89,7 +109,7 @@ struct FormFromDescription
         clockLabel = builder.findWidget("clock").second;
         editor = builder.findWidget("edit").second;
         showProgress.setValue(true);
-        Tavo::enableKeyboardFocus(window);
+        Tavo::enableModernOptions(window);
         if (editor)
             Tavo::setFocus(*editor);
         host = std::make_unique<Tavo::HeadlessWindow>(window, 360, 200);
@@ -140,14 +160,10 @@ TEST_F(ExampleOnX11, HelloShowsItsGreetingAndEndsWhenClosed)
 
 TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
 {
-    ::testing::internal::CaptureStdout();
-    FormState state;
-    Widget window(nullptr, "Tavo form", Tavo::LayoutVertical, 0, 0, 10, 10);
-    FormWidgets const widgets = buildForm(window, state);
-    Tavo::HeadlessWindow host(window, 360, 200);
-    window.updateLayout();
-    host.paint();
-    ::testing::internal::GetCapturedStdout();
+    FormInCode reference;
+    FormState& state = reference.state;
+    FormWidgets const& widgets = reference.widgets;
+    Tavo::HeadlessWindow& host = reference.host;
 
     Example form(*display, {TAVO_EXAMPLE_FORM});
     ASSERT_TRUE(form.open());
@@ -174,6 +190,39 @@ TEST_F(ExampleOnX11, FormInCodeCopiesTheEditIntoTheLabelAndGreysTheProgressBar)
     state.m_showProgress.setValue(false);
     host.paint();
     EXPECT_TRUE(form.shows(host, areaOf(widgets.progress)));
+    EXPECT_TRUE(form.closesCleanly());
+}
+
+TEST_F(ExampleOnX11, FormInCodeTakesTypedUtf8AndKeepsCopyInTheWindowWithALongText)
+{
+    // The same form in memory, holding the text the program will hold.
+    std::string const typed = "Grüße € and a good deal more text than the line edit shows";
+    FormInCode reference;
+    FormWidgets const& widgets = reference.widgets;
+
+    Example form(*display, {TAVO_EXAMPLE_FORM});
+    ASSERT_TRUE(form.open());
+    form.click(widgets.edit);
+    form.xdotool({"key", "End"});
+    CommandResult const typing = form.xdotool({"type", "--delay", "20", typed});
+    ASSERT_EQ(typing.status, 0) << typing.err;
+    form.click(widgets.copy);
+    std::optional<std::string> const copied = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(copied) << form.process().standardError();
+    EXPECT_EQ(*copied, "copied: Tavo" + typed);
+
+    // The label took the long text and the window was laid out again: the line edit
+    // keeps its field, and Copy stays inside the window, where a click still reaches it.
+    reference.state.m_edit.setValue(Tavo::String("Tavo" + typed));
+    reference.state.m_label.setValue(Tavo::String("Tavo" + typed));
+    reference.window.updateLayout();
+    Tavo::Rectangle const copy = areaOf(widgets.copy);
+    EXPECT_GT(copy.width, 0);
+    EXPECT_LE(copy.x + copy.width, 360 - 5) << "Copy pushed out of the window";
+    form.click(widgets.copy);
+    std::optional<std::string> const again = form.process().readLineStartingWith("copied: ");
+    ASSERT_TRUE(again) << "Copy did not answer a click where it is laid out";
+    EXPECT_EQ(*again, "copied: Tavo" + typed);
     EXPECT_TRUE(form.closesCleanly());
 }
 

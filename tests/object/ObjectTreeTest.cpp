@@ -42,7 +42,7 @@ private:
     std::vector<std::string>& m_log;
 };
 
-std::vector<std::string> namesOf(std::vector<Object*> const& objects)
+std::vector<std::string> namesOf(ObjectList const& objects)
 {
     std::vector<std::string> names;
     for (Object* object : objects)

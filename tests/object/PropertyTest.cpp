@@ -226,6 +226,71 @@ private:
     std::string& m_log;
 };
 
+TEST(Signal, ReleasedTrackedDelegatesLeaveTheListAndTheRestKeepTheirOrder)
+{
+    std::string log;
+    std::vector<Probe> probes;
+    probes.reserve(8);
+    for (char const* tag : {"a", "b", "c", "d", "e", "f"})
+        probes.emplace_back(tag, log);
+    Property<int> property;
+    std::vector<DelegateLink> links;
+    // Value and no-argument delegates, tracked or not, interleaved.
+    links.push_back(property.addTrackedVoidDelegate(makeMethodDelegate<void>(&probes[0], &Probe::touched)));
+    property.connect(&probes[1], &Probe::received);
+    links.push_back(property.addTrackedDelegate(makeMethodDelegate<int>(&probes[2], &Probe::received)));
+    links.push_back(property.addTrackedVoidDelegate(makeMethodDelegate<void>(&probes[3], &Probe::touched)));
+    links.push_back(property.addTrackedDelegate(makeMethodDelegate<int>(&probes[4], &Probe::received)));
+    property.connect(&probes[5], &Probe::touched);
+    EXPECT_EQ(property.delegateCount() + property.voidDelegateCount(), 6u);
+
+    links[0].release(); // a
+    links[2].release(); // d
+    links[2].release(); // a second release does nothing
+    EXPECT_EQ(property.voidDelegateCount(), 1u);
+    EXPECT_EQ(property.delegateCount(), 3u);
+    property.setValue(7);
+    EXPECT_EQ(log, "f b=7 c=7 e=7 ");
+
+    // Released during a pass: the pass goes on by index (the receiver made its
+    // delegate harmless first), and the entry is gone before the next one.
+    log.clear();
+    property.connect([&links] { links[1].release(); }); // c
+    property.setValue(8);
+    EXPECT_EQ(log, "f b=8 c=8 e=8 ");
+    EXPECT_EQ(property.delegateCount(), 2u);
+    log.clear();
+    property.setValue(9);
+    EXPECT_EQ(log, "f b=9 e=9 ");
+
+    // A link whose signal went first releases nothing.
+    DelegateLink orphan;
+    {
+        Signal<int> shortLived;
+        orphan = shortLived.addTrackedDelegate(makeMethodDelegate<int>(&probes[0], &Probe::received));
+    }
+    orphan.release();
+}
+
+TEST(Signal, ReleasingEveryTrackedDelegateLeavesTheOthers)
+{
+    // Receivers going one after another in the order they came, as a long-lived
+    // property's widgets do; what was connected for good stays.
+    Property<int> property;
+    std::string log;
+    Probe survivor("s", log);
+    std::vector<DelegateLink> links;
+    for (int i = 0; i < 10000; ++i)
+        links.push_back(property.addTrackedVoidDelegate(makeMethodDelegate<void>(&survivor, &Probe::touched)));
+    property.connect(&survivor, &Probe::received);
+    for (DelegateLink& link : links)
+        link.release();
+    EXPECT_EQ(property.voidDelegateCount(), 0u);
+    EXPECT_EQ(property.delegateCount(), 1u);
+    property.setValue(1);
+    EXPECT_EQ(log, "s=1 ");
+}
+
 TEST(Signal, DestructionReleasesVoidThenValueDelegatesLastToFirst)
 {
     std::string log;

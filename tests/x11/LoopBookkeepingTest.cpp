@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 // Last: X11/X.h defines macros (None, ...) that clash with names in other headers.
@@ -155,6 +156,36 @@ TEST(TimerQueue, DueTimersComeEarliestFirstAndTheNearestDeadlineWins)
     unsigned long const middle = timers.start(200, t0);
     EXPECT_EQ(timers.nextDeadline(), t0 + 100ms);
     EXPECT_EQ(timers.takeDue(t0 + 300ms), (std::vector<unsigned long>{fast, middle, slow}));
+}
+
+TEST(TimerQueue, KillingMostTimersLeavesTheOthersTicking)
+{
+    // A window whose thousand line edits go, one after another: what is left runs on
+    // with its own deadlines, and killed ids stay dead.
+    TimerQueue timers;
+    std::vector<unsigned long> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids.push_back(timers.start(i % 3 == 0 ? 700 : 500, t0));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i % 100 != 0)
+            timers.kill(ids[i]);
+    }
+    timers.kill(ids[1]); // twice
+    std::vector<unsigned long> left;
+    for (std::size_t i = 0; i < ids.size(); i += 100)
+        left.push_back(ids[i]);
+    for (unsigned long const id : ids)
+        EXPECT_EQ(timers.isRunning(id), std::find(left.begin(), left.end(), id) != left.end()) << id;
+    EXPECT_EQ(timers.nextDeadline(), t0 + 500ms); // ids[100] ticks every 500 ms
+    std::vector<unsigned long> const due = timers.takeDue(t0 + 700ms);
+    std::vector<unsigned long> sorted = due;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, left);
+    EXPECT_FALSE(timers.isEmpty());
+    for (unsigned long const id : left)
+        timers.kill(id);
+    EXPECT_TRUE(timers.isEmpty());
+    EXPECT_FALSE(timers.nextDeadline().has_value());
 }
 
 TEST(TimerQueue, KilledTimersStopAndUnknownIdsAreIgnored)

@@ -187,3 +187,23 @@ TEST_F(TextEditingAtScale, TavoScaleDoublesThePixelsButNotTheLayout)
     xdotool({"type", "--delay", "40", "2x"});
     EXPECT_TRUE(becomes(1, "2x"));
 }
+
+TEST_F(TextEditing, AStalledClipboardOwnerCostsEachPasteAtMostTheGiveUpTime)
+{
+    // The owner never answers its first request; three pastes wait behind it. Each is
+    // asked for in turn once the one before is given up on or answered.
+    auto owner = s_display->start({TAVO_STALLED_OWNER, "1", "late"});
+    ASSERT_TRUE(owner->readLineStartingWith("owner ready")) << owner->standardError();
+    clickEdit(0);
+    xdotool({"key", "ctrl+v", "ctrl+v", "ctrl+v"});
+    ASSERT_TRUE(owner->readLineStartingWith("request 1 ")) << "the first paste was never asked for";
+    // The first paste is given up on after two seconds: the second is asked for then.
+    EXPECT_TRUE(owner->readLineStartingWith("request 2 ", 8s)) << "no request after the give-up";
+    EXPECT_TRUE(becomes(0, "late"));
+    EXPECT_TRUE(owner->readLineStartingWith("request 3 ", 5s));
+    EXPECT_TRUE(becomes(0, "latelate"));
+    // A paste made after it all is answered as usual.
+    xdotool({"key", "ctrl+v"});
+    EXPECT_TRUE(becomes(0, "latelatelate"));
+    owner->kill();
+}

@@ -3,10 +3,12 @@
 // on the property, by anybody, repaints the widget; widgets write their property
 // only with setValue, so their own changes repaint them too.
 //
-// Properties never drop a delegate. The delegates a widget hangs on a property it
-// does not own (the binding, and any connectBound() adds) therefore outlive the
-// widget; its destructor disarms them, so a property set after its widget has gone -
-// the shared placeholder property of unbound check boxes, for one - calls nothing.
+// The delegates a widget hangs on a property it does not own (the binding, and any
+// connectBound() adds) are tracked registrations: its destructor disarms them, so a
+// pass already under way calls nothing of the widget, and releases them, so the
+// property's list does not keep an entry for every widget that was ever bound to it.
+// A property that went first (owners often destroy properties before the widgets'
+// base parts) has nothing left to release.
 
 #include "object/Property.h"
 #include "widgets/Widget.h"
@@ -55,8 +57,10 @@ public:
 
     ~AbstractValueWidget() override
     {
-        for (auto& delegate : m_boundDelegates)
-            delegate->disarm();
+        for (Bound& bound : m_boundDelegates) {
+            bound.delegate->disarm();
+            bound.link.release();
+        }
     }
 
     void refresh() { repaint(); }
@@ -65,17 +69,22 @@ public:
 
 protected:
     // Appends a no-argument delegate calling `method` on `widget` (this widget) to the
-    // bound property's list; it is disarmed when the widget is destroyed.
+    // bound property's list; it is disarmed and released when the widget is destroyed.
     template <typename W>
     void connectBound(W* widget, void (W::*method)())
     {
         SharedPtr<details::DisarmableDelegate> const delegate(new details::BoundWidgetCall<W>(widget, method));
-        m_boundDelegates.push_back(delegate);
-        m_property->addVoidDelegate(SharedPtr<Delegate<void>>(delegate));
+        DelegateLink link = m_property->addTrackedVoidDelegate(SharedPtr<Delegate<void>>(delegate));
+        m_boundDelegates.push_back({delegate, std::move(link)});
     }
 
 private:
-    std::vector<SharedPtr<details::DisarmableDelegate>> m_boundDelegates;
+    struct Bound
+    {
+        SharedPtr<details::DisarmableDelegate> delegate;
+        DelegateLink link;
+    };
+    std::vector<Bound> m_boundDelegates;
 };
 
 } // namespace Tavo

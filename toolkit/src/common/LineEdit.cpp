@@ -6,11 +6,13 @@
 #include "widgets/Clipboard.h"
 #include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
+#include "widgets/ModernOptions.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace Tavo {
 
@@ -22,6 +24,36 @@ constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editi
 // Two presses this close in time and place make a double click.
 constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
 constexpr int c_doubleClickDistance = 4;
+
+// With the modern options, the text length a line edit's least and usual widths
+// stop growing at.
+constexpr int c_fieldBytes = 16;
+// The text no longer than this is drawn whole; a longer one only as far as it shows.
+constexpr std::size_t c_shortText = 256;
+// Bytes of text a pixel of the field may take: a character that shows is at least a
+// pixel wide and at most four bytes long, and this leaves room for marks that take
+// no width of their own.
+constexpr std::size_t c_bytesPerPixel = 32;
+
+// The first bytes of `text` that a field `width` wide shows, in whole characters:
+// the part reaches past the field's right edge by more than `margin` pixels (so that
+// shaping, which looks at neighbours, draws what shows as it would draw the whole
+// text), or is the whole text. The part grows by doubling, so finding it costs in
+// proportion to the view, never to the whole text.
+std::size_t visibleLength(Painter& painter, String const& text, int width, int margin)
+{
+    if (text.size() <= c_shortText)
+        return text.size();
+    long long const room = std::max(0, width - c_textX) + static_cast<long long>(std::max(margin, 0));
+    std::size_t const most = c_shortText + c_bytesPerPixel * static_cast<std::size_t>(room);
+    for (std::size_t length = c_shortText;; length *= 2) {
+        length = utf8text::boundaryAtOrBefore(text, std::min(length, most));
+        if (length >= text.size())
+            return text.size();
+        if (length >= most || painter.textExtents(text.substr(0, length).c_str()).width > room)
+            return length;
+    }
+}
 
 // Marks the line edit's own changes of its text for as long as it makes them.
 struct EditingScope
@@ -43,6 +75,12 @@ LineEdit::LineEdit(Widget* parent, AbstractProperty<String>& property)
     connectBound(this, &LineEdit::textChanged);
 }
 
+LineEdit::~LineEdit()
+{
+    if (m_timerId != 0)
+        killTimer(m_timerId);
+}
+
 void LineEdit::textChanged()
 {
     // Typing does not re-lay out: the field would move under the pointer.
@@ -53,8 +91,16 @@ void LineEdit::textChanged()
 void LineEdit::sizeOptions(SizeOptions& options)
 {
     // Taken from the text's length at layout time; typing does not re-lay out.
-    int const n = static_cast<int>(m_textProperty->get().size());
-    options = {8 * n, 24, 12 * n + 16, 28, 12 * n + 32, 32};
+    // Widths in 64 bits, saturated: 12 pixels a byte pass an int at 179 million bytes.
+    std::int64_t const n = static_cast<std::int64_t>(m_textProperty->get().size());
+    auto width = [n](std::int64_t perByte, std::int64_t extra) { return int(std::min<std::int64_t>(perByte * n + extra, INT_MAX)); };
+    options = {width(8, 0), 24, width(12, 16), 28, width(12, 32), 32};
+    if (hasModernOptions(*this)) {
+        // A field of its own size: a long text does not push its neighbours out.
+        int const field = int(std::min<std::int64_t>(n, c_fieldBytes));
+        options.minWidth = 8 * field;
+        options.preferredWidth = 12 * field + 16;
+    }
     if (int const least = m_minimumWidth.get(); least > options.minWidth) {
         options.minWidth = least;
         options.preferredWidth = std::max(options.preferredWidth, least);
@@ -67,7 +113,15 @@ void LineEdit::timerEvent(TimerEvent& e)
     if (e.id != m_timerId)
         return; // another widget's timer
     m_caretVisible = !m_caretVisible;
-    repaint();
+    if (showsCaret())
+        repaint();
+}
+
+bool LineEdit::showsCaret()
+{
+    // In a window with keyboard focus only the focused line edit has a caret: the
+    // others would show a second place where typing does not go.
+    return !isKeyboardFocusEnabled(*this) || isEditingText();
 }
 
 void LineEdit::paintEvent(PaintEvent&)
@@ -88,14 +142,27 @@ void LineEdit::paintEvent(PaintEvent&)
     painter.setBrush(c_field);
     painter.drawRectangle(1, 1, w - 2, h - 2, false);
 
-    // The selection behind the text, while editing with one.
-    String const& text = m_textProperty->get();
+    // Only the part of the text that shows is measured and drawn: a long text costs
+    // what its view costs. A position past that part lies beyond the field's edge.
+    String const& whole = m_textProperty->get();
     look::setCaptionFont(painter);
+    int const lineHeight = painter.textExtents("").height;
+    std::size_t const shown = visibleLength(painter, whole, w, 2 * lineHeight);
+    String const cut = shown < whole.size() ? whole.substr(0, shown) : String();
+    String const& text = shown < whole.size() ? cut : whole;
+    auto xAfter = [&](std::size_t bytes) -> std::optional<int> {
+        if (bytes > text.size() && shown < whole.size())
+            return std::nullopt;
+        return c_textX + painter.textExtents(text.substr(0, bytes).c_str()).width;
+    };
+
+    // The selection behind the text, while editing with one.
     if (selectionStart() != selectionEnd() && isEditingText()) {
-        int const x0 = c_textX + painter.textExtents(text.substr(0, selectionStart()).c_str()).width;
-        int const x1 = c_textX + painter.textExtents(text.substr(0, selectionEnd()).c_str()).width;
-        painter.setBrush(c_selection);
-        painter.drawRectangle(x0, 3, x1 - x0, h - 6, false);
+        if (std::optional<int> const x0 = xAfter(selectionStart())) {
+            int const x1 = xAfter(selectionEnd()).value_or(w);
+            painter.setBrush(c_selection);
+            painter.drawRectangle(*x0, 3, x1 - *x0, h - 6, false);
+        }
     }
 
     // 3. The text, centred vertically.
@@ -106,10 +173,9 @@ void LineEdit::paintEvent(PaintEvent&)
 
     // 4. The caret: a vertical line at the insertion point. A caret beyond the text
     //    (the application shortened it) stands at its end.
-    if (m_caretVisible) {
-        String const before = text.substr(0, m_caret);
-        int const x = c_textX + painter.textExtents(before.c_str()).width;
-        painter.drawLine(x, 4, x, h - 4);
+    if (m_caretVisible && showsCaret()) {
+        if (std::optional<int> const x = xAfter(m_caret))
+            painter.drawLine(*x, 4, *x, h - 4);
     }
 }
 
@@ -249,7 +315,7 @@ void LineEdit::pasteFrom(ClipboardKind kind)
     // gone, which the expired token tells.
     std::weak_ptr<int> const alive = m_pasteToken;
     clipboardFor(*this).requestText(kind, [this, alive](String const& text) {
-        String const pasted = utf8text::insertableText(text.c_str());
+        String const pasted = utf8text::insertableText(text.data(), text.size());
         if (!alive.expired() && !pasted.empty()) {
             EditingScope const editing(m_editing);
             replaceSelection(pasted);

@@ -21,11 +21,16 @@ class LineEdit : public AbstractValueWidget<String>
 {
 public:
     // Adds a second repaint delegate to the property, one to m_disabled and one to
-    // m_focus, then starts the caret's 500 ms timer (never stopped).
+    // m_focus, then starts the caret's 500 ms timer.
     LineEdit(Widget* parent, AbstractProperty<String>& property);
+    // Stops the caret timer: the window would otherwise tick it for ever.
+    ~LineEdit() override;
 
     void refresh2() { repaint(); }
 
+    // From the text's byte length n: least 8n, usual 12n + 16, most 12n + 32 wide. In a
+    // window with the modern options (widgets/ModernOptions.h) n stops at 16 for the
+    // least and usual widths.
     void sizeOptions(SizeOptions& options) override;
     void paintEvent(PaintEvent&) override;
     void timerEvent(TimerEvent& e) override;
@@ -82,6 +87,8 @@ public:
     std::size_t m_anchor = 0; // the selection's other end while editing text
 
 private:
+    // Whether the caret is drawn when it is visible.
+    bool showsCaret();
     void editKey(KeyEvent& e);
     void editMouse(MouseEvent& e);
     // Moves the caret; the anchor follows unless the selection is being extended.

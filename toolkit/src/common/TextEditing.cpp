@@ -51,10 +51,14 @@ std::size_t nextBoundary(std::string const& text, std::size_t pos)
 
 String insertableText(char const* typed)
 {
+    return typed ? insertableText(typed, std::strlen(typed)) : String();
+}
+
+String insertableText(char const* typed, std::size_t length)
+{
     String out;
     if (!typed)
         return out;
-    std::size_t const length = std::strlen(typed);
     std::size_t pos = 0;
     while (pos < length) {
         char32_t const c = unicode::decodeUtf8(typed, length, pos);

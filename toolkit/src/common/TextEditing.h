@@ -19,5 +19,8 @@ std::size_t nextBoundary(std::string const& text, std::size_t pos);
 // What a key typed, fit to insert: the UTF-8 text without control characters (C0,
 // DEL, C1), which a Ctrl chord or a special key may produce. Null is the empty text.
 String insertableText(char const* typed);
+// The same for `length` bytes, which may hold NUL: NUL goes like any other control
+// character and the text after it stays (pasted text arrives this way).
+String insertableText(char const* text, std::size_t length);
 
 } // namespace Tavo::utf8text

@@ -4,20 +4,56 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace Tavo {
 
 Object::Object(Object* parent, char const* name) : m_name(name), m_parent(parent)
 {
     if (m_parent)
-        m_parent->m_children.push_back(this);
+        m_parent->m_children.append(this);
 }
+
+namespace {
+
+// How many object destructors are running, one inside the other. Past the limit a
+// destructor hands its children, in order, to the outermost one, which destroys them
+// once its own children are gone and before it leaves its parent, so that destroying
+// a tree thousands of levels deep cannot exhaust the stack. Their parent becomes the
+// outermost object, the nearest one still there: requests that travel up from a
+// destructor still find the top of the tree.
+constexpr int c_destructionLimit = 512;
+thread_local int t_destructionDepth = 0;
+thread_local Object* t_outermost = nullptr;
+thread_local std::vector<Object*> t_handedOver;
+
+} // namespace
 
 Object::~Object()
 {
+    if (++t_destructionDepth == 1)
+        t_outermost = this;
+    if (t_destructionDepth > c_destructionLimit) {
+        for (Object* child : m_children) {
+            child->m_parent = t_outermost;
+            t_handedOver.push_back(child);
+        }
+        m_children.clear();
+    }
     // Each child, as it is destroyed, takes itself out of m_children.
     while (!m_children.empty())
         delete m_children.front();
+    if (t_destructionDepth == 1) {
+        std::vector<Object*> batch;
+        while (!t_handedOver.empty()) {
+            batch.clear();
+            batch.swap(t_handedOver);
+            for (Object* child : batch)
+                delete child; // its parent is this object, whose list no longer holds it
+        }
+        t_outermost = nullptr;
+    }
+    --t_destructionDepth;
     if (m_parent)
         m_parent->removeChild(this);
 }
@@ -26,9 +62,27 @@ void Object::childAdded(Object*) {}
 
 void Object::removeChild(Object* child)
 {
-    auto const found = std::find(m_children.begin(), m_children.end(), child);
-    if (found != m_children.end())
-        m_children.erase(found);
+    m_children.remove(child);
+}
+
+void ObjectList::remove(Object* object)
+{
+    if (empty())
+        return;
+    if (m_items[m_first] == object) {
+        // The first entry leaves: one step, and the space before it is given back
+        // once it is half the list, so the list stays within twice its size.
+        if (++m_first == m_items.size())
+            clear();
+        else if (m_first > m_items.size() / 2) {
+            m_items.erase(m_items.begin(), m_items.begin() + std::ptrdiff_t(m_first));
+            m_first = 0;
+        }
+        return;
+    }
+    auto const found = std::find(m_items.begin() + std::ptrdiff_t(m_first), m_items.end(), object);
+    if (found != m_items.end())
+        m_items.erase(found);
 }
 
 int Object::getNewTypeId()

@@ -17,6 +17,7 @@
 #include "foundation/String.h"
 #include "object/TypeInfo.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Tavo {
@@ -59,6 +60,41 @@ public:
     bool inheritsCheck(int id) const override { return Base::isCheck(id); }
 };
 
+class Object;
+
+// The children of an object in order of addition: a sequence that can be read like a
+// vector, and that its first entry leaves at no cost (a parent destroys its children
+// first child first).
+class ObjectList
+{
+public:
+    using value_type = Object*;
+    using const_iterator = Object* const*;
+
+    const_iterator begin() const { return m_items.data() + m_first; }
+    const_iterator end() const { return m_items.data() + m_items.size(); }
+    std::size_t size() const { return m_items.size() - m_first; }
+    // The entries are dropped as soon as the last one has left (m_first is then 0), so
+    // this reads no more than a plain vector's test does.
+    bool empty() const { return m_items.empty(); }
+    Object* operator[](std::size_t i) const { return m_items[m_first + i]; }
+    Object* front() const { return m_items[m_first]; }
+    Object* back() const { return m_items.back(); }
+
+private:
+    friend class Object;
+    void append(Object* object) { m_items.push_back(object); }
+    void remove(Object* object);
+    void clear()
+    {
+        m_items.clear();
+        m_first = 0;
+    }
+
+    std::vector<Object*> m_items;
+    std::size_t m_first = 0; // entries before it have left
+};
+
 class Object : public Inherit<NullObject, Object>
 {
 public:
@@ -82,7 +118,7 @@ public:
     String const& name() const { return m_name; }
     Object* parent() const { return m_parent; }
     // In order of addition.
-    std::vector<Object*> const& children() const { return m_children; }
+    ObjectList const& children() const { return m_children; }
 
     // The next type id: 0 on the first call, then 1, 2, ... Ids are never reused.
     static int getNewTypeId();
@@ -96,7 +132,7 @@ private:
 
     String m_name;
     Object* m_parent;
-    std::vector<Object*> m_children;
+    ObjectList m_children;
 };
 
 template <typename Base, typename Derived>

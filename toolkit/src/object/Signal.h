@@ -6,8 +6,12 @@
 // delegate first, then every value delegate, whatever the order in which the two
 // kinds were registered. An emit() made while the signal is already calling its
 // delegates (by one of them) does nothing. A delegate added during a pass is called
-// in that same pass. Delegates are never removed: they live until the signal does, so
-// a signal must not be emitted once an object one of its delegates calls is gone.
+// in that same pass. Delegates added with addDelegate or connect are never removed:
+// they live until the signal does, so a signal must not be emitted once an object one
+// of its delegates calls is gone. A receiver that may go first registers with
+// addTrackedDelegate / addTrackedVoidDelegate and releases the DelegateLink it gets
+// back when it goes (after making its delegate harmless): the entry leaves the list,
+// the others keep their order, and a link whose signal has gone releases nothing.
 //
 //     Signal<int> scrolled;
 //     scrolled.connect(this, &Window::scrolledTo);   // value delegate
@@ -19,7 +23,9 @@
 #include "object/Delegate.h"
 #include "object/SharedPtr.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -45,7 +51,69 @@ void callEach(std::vector<Pointer> const& list, Value const&... value)
     for (std::size_t i = 0; i < list.size(); ++i)
         (*list[i])(value...);
 }
+
+// The part of a signal that tracked registrations point at; it goes with the signal.
+// Released entries wait in `dropped` (harmless, as their receivers made them) until
+// the signal sweeps them out of its lists.
+struct DelegateAnchor
+{
+    std::vector<void const*> dropped; // sorted when the lists are swept
+    std::size_t droppedValues = 0;    // how many of `dropped` are value delegates
+    std::size_t entries = 0;          // the lengths of both lists together
+    void (*sweep)(void* signal) = nullptr;
+    void* signal = nullptr;
+    bool emitting = false;
+};
+
+// Takes the entries named in `dropped` out of `list`, keeping the order of the rest.
+template <typename Pointer>
+void removeDropped(std::vector<Pointer>& list, std::vector<void const*> const& dropped)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                   [&](Pointer const& entry) {
+                       return std::binary_search(dropped.begin(), dropped.end(), static_cast<void const*>(entry.get()));
+                   }),
+        list.end());
+}
 } // namespace details
+
+// A tracked registration, kept by its receiver: release() takes the delegate out of
+// its signal's list if the signal still exists. A link is moved, never copied, so it
+// is released at most once; its destructor releases nothing.
+class DelegateLink
+{
+public:
+    DelegateLink() = default;
+    DelegateLink(std::weak_ptr<details::DelegateAnchor> anchor, void const* delegate, bool value)
+        : m_anchor(std::move(anchor)), m_delegate(delegate), m_value(value)
+    {
+    }
+    DelegateLink(DelegateLink&& other) noexcept = default;
+    DelegateLink& operator=(DelegateLink&& other) noexcept = default;
+    DelegateLink(DelegateLink const&) = delete;
+    DelegateLink& operator=(DelegateLink const&) = delete;
+
+    void release()
+    {
+        std::shared_ptr<details::DelegateAnchor> const anchor = m_anchor.lock();
+        m_anchor.reset();
+        if (!anchor)
+            return; // the signal went first, and its list with it
+        anchor->dropped.push_back(m_delegate);
+        if (m_value)
+            ++anchor->droppedValues;
+        // Swept when half the entries are released ones, so releasing n costs a few
+        // passes over the lists, not n; the next emit sweeps the rest before it calls
+        // anybody. A pass under way steps through the lists by index: never then.
+        if (!anchor->emitting && 2 * anchor->dropped.size() >= anchor->entries)
+            anchor->sweep(anchor->signal);
+    }
+
+private:
+    std::weak_ptr<details::DelegateAnchor> m_anchor;
+    void const* m_delegate = nullptr;
+    bool m_value = false;
+};
 
 template <typename T>
 class Signal
@@ -60,12 +128,41 @@ public:
     // its last element to its first.
     ~Signal()
     {
+        m_anchor.reset(); // links still held by receivers now release nothing
         details::releaseLastToFirst(m_voidDelegates);
         details::releaseLastToFirst(m_delegates);
     }
 
-    void addDelegate(SharedPtr<Delegate<T>> delegate) { m_delegates.push_back(std::move(delegate)); }
-    void addVoidDelegate(SharedPtr<Delegate<void>> delegate) { m_voidDelegates.push_back(std::move(delegate)); }
+    void addDelegate(SharedPtr<Delegate<T>> delegate)
+    {
+        m_delegates.push_back(std::move(delegate));
+        if (m_anchor)
+            ++m_anchor->entries;
+    }
+    void addVoidDelegate(SharedPtr<Delegate<void>> delegate)
+    {
+        m_voidDelegates.push_back(std::move(delegate));
+        if (m_anchor)
+            ++m_anchor->entries;
+    }
+
+    // The same, for a receiver that may go before the signal: it releases the link it
+    // gets back when it goes (see the head of this file).
+    DelegateLink addTrackedDelegate(SharedPtr<Delegate<T>> delegate)
+    {
+        void const* const key = delegate.get();
+        anchor();
+        addDelegate(std::move(delegate));
+        return DelegateLink(m_anchor, key, true);
+    }
+    DelegateLink addTrackedVoidDelegate(SharedPtr<Delegate<void>> delegate)
+    {
+        void const* const key = delegate.get();
+        anchor();
+        addVoidDelegate(std::move(delegate));
+        return DelegateLink(m_anchor, key, false);
+    }
+
 
     // Registers a MethodActionCallback on `object`: a slot without parameters goes to
     // the no-argument list, a slot with one to the value list.
@@ -107,8 +204,12 @@ public:
     // Calls the no-argument delegates, then the value delegates with `value`.
     void emit(T const& value) { notify(value); }
 
-    std::size_t delegateCount() const { return m_delegates.size(); }
-    std::size_t voidDelegateCount() const { return m_voidDelegates.size(); }
+    // Registered delegates, not counting released ones a pass under way still holds.
+    std::size_t delegateCount() const { return m_delegates.size() - (m_anchor ? m_anchor->droppedValues : 0); }
+    std::size_t voidDelegateCount() const
+    {
+        return m_voidDelegates.size() - (m_anchor ? m_anchor->dropped.size() - m_anchor->droppedValues : 0);
+    }
     // True while the signal is calling its delegates.
     bool isEmitting() const { return m_emitting; }
 
@@ -118,16 +219,52 @@ protected:
     {
         if (m_emitting)
             return;
-        m_emitting = true;
+        if (m_anchor && !m_anchor->dropped.empty())
+            sweep(this);
+        setEmitting(true);
         details::callEach(m_voidDelegates);
         details::callEach(m_delegates, value);
-        m_emitting = false;
+        setEmitting(false);
     }
 
 private:
+    void setEmitting(bool emitting)
+    {
+        m_emitting = emitting;
+        if (m_anchor)
+            m_anchor->emitting = emitting;
+    }
+
+    void anchor()
+    {
+        if (m_anchor)
+            return;
+        m_anchor = std::make_shared<details::DelegateAnchor>();
+        m_anchor->sweep = &Signal::sweep;
+        m_anchor->signal = this;
+        m_anchor->emitting = m_emitting;
+        m_anchor->entries = m_delegates.size() + m_voidDelegates.size();
+    }
+
+    // Takes every released entry out of the lists in one pass over each.
+    static void sweep(void* self)
+    {
+        Signal& signal = *static_cast<Signal*>(self);
+        details::DelegateAnchor& anchor = *signal.m_anchor;
+        std::sort(anchor.dropped.begin(), anchor.dropped.end());
+        if (anchor.droppedValues > 0)
+            details::removeDropped(signal.m_delegates, anchor.dropped);
+        if (anchor.dropped.size() > anchor.droppedValues)
+            details::removeDropped(signal.m_voidDelegates, anchor.dropped);
+        anchor.dropped.clear();
+        anchor.droppedValues = 0;
+        anchor.entries = signal.m_delegates.size() + signal.m_voidDelegates.size();
+    }
+
     bool m_emitting = false;
     std::vector<SharedPtr<Delegate<T>>> m_delegates;
     std::vector<SharedPtr<Delegate<void>>> m_voidDelegates;
+    std::shared_ptr<details::DelegateAnchor> m_anchor; // made by the first tracked registration
 };
 
 // The signal without a value: one list of no-argument delegates.

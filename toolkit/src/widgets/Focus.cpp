@@ -5,6 +5,8 @@
 #include "widgets/Widget.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Tavo {
@@ -17,6 +19,7 @@ struct FocusScope
 {
     Widget* top;
     Widget* focus;
+    bool modern = false; // the window turned the modern options on
 };
 
 std::vector<FocusScope>& scopes()
@@ -62,34 +65,49 @@ void changeFocus(FocusScope& scope, Widget* widget)
     }
 }
 
-// Widgets that take the focus, in tree order (pre-order), skipping drop-downs and
-// widgets that show nothing.
-void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+// Offers the widgets under `widget` to `visit` in tree order (pre-order), with a stack
+// of its own (trees may be deeper than the call stack). `visit` answers whether to go
+// into the widget's children, pass over them, or stop; returns the widget it stopped at.
+enum class Visit { Enter, PassOver, Stop };
+template <typename Visitor>
+Widget* visitInTreeOrder(Widget& widget, Visitor visit)
 {
-    for (Object* object : widget.children()) {
+    std::vector<std::pair<Widget*, std::size_t>> stack{{&widget, 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        if (next >= parent->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        Object* const object = parent->children()[next++];
         if (!object || !object->isCheck(Widget::staticTypeId()))
             continue;
         Widget& child = *static_cast<Widget*>(object);
+        Visit const answer = visit(child);
+        if (answer == Visit::Stop)
+            return &child;
+        if (answer == Visit::Enter)
+            stack.emplace_back(&child, 0);
+    }
+    return nullptr;
+}
+
+// Widgets that take the focus, in tree order, skipping drop-downs and widgets that
+// show nothing.
+void collectFocusable(Widget& widget, std::vector<Widget*>& out)
+{
+    visitInTreeOrder(widget, [&out](Widget& child) {
         if (child.isOverlay())
-            continue;
+            return Visit::PassOver;
         if (child.acceptsFocus() && child.width() > 0 && child.height() > 0)
             out.push_back(&child);
-        collectFocusable(child, out);
-    }
+        return Visit::Enter;
+    });
 }
 
 Widget* findDefaultWidget(Widget& widget)
 {
-    for (Object* object : widget.children()) {
-        if (!object || !object->isCheck(Widget::staticTypeId()))
-            continue;
-        Widget& child = *static_cast<Widget*>(object);
-        if (child.isDefaultWidget())
-            return &child;
-        if (Widget* found = findDefaultWidget(child))
-            return found;
-    }
-    return nullptr;
+    return visitInTreeOrder(widget, [](Widget& child) { return child.isDefaultWidget() ? Visit::Stop : Visit::Enter; });
 }
 
 } // namespace
@@ -166,8 +184,16 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
     if (!scope)
         return false;
 
-    // 1. Tab moves the focus, with or without one; the key goes nowhere else.
+    // 1. Tab moves the focus, with or without one; the key goes nowhere else. A
+    //    focused widget that types Tab keeps a plain Tab (and Return); Ctrl+Tab and
+    //    Shift+Tab still move on.
     bool const backTab = e.key == KeyCode::BackTab || (e.key == KeyCode::Tab && (e.modifiers & ShiftModifier));
+    bool const typed = scope->focus && scope->focus->takesTabAndReturn() && !(e.modifiers & ControlModifier);
+    if ((e.key == KeyCode::Tab && !backTab && typed) || ((e.key == KeyCode::Return || e.key == KeyCode::Enter) && typed)) {
+        for (Widget* widget = scope->focus; widget && !e.accepted; widget = widget->parentWidget())
+            widget->keyEvent(e);
+        return true;
+    }
     if (e.key == KeyCode::Tab || backTab) {
         if (!e.released)
             moveFocus(topLevel, !backTab);
@@ -270,6 +296,18 @@ void forgetFocus(Widget& widget)
     }
     list.erase(std::remove_if(list.begin(), list.end(), [&widget](FocusScope const& s) { return s.top == &widget; }),
         list.end());
+}
+
+void setModernOptions(Widget& widget)
+{
+    if (FocusScope* const scope = scopeOf(widget))
+        scope->modern = true;
+}
+
+bool isModernWindow(Widget& widget)
+{
+    FocusScope const* const scope = scopeOf(widget);
+    return scope && scope->modern;
 }
 
 } // namespace details

@@ -56,6 +56,10 @@ Widget& widgetAt(Widget& topLevel, int x, int y);
 void focusOnPress(Widget& widget);
 // `widget` is being destroyed: no window may keep it as its focus or its top.
 void forgetFocus(Widget& widget);
+// The modern options (widgets/ModernOptions.h) ride on the window's focus record:
+// marks the window of `widget`, which enabled keyboard focus, and reads the mark.
+void setModernOptions(Widget& widget);
+bool isModernWindow(Widget& widget);
 
 } // namespace details
 

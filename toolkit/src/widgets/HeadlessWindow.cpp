@@ -1,6 +1,7 @@
 #include "widgets/HeadlessWindow.h"
 #include "foundation/Diagnostics.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
@@ -158,10 +159,11 @@ unsigned long HeadlessWindow::startTimer(int interval)
 
 void HeadlessWindow::killTimer(unsigned long id)
 {
-    for (TimerRecord& timer : m_timers) {
-        if (timer.id == id)
-            timer.running = false;
-    }
+    // The records are in the order of their ids.
+    auto const at = std::lower_bound(m_timers.begin(), m_timers.end(), id,
+        [](TimerRecord const& timer, unsigned long wanted) { return timer.id < wanted; });
+    if (at != m_timers.end() && at->id == id)
+        at->running = false;
 }
 
 } // namespace Tavo

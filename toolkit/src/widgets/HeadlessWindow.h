@@ -56,8 +56,17 @@ public:
         int interval;
         bool running;
     };
-    std::vector<Rectangle> const& invalidated() const { return m_invalidated; }
-    void clearInvalidated() { m_invalidated.clear(); }
+    // Both run the pending layout and repaint requests first (runPendingLayouts).
+    std::vector<Rectangle> const& invalidated() const
+    {
+        runPendingLayouts();
+        return m_invalidated;
+    }
+    void clearInvalidated()
+    {
+        runPendingLayouts();
+        m_invalidated.clear();
+    }
     std::vector<TimerRecord> const& timers() const { return m_timers; }
     std::vector<SizeEvent> const& sizeEvents() const { return m_sizeEvents; }
 

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,17 +41,109 @@ ReflectedType<Widget> const s_widgetReflection(ReflectionRank::Widget);
 struct LayoutSlot
 {
     SizeOptions options;
-    int size;
+    std::int64_t size;
     bool fixed;
 };
 std::vector<LayoutSlot> s_layoutStack;
 
-// Layout requests noted while a DeferredLayout exists (see childAdded): the widgets in
-// the order they first asked, and the set of those still alive. A widget destroyed
-// before the end leaves the set; its stale entry in the order is then skipped.
+// How many levels the recursive walks (event delivery, size options, repaint requests)
+// go down or up before they carry on with a loop of their own, so that a tree built
+// deeper than any description (thousands of levels) cannot exhaust the stack. Above
+// this depth every walk is the plain recursion.
+constexpr int c_recursionLimit = 512;
+int s_eventDepth = 0;
+int s_measureDepth = 0;
+int s_upDepth = 0; // requests travelling to the top
+
+// A walk past the limit calls a widget's virtual operation with the widget and the
+// operation named here; Widget's own version, finding itself named, leaves its work to
+// the walk and says so (handsBack). A class that overrides the operation does its own
+// part and, where it calls Widget's version, hands the rest back the same way.
+enum class Operation { Event, UpdateLayout, Update, WorldGeometry, SetWorldGeometry, SetNewSize, StartTimer, KillTimer };
+struct Probe
+{
+    Widget const* widget;
+    Operation operation;
+    bool reached;
+};
+Probe s_probe{nullptr, Operation::Event, false};
+
+bool handsBack(Widget const* widget, Operation operation)
+{
+    if (s_probe.widget != widget || s_probe.operation != operation)
+        return false;
+    s_probe.widget = nullptr;
+    s_probe.reached = true;
+    return true;
+}
+
+// Calls `call` (the operation on `widget`) with the probe set; true when Widget's own
+// version handed the work back.
+template <typename Call>
+bool handedBack(Widget const* widget, Operation operation, Call call)
+{
+    Probe const saved = s_probe;
+    s_probe = {widget, operation, false};
+    call();
+    bool const reached = s_probe.reached;
+    s_probe = saved;
+    return reached;
+}
+
+// Carries a request on from `at` (null: the top is done). While the chain is short,
+// `call` asks `at` through its virtual operation, which passes the request on in
+// turn. Past the recursion limit the chain is climbed in a loop: each widget's
+// operation is still called, and where Widget's own version is reached it hands the
+// request back and `own` does its part here.
+template <typename Call, typename Own>
+void passUp(Widget* at, Operation operation, Call call, Own own)
+{
+    if (!at)
+        return;
+    if (s_upDepth < c_recursionLimit) {
+        ++s_upDepth;
+        call(at);
+        --s_upDepth;
+        return;
+    }
+    while (at && handedBack(at, operation, [&call, at] { call(at); }))
+        at = own(at);
+}
+
+// Size options that a walk past the limit worked out bottom up (Widget's own answer
+// for each widget), valid during one outermost layout pass or size-options request.
+std::unordered_map<Widget const*, SizeOptions> s_measured;
+int s_measureRuns = 0;
+
+void beginMeasuring()
+{
+    ++s_measureRuns;
+}
+
+void endMeasuring()
+{
+    if (--s_measureRuns == 0 && !s_measured.empty())
+        s_measured.clear();
+}
+
+// Layout and repaint requests that adding children made (childAdded), in the order
+// they were first made. They run together before anything can see their result: a
+// geometry query, an event, an explicit layout, the event loop's turn (runPendingLayouts).
+// A destroyed widget clears its entry. While a DeferredLayout exists they wait for it.
 int s_deferredLayoutScopes = 0;
-std::vector<Widget*> s_deferredLayoutOrder;
-std::unordered_set<Widget*> s_deferredLayoutSet;
+std::vector<Widget*> s_pendingLayouts;
+std::vector<Widget*> s_pendingRepaints;
+bool s_runningPending = false;
+int s_constructing = 0;
+
+// While a paint event goes through a window that paints only what shows.
+bool s_paintOnlyWhatShows = false;
+
+// A saturated int: sums of many sizes are made in 64 bits.
+int saturated(std::int64_t value)
+{
+    return int(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 Widget* asWidget(Object* object)
 {
@@ -77,6 +171,315 @@ WindowHost::Factory WindowHost::factory()
     return s_windowFactory;
 }
 
+// The dispatcher's own steps for one widget, before and after its children.
+inline void Widget::ownStepsBefore(Event& e)
+{
+    switch (e.type) {
+    case Timer:
+        timerEvent(e.timer);
+        break;
+    case Size:
+        if (parentWidget())
+            updateTarget();
+        sizeEvent(e.size);
+        break;
+    case Paint:
+        if (m_flags.get() == FillBackground)
+            paintBackground();
+        paintEvent(e.paint);
+        break;
+    default:
+        break;
+    }
+}
+
+inline void Widget::ownStepsAfter(Event& e)
+{
+    switch (e.type) {
+    case Wheel:
+        wheelEvent(e.wheel);
+        break;
+    case Key:
+        keyEvent(e.key);
+        break;
+    case Mouse:
+        dispatchMouse(e.mouse);
+        break;
+    case Paint:
+        if (s_overlayCount > 0 && !parentWidget())
+            paintOverlays(e);
+        break;
+    default:
+        break;
+    }
+}
+
+// The walks over a tree that must not recurse once per level, and the pending layout
+// and repaint requests.
+class WidgetTree
+{
+public:
+    enum Kind { Layout, Repaint };
+
+    // Lays out the children of `top`, and theirs, in the order the recursive
+    // definition does (a child is placed, then its subtree is laid out, then the next
+    // child is placed), with a stack of its own instead of the call stack.
+    static void layOut(Widget& top)
+    {
+        struct Level
+        {
+            Widget* widget;
+            std::size_t base;
+            std::size_t count;
+            std::size_t next;
+            std::int64_t position;
+            bool inOrder;
+        };
+        beginMeasuring();
+        // Passes nest (a layout can be asked for while one runs): each uses the levels
+        // above the ones it found, and the storage stays for the next pass.
+        static std::vector<Level> levels;
+        std::size_t const bottom = levels.size();
+        auto enter = [](Widget& widget) {
+            if (s_recordLayouts)
+                s_laidOut.insert(&widget);
+            if (widget.children().empty())
+                return;
+            std::size_t const base = widget.shareOut();
+            levels.push_back({&widget, base, s_layoutStack.size() - base, 0, widget.m_margin.get(), widget.m_spacing.get() >= 0});
+        };
+        enter(top);
+        while (levels.size() > bottom) {
+            Level& level = levels.back();
+            Widget& widget = *level.widget;
+            if (level.next == level.count || level.next >= widget.children().size()) {
+                widget.m_childrenInOrder = level.inOrder;
+                s_layoutStack.resize(level.base);
+                levels.pop_back();
+                continue;
+            }
+            // 8. Place the next child; its own layout runs before the one after it.
+            std::size_t const i = level.next++;
+            std::int64_t const size = s_layoutStack[level.base + i].size;
+            std::int64_t const position = level.position;
+            level.position = position + size + widget.m_spacing.get();
+            level.inOrder = level.inOrder && size >= 0;
+            Widget* const child = arrangedWidget(widget.children()[i]);
+            if (!child)
+                continue;
+            int const margin = widget.m_margin.get();
+            int const cross = saturated(std::int64_t(widget.m_layoutPolicy == LayoutVertical ? widget.width() : widget.height())
+                                        - 2 * std::int64_t(margin));
+            if (widget.m_layoutPolicy == LayoutVertical)
+                child->place(margin, saturated(position), cross, saturated(size));
+            else
+                child->place(saturated(position), margin, saturated(size), cross);
+            // The child's own layout: its updateLayout(), which hands the box layout
+            // back to this loop unless the child arranges its children its own way.
+            // Either may move `levels`: `level` is not used after this.
+            if (handedBack(child, Operation::UpdateLayout, [child] { child->updateLayout(); }))
+                enter(*child);
+        }
+        endMeasuring();
+    }
+
+    // Measures every widget of the subtree under `top`, children before parents, so
+    // that the recursive measuring that follows finds each result and goes no deeper.
+    static void measureBottomUp(Widget& top)
+    {
+        std::vector<std::pair<Widget*, std::size_t>> stack{{&top, 0}};
+        while (!stack.empty()) {
+            auto& [widget, next] = stack.back();
+            if (next < widget->children().size()) {
+                if (Widget* child = arrangedWidget(widget->children()[next++]))
+                    stack.emplace_back(child, 0);
+                continue;
+            }
+            Widget* const done = widget;
+            stack.pop_back();
+            if (done->children().empty() || s_measured.count(done))
+                continue;
+            int const depth = s_measureDepth;
+            s_measureDepth = 0;
+            SizeOptions options;
+            done->Widget::sizeOptions(options); // what the cache stands for: Widget's own answer
+            s_measureDepth = depth;
+            s_measured.emplace(done, options);
+        }
+    }
+
+    // Delivers `e` to the subtree under `top` (whose own first steps are done) with a
+    // stack of its own. Each widget's virtual event() is still called: Widget's own
+    // version, named as the probe, runs the widget's first steps and hands its children
+    // back to this loop. Returns whether a widget accepted the event.
+    static bool deliverDeep(Widget& top, Event& e)
+    {
+        std::vector<std::pair<Widget*, std::size_t>> stack{{&top, 0}};
+        while (!stack.empty()) {
+            Widget* const widget = stack.back().first;
+            std::size_t const next = stack.back().second;
+            if (next >= widget->children().size()) {
+                stack.pop_back();
+                if (stack.empty())
+                    return false;
+                widget->ownStepsAfter(e);
+                if (e.accepted())
+                    return true;
+                continue;
+            }
+            ++stack.back().second;
+            Widget* const child = asWidget(widget->children()[next]);
+            if (!child)
+                continue;
+            if (e.type == Paint) {
+                std::size_t at = next;
+                bool const skip = WidgetTree::skipsInPaint(*widget, *child, at);
+                stack.back().second = at + 1;
+                if (skip)
+                    continue;
+            }
+            if (handedBack(child, Operation::Event, [child, &e] { child->event(e); }))
+                stack.emplace_back(child, 0);
+            else if (e.accepted())
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the paint walk passes over `child` (the child at `index` of `parent`):
+    // overlays, painted from the top afterwards, and where the window asked for it,
+    // widgets with empty views. After a child that a layout placed past the parent's
+    // far edge, `index` moves to the last child: every later one lies further out.
+    static bool skipsInPaint(Widget& parent, Widget& child, std::size_t& index)
+    {
+        if (child.m_overlay)
+            return true;
+        if (!s_paintOnlyWhatShows || (child.m_target.width > 0 && child.m_target.height > 0))
+            return false;
+        if (parent.m_childrenInOrder && parent.m_targetScale == 1.0f && !child.m_clippedView) {
+            bool const vertical = parent.m_layoutPolicy == LayoutVertical;
+            int const start = vertical ? child.m_y : child.m_x;
+            int const extent = vertical ? parent.m_target.height : parent.m_target.width;
+            if (start >= extent - 1)
+                index = parent.children().size() - 1;
+        }
+        return true;
+    }
+
+    static void note(Widget& widget, Kind kind)
+    {
+        std::vector<Widget*>& list = kind == Layout ? s_pendingLayouts : s_pendingRepaints;
+        int& slot = kind == Layout ? widget.m_layoutNote : widget.m_repaintNote;
+        if (slot < 0) {
+            slot = int(list.size());
+            list.push_back(&widget);
+        }
+        details::g_layoutPending = true;
+    }
+
+    static void forgetPending(Widget& widget)
+    {
+        for (Kind kind : {Layout, Repaint}) {
+            std::vector<Widget*>& list = kind == Layout ? s_pendingLayouts : s_pendingRepaints;
+            int const slot = kind == Layout ? widget.m_layoutNote : widget.m_repaintNote;
+            if (slot >= 0 && std::size_t(slot) < list.size() && list[std::size_t(slot)] == &widget)
+                list[std::size_t(slot)] = nullptr;
+        }
+    }
+
+    // Runs the noted requests: every noted layout that no other noted layout covers
+    // (a layout pass over an ancestor lays out the whole subtree, overlays excepted),
+    // in the order they were first noted; then likewise the repaints, a repaint of an
+    // ancestor covering the widget's area.
+    static void runPending()
+    {
+        s_runningPending = true;
+        while (details::g_layoutPending) {
+            details::g_layoutPending = false;
+            std::vector<Widget*> layouts;
+            std::vector<Widget*> repaints;
+            layouts.swap(s_pendingLayouts);
+            repaints.swap(s_pendingRepaints);
+            for (Kind kind : {Layout, Repaint}) {
+                std::vector<Widget*>& list = kind == Layout ? layouts : repaints;
+                s_covered.clear();
+                std::vector<Widget*> uncovered;
+                std::vector<Widget*> coveredOnes;
+                for (Widget* widget : list) {
+                    if (widget)
+                        (covered(*widget, kind) ? coveredOnes : uncovered).push_back(widget);
+                }
+                for (Widget* widget : list) {
+                    if (widget)
+                        (kind == Layout ? widget->m_layoutNote : widget->m_repaintNote) = -1;
+                }
+                if (kind == Repaint) {
+                    for (Widget* widget : uncovered)
+                        widget->repaint();
+                    continue;
+                }
+                // A widget that arranges its children its own way may leave a noted
+                // descendant alone: that one is laid out by itself afterwards.
+                s_recordLayouts = true;
+                for (Widget* widget : uncovered)
+                    widget->updateLayout();
+                s_recordLayouts = false;
+                for (Widget* widget : coveredOnes) {
+                    if (!s_laidOut.count(widget))
+                        widget->updateLayout();
+                }
+                s_laidOut.clear();
+            }
+        }
+        s_runningPending = false;
+    }
+
+private:
+    // Whether a noted proper ancestor's request reaches `widget`: the path up to it
+    // holds no overlay. Answers are kept per widget for the pass, so the requests of a
+    // whole tree cost one visit of each widget on their paths.
+    static bool covered(Widget& widget, Kind kind)
+    {
+        auto noted = [kind](Widget& w) { return (kind == Layout ? w.m_layoutNote : w.m_repaintNote) >= 0; };
+        static std::vector<Widget*> path;
+        path.clear();
+        bool result = false;
+        for (Widget* at = &widget;;) {
+            if (auto const known = s_covered.find(at); known != s_covered.end()) {
+                result = known->second;
+                break;
+            }
+            path.push_back(at);
+            Widget* const up = at->parentWidget();
+            if (at->m_overlay || !up) {
+                result = false;
+                break;
+            }
+            if (noted(*up)) {
+                result = true;
+                break;
+            }
+            at = up;
+        }
+        for (Widget* w : path)
+            s_covered.emplace(w, result);
+        return result;
+    }
+
+    static std::unordered_map<Widget*, bool> s_covered;
+    // While the noted layouts run: every widget the box layout laid out.
+    static bool s_recordLayouts;
+    static std::unordered_set<Widget*> s_laidOut;
+};
+
+std::unordered_map<Widget*, bool> WidgetTree::s_covered;
+bool WidgetTree::s_recordLayouts = false;
+std::unordered_set<Widget*> WidgetTree::s_laidOut;
+
+namespace details {
+bool g_layoutPending = false;
+} // namespace details
+
 Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int y, int width, int height)
     : Inherit<Object, Widget>(parent, name) // 1. the object tree appends us to the parent
     , m_target{nullptr, 0, 0, 0, 0}
@@ -96,19 +499,23 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
     m_margin.setValue(5);
     m_spacing.setValue(5);
     m_backgroundColour.setValue(0xF0F0F0u);
-    // 4.
-    setGeometry(x, y, width, height);
+    // 4. Without running requests still pending: a widget without children has nothing
+    //    to lay out, and building a tree one widget after another stays linear.
+    ++s_constructing;
+    place(x, y, width, height);
+    --s_constructing;
     // 5.
     m_flags.setValue(NoWidgetFlags);
     // 6. Last, so that the parent's re-layout sees this widget complete.
-    if (parent)
+    if (parent) {
+        parent->m_childrenInOrder = false;
         parent->childAdded(this);
+    }
 }
 
 Widget::~Widget()
 {
-    if (s_deferredLayoutScopes > 0)
-        s_deferredLayoutSet.erase(this);
+    WidgetTree::forgetPending(*this);
     auto& deferred = deferredDeletions();
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
     if (m_overlay)
@@ -126,6 +533,15 @@ Widget* Widget::parentWidget() const
 
 void Widget::setGeometry(int x, int y, int width, int height)
 {
+    settleLayout();
+    if (Widget* parent = parentWidget())
+        parent->m_childrenInOrder = false; // placed by hand
+    place(x, y, width, height);
+    updateLayout();
+}
+
+void Widget::place(int x, int y, int width, int height)
+{
     m_x = x;
     m_y = y;
     m_width = width;
@@ -133,11 +549,10 @@ void Widget::setGeometry(int x, int y, int width, int height)
     m_worldX = x;
     m_worldY = y;
     if (Widget* parent = parentWidget()) {
-        m_worldX += parent->m_worldX;
-        m_worldY += parent->m_worldY;
+        m_worldX = saturated(std::int64_t(m_worldX) + parent->m_worldX);
+        m_worldY = saturated(std::int64_t(m_worldY) + parent->m_worldY);
         updateTarget();
     }
-    updateLayout();
 }
 
 // The view is the part of the parent's view this widget covers, one column and one
@@ -178,12 +593,12 @@ void Widget::updateTarget()
             double const pixels = std::floor(static_cast<double>(logical) * s);
             return static_cast<int>(std::clamp<double>(pixels, INT_MIN, INT_MAX)); // in range of an int
         };
-        int const baseX = m_overlay ? 0 : m_worldX - m_x;
-        int const baseY = m_overlay ? 0 : m_worldY - m_y;
-        left = device(m_worldX) - device(baseX);
-        top = device(m_worldY) - device(baseY);
-        width = device(m_worldX + m_width) - device(m_worldX);
-        height = device(m_worldY + m_height) - device(m_worldY);
+        int const baseX = m_overlay ? 0 : saturated(std::int64_t(m_worldX) - m_x);
+        int const baseY = m_overlay ? 0 : saturated(std::int64_t(m_worldY) - m_y);
+        left = saturated(std::int64_t(device(m_worldX)) - device(baseX));
+        top = saturated(std::int64_t(device(m_worldY)) - device(baseY));
+        width = saturated(std::int64_t(device(saturated(std::int64_t(m_worldX) + m_width))) - device(m_worldX));
+        height = saturated(std::int64_t(device(saturated(std::int64_t(m_worldY) + m_height))) - device(m_worldY));
     }
 
     bool const outside = left < 0 || top < 0;
@@ -240,7 +655,7 @@ void Widget::setClipsChildren(bool clips)
 bool Widget::containsPoint(int x, int y)
 {
     // Strict, in top-level coordinates: the first column and row are out.
-    if (!(x > m_worldX && y > m_worldY && x < m_worldX + width() && y < m_worldY + height()))
+    if (!(x > m_worldX && y > m_worldY && x < std::int64_t(m_worldX) + width() && y < std::int64_t(m_worldY) + height()))
         return false;
     if (!m_clippedView)
         return true;
@@ -252,6 +667,7 @@ bool Widget::containsPoint(int x, int y)
 
 void Widget::attachHost(WindowHost* host, TargetBuffer const& buffer)
 {
+    settleLayout();
     bool const detached = m_host && !host;
     m_host = host;
     m_target = buffer;
@@ -263,10 +679,17 @@ void Widget::setTargetScale(float scale)
 {
     if (!(scale > 0.0f) || !std::isfinite(scale))
         scale = 1.0f;
-    m_targetScale = scale;
-    for (Object* object : children()) {
-        if (Widget* child = asWidget(object))
-            child->setTargetScale(scale);
+    settleLayout();
+    // The whole subtree, with a stack of its own: trees may be deeper than the call stack.
+    std::vector<Widget*> stack{this};
+    while (!stack.empty()) {
+        Widget* const widget = stack.back();
+        stack.pop_back();
+        widget->m_targetScale = scale;
+        for (Object* object : widget->children()) {
+            if (Widget* child = asWidget(object))
+                stack.push_back(child);
+        }
     }
 }
 
@@ -274,6 +697,9 @@ void Widget::setOverlay(bool overlay)
 {
     if (overlay == m_overlay)
         return;
+    settleLayout();
+    if (Widget* parent = parentWidget())
+        parent->m_childrenInOrder = false;
     m_overlay = overlay;
     s_overlayCount += overlay ? 1 : -1;
     updateTarget();
@@ -282,22 +708,16 @@ void Widget::setOverlay(bool overlay)
 
 // --- requests ------------------------------------------------------------------------
 
+// Adding a child asks for a layout pass over the parent's parent (or the parent at the
+// top) and a repaint of the parent. Both are noted, not run: adding n children one by
+// one would otherwise lay out and measure all siblings n times. The notes run in one
+// go before anything can see their result (WidgetTree::runPending), with the geometry
+// and repaints that running each of them at once would have left after the last one.
 void Widget::childAdded(Object*)
 {
     Widget* const parent = parentWidget();
-    // While a tree is being built the request is only noted: the builder's single
-    // layout pass at the end covers it (DeferredLayout below).
-    if (s_deferredLayoutScopes > 0) {
-        Widget* const target = parent ? parent : this;
-        if (s_deferredLayoutSet.insert(target).second)
-            s_deferredLayoutOrder.push_back(target);
-        return;
-    }
-    if (parent)
-        parent->updateLayout();
-    else
-        updateLayout();
-    repaint();
+    WidgetTree::note(parent ? *parent : *this, WidgetTree::Layout);
+    WidgetTree::note(*this, WidgetTree::Repaint);
 }
 
 DeferredLayout::DeferredLayout()
@@ -307,28 +727,22 @@ DeferredLayout::DeferredLayout()
 
 DeferredLayout::~DeferredLayout()
 {
-    if (--s_deferredLayoutScopes > 0)
-        return;
-    // Every noted widget still alive, once, unless one of its ancestors was noted too:
-    // laying out the ancestor places it and its whole subtree. The layout pass and
-    // the repaint are what childAdded would have run last for it; a repaint of the
-    // widget covers the child's parent that immediate mode repaints.
-    std::vector<Widget*> order;
-    order.swap(s_deferredLayoutOrder);
-    std::unordered_set<Widget*> live;
-    live.swap(s_deferredLayoutSet);
-    std::unordered_set<Widget*> done;
-    for (Widget* const widget : order) {
-        if (!live.count(widget) || !done.insert(widget).second)
-            continue;
-        bool covered = false;
-        for (Widget* up = widget->parentWidget(); up && !covered; up = up->parentWidget())
-            covered = live.count(up) != 0;
-        if (covered)
-            continue;
-        widget->updateLayout();
-        widget->repaint();
-    }
+    if (--s_deferredLayoutScopes == 0)
+        runPendingLayouts();
+}
+
+void paintOnlyWhatShows(Widget& widget, bool enabled)
+{
+    Widget* top = &widget;
+    while (Widget* up = top->parentWidget())
+        top = up;
+    top->m_paintsOnlyWhatShows = enabled;
+}
+
+void runPendingLayouts()
+{
+    if (s_deferredLayoutScopes == 0 && s_constructing == 0 && !s_runningPending)
+        WidgetTree::runPending();
 }
 
 void Widget::repaint()
@@ -337,41 +751,71 @@ void Widget::repaint()
     update(rect);
 }
 
+// The requests below travel to the top. Each is split into the widget's own part
+// (`own`: what Widget's version does at one level, returning the next widget up, or
+// null once it did the top's part) and the call of the next widget's operation.
 void Widget::update(Rectangle& rect)
 {
-    Widget* parent = parentWidget();
-    if (!parent) {
-        if (m_host)
-            m_host->invalidate(rect);
+    if (handsBack(this, Operation::Update))
         return;
-    }
-    rect.x += m_x;
-    rect.y += m_y;
-    parent->update(rect);
+    auto own = [&rect](Widget* at) -> Widget* {
+        Widget* const parent = at->parentWidget();
+        if (!parent) {
+            if (at->m_host)
+                at->m_host->invalidate(rect);
+            return nullptr;
+        }
+        rect.x = saturated(std::int64_t(rect.x) + at->m_x);
+        rect.y = saturated(std::int64_t(rect.y) + at->m_y);
+        return parent;
+    };
+    passUp(own(this), Operation::Update, [&rect](Widget* at) { at->update(rect); }, own);
 }
 
 Rectangle Widget::worldGeometry()
 {
-    Rectangle result{0, 0, 0, 0};
-    if (Widget* up = ObjectPtrCast<Widget>(parent()))
-        result = up->worldGeometry();
-    result.x += m_x;
-    result.y += m_y;
-    return result;
+    if (handsBack(this, Operation::WorldGeometry))
+        return {0, 0, 0, 0};
+    settleLayout();
+    std::int64_t x = 0, y = 0;
+    auto own = [&x, &y](Widget* at) -> Widget* {
+        x += at->m_x;
+        y += at->m_y;
+        return ObjectPtrCast<Widget>(at->parent());
+    };
+    auto ask = [&x, &y](Widget* at) {
+        Rectangle const answer = at->worldGeometry();
+        x += answer.x;
+        y += answer.y;
+    };
+    passUp(own(this), Operation::WorldGeometry, ask, own);
+    return {saturated(x), saturated(y), 0, 0};
 }
 
 void Widget::setWorldGeometry(Rectangle rect)
 {
-    if (Widget* up = ObjectPtrCast<Widget>(parent()))
-        up->setWorldGeometry(rect);
+    if (handsBack(this, Operation::SetWorldGeometry))
+        return;
+    auto own = [](Widget* at) { return ObjectPtrCast<Widget>(at->parent()); };
+    passUp(own(this), Operation::SetWorldGeometry, [rect](Widget* at) { at->setWorldGeometry(rect); }, own);
 }
 
 void Widget::setNewSize(int width, int height)
 {
-    if (Widget* up = ObjectPtrCast<Widget>(parent())) {
-        up->setNewSize(width, height);
+    if (handsBack(this, Operation::SetNewSize))
         return;
-    }
+    settleLayout();
+    auto own = [width, height](Widget* at) {
+        Widget* const up = ObjectPtrCast<Widget>(at->parent());
+        if (!up)
+            at->resizeAtTop(width, height);
+        return up;
+    };
+    passUp(own(this), Operation::SetNewSize, [width, height](Widget* at) { at->setNewSize(width, height); }, own);
+}
+
+void Widget::resizeAtTop(int width, int height)
+{
     if (m_host) {
         m_host->resize(width, height);
         return;
@@ -387,17 +831,41 @@ void Widget::setNewSize(int width, int height)
 
 unsigned long Widget::startTimer(int interval)
 {
-    if (Widget* parent = parentWidget())
-        return parent->startTimer(interval);
-    return m_host ? m_host->startTimer(interval) : 0;
+    if (handsBack(this, Operation::StartTimer))
+        return 0;
+    unsigned long id = 0;
+    auto own = [interval, &id](Widget* at) {
+        Widget* const up = at->parentWidget();
+        if (!up)
+            id = at->m_host ? at->m_host->startTimer(interval) : 0;
+        return up;
+    };
+    passUp(own(this), Operation::StartTimer, [interval, &id](Widget* at) { id = at->startTimer(interval); }, own);
+    return id;
 }
 
 void Widget::killTimer(unsigned long id)
 {
-    if (Widget* parent = parentWidget())
-        parent->killTimer(id);
-    else if (m_host)
-        m_host->killTimer(id);
+    if (handsBack(this, Operation::KillTimer))
+        return;
+    auto own = [id](Widget* at) {
+        Widget* const up = at->parentWidget();
+        if (up)
+            return up;
+        if (at->m_host) {
+            at->m_host->killTimer(id);
+        } else if (Object* object = at->parent()) {
+            // The parent is being destroyed (its widget part is gone, its children go
+            // now): the request skips it and goes to the top of the tree, where the
+            // window still runs the timer unless it is going too.
+            while (object->parent())
+                object = object->parent();
+            if (Widget* const top = asWidget(object))
+                top->killTimer(id);
+        }
+        return up;
+    };
+    passUp(own(this), Operation::KillTimer, [id](Widget* at) { at->killTimer(id); }, own);
 }
 
 void Widget::delayDelete()
@@ -416,6 +884,7 @@ void runDeferredDeletions()
         deferred.erase(deferred.begin());
         delete widget;
     }
+    runPendingLayouts();
 }
 
 void Widget::paintBackground()
@@ -429,42 +898,51 @@ void Widget::paintBackground()
 
 void Widget::sizeOptions(SizeOptions& options)
 {
+    // Worked out already by a walk below the recursion limit, in this pass.
+    if (!s_measured.empty()) {
+        auto const found = s_measured.find(this);
+        if (found != s_measured.end()) {
+            options = found->second;
+            return;
+        }
+    }
     // 1. A childless widget.
     std::size_t const n = children().size();
     if (n == 0) {
         options = {0, 0, 256, 256, c_noSizeLimit, c_noSizeLimit};
         return;
     }
+    beginMeasuring();
+    ++s_measureDepth;
 
     // 2-3. Sum along the main axis; along the cross axis the largest minimum, the
-    //      average preferred size and the smallest maximum.
+    //      average preferred size and the smallest maximum. Sums in 64 bits: tens of
+    //      thousands of unlimited maxima exceed an int.
     bool const vertical = m_layoutPolicy == LayoutVertical;
-    int mainMin = 0, mainPreferred = 0, mainMax = 0;
-    int crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
+    std::int64_t mainMin = 0, mainPreferred = 0, mainMax = 0;
+    std::int64_t crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
     for (Object* object : children()) {
         Widget* const child = arrangedWidget(object);
         if (!child)
             continue;
+        if (s_measureDepth >= c_recursionLimit)
+            WidgetTree::measureBottomUp(*child);
         SizeOptions o;
         child->sizeOptions(o);
-        int const childMainMin = vertical ? o.minHeight : o.minWidth;
-        int const childMainPreferred = vertical ? o.preferredHeight : o.preferredWidth;
-        int const childMainMax = vertical ? o.maxHeight : o.maxWidth;
-        int const childCrossMin = vertical ? o.minWidth : o.minHeight;
-        int const childCrossPreferred = vertical ? o.preferredWidth : o.preferredHeight;
-        int const childCrossMax = vertical ? o.maxWidth : o.maxHeight;
-        mainMin += childMainMin;
-        mainPreferred += childMainPreferred;
-        mainMax += childMainMax;
-        crossMin = std::max(crossMin, childCrossMin);
-        crossPreferred += childCrossPreferred;
-        crossMax = std::min(crossMax, childCrossMax);
+        mainMin += vertical ? o.minHeight : o.minWidth;
+        mainPreferred += vertical ? o.preferredHeight : o.preferredWidth;
+        mainMax += vertical ? o.maxHeight : o.maxWidth;
+        crossMin = std::max<std::int64_t>(crossMin, vertical ? o.minWidth : o.minHeight);
+        crossPreferred += vertical ? o.preferredWidth : o.preferredHeight;
+        crossMax = std::min<std::int64_t>(crossMax, vertical ? o.maxWidth : o.maxHeight);
     }
+    --s_measureDepth;
+    endMeasuring();
 
     // 4-6. Average, then margins and spacing.
-    int const margin = m_margin.get();
-    int const overhead = (int(n) - 1) * m_spacing.get() + 2 * margin;
-    crossPreferred /= int(n);
+    std::int64_t const margin = m_margin.get();
+    std::int64_t const overhead = (std::int64_t(n) - 1) * m_spacing.get() + 2 * margin;
+    crossPreferred /= std::int64_t(n);
     crossMin += 2 * margin;
     crossPreferred += 2 * margin;
     crossMax += 2 * margin;
@@ -472,69 +950,79 @@ void Widget::sizeOptions(SizeOptions& options)
     mainPreferred += overhead;
     mainMax += overhead;
 
-    if (vertical)
-        options = {crossMin, mainMin, crossPreferred, mainPreferred, crossMax, mainMax};
-    else
-        options = {mainMin, crossMin, mainPreferred, crossPreferred, mainMax, crossMax};
+    std::int64_t minWidth = vertical ? crossMin : mainMin;
+    std::int64_t minHeight = vertical ? mainMin : crossMin;
+    std::int64_t preferredWidth = vertical ? crossPreferred : mainPreferred;
+    std::int64_t preferredHeight = vertical ? mainPreferred : crossPreferred;
+    std::int64_t maxWidth = vertical ? crossMax : mainMax;
+    std::int64_t maxHeight = vertical ? mainMax : crossMax;
 
     // 7. Repair contradictions.
-    if (options.maxHeight < options.minHeight)
-        options.maxHeight = options.minHeight = (options.minHeight + options.maxHeight) / 2;
-    if (options.maxWidth < options.minWidth)
-        options.maxWidth = options.minWidth = (options.minWidth + options.maxWidth) / 2;
-    options.preferredHeight = std::max(options.preferredHeight, options.minHeight);
-    options.preferredWidth = std::max(options.preferredWidth, options.minWidth);
-    options.preferredHeight = std::min(options.preferredHeight, options.maxHeight);
-    options.preferredWidth = std::min(options.preferredWidth, options.maxWidth);
+    if (maxHeight < minHeight)
+        maxHeight = minHeight = (minHeight + maxHeight) / 2;
+    if (maxWidth < minWidth)
+        maxWidth = minWidth = (minWidth + maxWidth) / 2;
+    preferredHeight = std::min(std::max(preferredHeight, minHeight), maxHeight);
+    preferredWidth = std::min(std::max(preferredWidth, minWidth), maxWidth);
+    options = {saturated(minWidth), saturated(minHeight), saturated(preferredWidth),
+               saturated(preferredHeight), saturated(maxWidth), saturated(maxHeight)};
 }
 
 void Widget::updateLayout()
 {
-    // 1.
-    int const n = int(children().size());
-    if (n == 0)
+    if (handsBack(this, Operation::UpdateLayout))
         return;
+    settleLayout();
+    WidgetTree::layOut(*this);
+}
+
+// Measures and shares out this widget's main axis among its children: one slot each
+// on top of the slot stack, sizes in 64 bits. Returns the slot stack's size before.
+std::size_t Widget::shareOut()
+{
+    // 1.
+    std::size_t const n = children().size();
+    std::size_t const base = s_layoutStack.size();
+    if (n == 0)
+        return base;
 
     bool const vertical = m_layoutPolicy == LayoutVertical;
-    std::size_t const base = s_layoutStack.size();
-    s_layoutStack.resize(base + std::size_t(n));
-    auto slot = [base](int i) -> LayoutSlot& { return s_layoutStack[base + std::size_t(i)]; };
+    s_layoutStack.resize(base + n);
+    auto slot = [base](std::size_t i) -> LayoutSlot& { return s_layoutStack[base + i]; };
     auto mainMin = [vertical](SizeOptions const& o) { return vertical ? o.minHeight : o.minWidth; };
     auto mainMax = [vertical](SizeOptions const& o) { return vertical ? o.maxHeight : o.maxWidth; };
 
     // 2. Every child's options, once, and their sums.
-    int sumMin = 0, sumPreferred = 0, sumMax = 0;
-    for (int i = 0; i < n; ++i) {
+    std::int64_t sumMin = 0, sumPreferred = 0, sumMax = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        SizeOptions options{0, 0, 0, 0, 0, 0};
+        if (Widget* child = arrangedWidget(children()[i]))
+            child->sizeOptions(options);
         LayoutSlot& s = slot(i);
-        if (Widget* child = arrangedWidget(children()[std::size_t(i)]))
-            child->sizeOptions(s.options);
-        else
-            s.options = {0, 0, 0, 0, 0, 0};
-        s.size = vertical ? s.options.preferredHeight : s.options.preferredWidth;
+        s.options = options;
+        s.size = vertical ? options.preferredHeight : options.preferredWidth;
         s.fixed = false;
-        sumMin += mainMin(s.options);
+        sumMin += mainMin(options);
         sumPreferred += s.size;
-        sumMax += mainMax(s.options);
+        sumMax += mainMax(options);
     }
 
-    // 3-5. The space to share and every child's cross size.
-    int const margin = m_margin.get();
-    int const spacing = m_spacing.get();
-    int const overhead = (n - 1) * spacing + 2 * margin;
-    int available = vertical ? height() : width();
+    // 3-5. The space to share.
+    std::int64_t const count = std::int64_t(n);
+    std::int64_t const overhead = (count - 1) * m_spacing.get() + 2 * std::int64_t(m_margin.get());
+    std::int64_t available = vertical ? height() : width();
     available = std::min(available, sumMax);
     available = std::max(available, sumMin);
     available = std::max(available, overhead);
-    int const share = available - overhead;
-    int const cross = (vertical ? width() : height()) - 2 * margin;
+    std::int64_t const share = available - overhead;
 
     // 6-7. Hand out the surplus or shortage in equal shares until what is left is no
     //      more than one pixel per free child.
-    int excess = share - sumPreferred;
-    int fixedCount = 0;
-    while (std::abs(excess) > n - fixedCount) {
-        int const q = excess / (n - fixedCount);
-        for (int i = 0; i < n; ++i) {
+    std::int64_t excess = share - sumPreferred;
+    std::int64_t fixedCount = 0;
+    while ((excess < 0 ? -excess : excess) > count - fixedCount) {
+        std::int64_t const q = excess / (count - fixedCount);
+        for (std::size_t i = 0; i < n; ++i) {
             LayoutSlot& s = slot(i);
             if (s.fixed)
                 continue;
@@ -550,34 +1038,29 @@ void Widget::updateLayout()
                 s.size += q;
             }
         }
-        if (fixedCount == n)
+        if (fixedCount == count)
             break;
-        int sum = 0;
-        for (int i = 0; i < n; ++i)
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < n; ++i)
             sum += slot(i).size;
         excess = share - sum;
     }
-
-    // 8. Place them. A child's own layout runs inside setGeometry and may grow the
-    //    slot stack, so the slots are read by index each time.
-    int position = margin;
-    for (int i = 0; i < n; ++i) {
-        int const size = slot(i).size;
-        if (Widget* child = arrangedWidget(children()[std::size_t(i)])) {
-            if (vertical)
-                child->setGeometry(margin, position, cross, size);
-            else
-                child->setGeometry(position, margin, size, cross);
-        }
-        position += size + spacing;
-    }
-    s_layoutStack.resize(base);
+    return base;
 }
 
 // --- events --------------------------------------------------------------------------
 
 void Widget::event(Event& e)
 {
+    // Past the recursion limit the walk (deliverDeep) asks for this widget's own steps
+    // only and delivers to its children itself.
+    if (handsBack(this, Operation::Event)) {
+        e.accepted() = false;
+        ownStepsBefore(e);
+        return;
+    }
+    settleLayout();
+
     // 1.
     e.accepted() = false;
     // Popups, a modal dialog, shortcuts and tooltips see a window's input first.
@@ -591,53 +1074,42 @@ void Widget::event(Event& e)
         return;
 
     // 2. Broadcast types: this widget first.
-    switch (e.type) {
-    case Timer:
-        timerEvent(e.timer);
-        break;
-    case Size:
-        if (parentWidget())
-            updateTarget();
-        sizeEvent(e.size);
-        break;
-    case Paint:
-        if (m_flags.get() == FillBackground)
-            paintBackground();
-        paintEvent(e.paint);
-        break;
-    default:
-        break;
-    }
+    ownStepsBefore(e);
+
+    // A paint event from the window (the outermost delivery) follows its setting.
+    bool const outermost = s_eventDepth == 0;
+    if (outermost)
+        s_paintOnlyWhatShows = m_paintsOnlyWhatShows;
 
     // 3. The children, in order, until one accepts. Overlays are painted last, from
     //    the top (below). The list is re-read each time: a handler may change it.
-    for (std::size_t i = 0; i < children().size(); ++i) {
-        Widget* const child = asWidget(children()[i]);
-        if (!child || (e.type == Paint && child->m_overlay))
-            continue;
-        child->event(e);
-        if (e.accepted())
+    if (children().empty()) {
+        // nothing to deliver to
+    } else if (s_eventDepth >= c_recursionLimit) {
+        if (WidgetTree::deliverDeep(*this, e))
             return;
+    } else {
+        ++s_eventDepth;
+        bool accepted = false;
+        for (std::size_t i = 0; i < children().size() && !accepted; ++i) {
+            Widget* const child = asWidget(children()[i]);
+            if (!child || (e.type == Paint && WidgetTree::skipsInPaint(*this, *child, i)))
+                continue;
+            child->event(e);
+            accepted = e.accepted();
+        }
+        --s_eventDepth;
+        if (accepted) {
+            if (outermost)
+                s_paintOnlyWhatShows = false;
+            return;
+        }
     }
 
     // 4. Input: this widget after its children.
-    switch (e.type) {
-    case Wheel:
-        wheelEvent(e.wheel);
-        break;
-    case Key:
-        keyEvent(e.key);
-        break;
-    case Mouse:
-        dispatchMouse(e.mouse);
-        break;
-    case Paint:
-        if (s_overlayCount > 0 && !parentWidget())
-            paintOverlays(e);
-        break;
-    default:
-        break;
-    }
+    ownStepsAfter(e);
+    if (outermost)
+        s_paintOnlyWhatShows = false;
 }
 
 void Widget::dispatchMouse(MouseEvent& e)
@@ -683,15 +1155,24 @@ void Widget::dispatchMouse(MouseEvent& e)
 
 void Widget::paintOverlays(Event& e)
 {
-    // Pre-order, like the main walk; an overlay paints itself and its subtree.
-    for (std::size_t i = 0; i < children().size(); ++i) {
-        Widget* const child = asWidget(children()[i]);
+    // Pre-order, like the main walk; an overlay paints itself and its subtree, as part
+    // of this delivery.
+    ++s_eventDepth;
+    std::vector<std::pair<Widget*, std::size_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto& [widget, next] = stack.back();
+        if (next >= widget->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        Widget* const child = asWidget(widget->children()[next++]);
         if (!child)
             continue;
         if (child->m_overlay)
             child->event(e);
-        child->paintOverlays(e);
+        stack.emplace_back(child, 0);
     }
+    --s_eventDepth;
 }
 
 } // namespace Tavo

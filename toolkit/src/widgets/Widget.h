@@ -10,9 +10,22 @@
 #include "widgets/Rectangle.h"
 #include "widgets/SizeOptions.h"
 
+#include <cstddef>
+
 namespace Tavo {
 
 class WindowHost;
+class WidgetTree;
+
+namespace details {
+// Set while adding children left layout or repaint requests to run (childAdded).
+extern bool g_layoutPending;
+} // namespace details
+
+// Runs the layout passes and repaints that adding children asked for and that are
+// still pending: the geometry queries below, event delivery, explicit layout and the
+// event loops (after each event) run them, so a program sees every child placed.
+void runPendingLayouts();
 
 class Widget : public Inherit<Object, Widget>, public PaintTargetInterface
 {
@@ -28,7 +41,8 @@ public:
     // interface: requests, painting hooks, size options, handlers, the dispatcher.
 
     // A child under this widget is complete: re-lay out (the parent's parent, or this
-    // widget at the top) and repaint.
+    // widget at the top) and repaint. Both run before anything can see them: before
+    // the next geometry query, event or layout, or the event loop's next turn.
     void childAdded(Object* child) override;
 
     // --- requests that travel to the top ----------------------------------------
@@ -50,7 +64,11 @@ public:
     virtual void glPaint() {}
 
     // --- painting target ---------------------------------------------------------
-    TargetBuffer* targetBuffer() override { return &m_target; }
+    TargetBuffer* targetBuffer() override
+    {
+        settleLayout();
+        return &m_target;
+    }
     float targetScale() override { return m_targetScale; }
 
     // --- layout ------------------------------------------------------------------
@@ -82,6 +100,9 @@ public:
     virtual bool activate() { return false; }
     // The widget Return activates (a button whose m_default is set).
     virtual bool isDefaultWidget() { return false; }
+    // Whether Tab (without Ctrl) and Return reach this widget as keys while it has the
+    // focus (a text editor types them); Ctrl+Tab still moves the focus on.
+    virtual bool takesTabAndReturn() { return false; }
 
     // --- non-virtual -------------------------------------------------------------
     // Places the widget in its parent and lays out its children. No repaint.
@@ -144,10 +165,26 @@ public:
     void attachHost(WindowHost* host, TargetBuffer const& buffer);
     WindowHost* host() const { return m_host; }
 
-    int x() const { return m_x; }
-    int y() const { return m_y; }
-    int worldX() const { return m_worldX; }
-    int worldY() const { return m_worldY; }
+    int x() const
+    {
+        settleLayout();
+        return m_x;
+    }
+    int y() const
+    {
+        settleLayout();
+        return m_y;
+    }
+    int worldX() const
+    {
+        settleLayout();
+        return m_worldX;
+    }
+    int worldY() const
+    {
+        settleLayout();
+        return m_worldY;
+    }
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
     LayoutPolicy layoutPolicy() const { return m_layoutPolicy; }
@@ -172,6 +209,23 @@ protected:
     float m_targetScale;
 
 private:
+    friend class WidgetTree;
+    friend void paintOnlyWhatShows(Widget& widget, bool enabled);
+
+    static void settleLayout()
+    {
+        if (details::g_layoutPending)
+            runPendingLayouts();
+    }
+    // Stores the geometry and recomputes the view; setGeometry without the layout.
+    void place(int x, int y, int width, int height);
+    // Measures the children and shares out the main axis (the layout's steps 1 to 7).
+    std::size_t shareOut();
+    // setNewSize at the top: resizes, shows or lays out.
+    void resizeAtTop(int width, int height);
+    // The dispatcher's own steps before and after the children.
+    void ownStepsBefore(Event& e);
+    void ownStepsAfter(Event& e);
     int logicalExtent(int pixels) const { return static_cast<int>(static_cast<float>(pixels) / m_targetScale); }
     void updateTarget();
     void updateClippedTarget(Widget& parent);
@@ -182,18 +236,33 @@ private:
     bool m_overlay = false;
     bool m_clipsChildren = false;
     bool m_clippedView = false; // the view was cut by a clipping ancestor
+    // At the top: paint events skip subtrees with empty views (paintOnlyWhatShows).
+    bool m_paintsOnlyWhatShows = false;
+    // The children sit where this widget's last layout pass put them, one after
+    // another along the main axis (no child added or placed by hand since).
+    bool m_childrenInOrder = false;
+    // The places of this widget's pending layout and repaint requests (Widget.cpp).
+    int m_layoutNote = -1;
+    int m_repaintNote = -1;
 };
 
 // Runs the deletions that delayDelete() asked for. Event loops call it after every
 // event they deliver.
 void runDeferredDeletions();
 
+// For the window of `widget` (its top-level widget): paint events skip every widget
+// whose view is empty, with its subtree (their views are empty too), and stop at the
+// first child that a layout placed past its parent's far edge. The pixels are the
+// same; what changes is that such widgets' paintEvent is not called, so a tree far
+// larger than its window repaints in the time its visible part takes. Off by default,
+// where every widget's paintEvent runs on every paint event.
+void paintOnlyWhatShows(Widget& widget, bool enabled = true);
+
 // Building a tree in one go (the UI builder uses it for a whole description): while
-// one of these exists, the re-layout and repaint that adding a child asks for
-// (childAdded) are only noted. When the last one ends, every widget that asked and
-// lies under no other widget that asked is laid out and repainted once, in the order
-// they first asked. Adding n children then costs O(n) instead of one layout of all
-// siblings per child. Scopes nest; only the outermost one runs the layout.
+// one of these exists, the layout and repaint requests that adding children makes
+// (childAdded) wait even for geometry queries and events. When the last one ends, they
+// run as they would have at the next query. Scopes nest; only the outermost one runs
+// the requests.
 class DeferredLayout
 {
 public:

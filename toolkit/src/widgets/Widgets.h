@@ -9,6 +9,7 @@
 #include "widgets/Focus.h"
 #include "widgets/HeadlessWindow.h"
 #include "widgets/KeyCodes.h"
+#include "widgets/ModernOptions.h"
 #include "widgets/PopupWindow.h"
 #include "widgets/Rectangle.h"
 #include "widgets/SizeOptions.h"

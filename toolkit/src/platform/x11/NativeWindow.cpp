@@ -441,11 +441,18 @@ std::optional<TimerQueue::Clock::time_point> NativeWindow::nextTimerDeadline() c
 {
     if (m_closed)
         return std::nullopt;
-    return m_timers.nextDeadline();
+    std::optional<TimerQueue::Clock::time_point> deadline = m_timers.nextDeadline();
+    // A paste waiting for a stalled owner is given up on in time, key or no key.
+    std::optional<TimerQueue::Clock::time_point> const paste = m_clipboard ? m_clipboard->deadline() : std::nullopt;
+    if (paste && (!deadline || *paste < *deadline))
+        deadline = paste;
+    return deadline;
 }
 
 void NativeWindow::fireTimers(TimerQueue::Clock::time_point now)
 {
+    if (m_clipboard)
+        m_clipboard->giveUpStalled(now);
     for (unsigned long const id : m_timers.takeDue(now)) {
         // An earlier tick's handler may have killed this timer or closed the window.
         if (m_closed)

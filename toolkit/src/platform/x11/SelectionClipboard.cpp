@@ -68,13 +68,29 @@ void SelectionClipboard::requestText(ClipboardKind kind, TextHandler done)
         done(m_owned[slot(kind)]);
         return;
     }
-    // An owner that never answered is given up on, so pastes do not queue forever.
+    // An owner that never answered is given up on, so pastes do not queue forever
+    // (the event loop does it too, when no paste comes).
     auto const now = std::chrono::steady_clock::now();
-    if (!m_pending.empty() && now - m_pending.front().started > c_giveUpAfter)
-        finishFront("");
     m_pending.push_back({kind, std::move(done), m_connection.atoms.utf8String, now});
     if (m_pending.size() == 1)
         convertFront();
+    else
+        giveUpStalled(now);
+}
+
+std::optional<std::chrono::steady_clock::time_point> SelectionClipboard::deadline() const
+{
+    if (m_pending.empty())
+        return std::nullopt;
+    return m_pending.front().started + c_giveUpAfter;
+}
+
+void SelectionClipboard::giveUpStalled(std::chrono::steady_clock::time_point now)
+{
+    if (m_pending.empty() || now < m_pending.front().started + c_giveUpAfter)
+        return;
+    finishFront("");
+    convertFront();
 }
 
 void SelectionClipboard::convertFront()

@@ -9,7 +9,8 @@
 // Not supported: incremental (INCR) transfers, in either direction - text larger than
 // one request is refused when asked for and reads as empty when offered that way -
 // and MULTIPLE requests. An owner that does not answer within two seconds is given up
-// on when the next paste starts, with the empty text.
+// on: that paste gets the empty text and the next one waiting is asked for at once,
+// so a stalled owner costs each paste at most those two seconds.
 
 #include "platform/x11/Connection.h"
 #include "widgets/Clipboard.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace Tavo::x11 {
 
@@ -39,6 +41,13 @@ public:
     // The window is going: requests still waiting are dropped, their handlers never
     // called (what would receive the text may be half destroyed).
     void cancel();
+
+    // When the request on its way is given up on, if one is; the event loop wakes
+    // then and calls giveUpStalled.
+    std::optional<std::chrono::steady_clock::time_point> deadline() const;
+    // Gives up on the request on its way if its time is over at `now`, then asks for
+    // the next one waiting.
+    void giveUpStalled(std::chrono::steady_clock::time_point now);
 
 private:
     struct Pending

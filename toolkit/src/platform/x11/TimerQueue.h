@@ -4,6 +4,7 @@
 // know how long it may sleep, then for the timers that are due. No X headers.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     // Stops a timer; unknown or killed ids are ignored.
     void kill(unsigned long id);
     bool isRunning(unsigned long id) const;
-    bool isEmpty() const { return m_timers.empty(); }
+    bool isEmpty() const { return m_timers.size() == m_killed; }
 
     // The earliest deadline, if any timer runs.
     std::optional<Clock::time_point> nextDeadline() const;
@@ -35,8 +36,17 @@ private:
         unsigned long id;
         Clock::duration interval;
         Clock::time_point deadline;
+        bool killed = false;
     };
+    // The entry of `id`, or null. Entries are in the order of their ids.
+    Entry* find(unsigned long id);
+    Entry const* find(unsigned long id) const;
+
+    // In id order. A killed timer's entry stays, marked, until half the entries are
+    // killed ones: killing many timers one after another then costs a few passes
+    // over the list, not one each.
     std::vector<Entry> m_timers;
+    std::size_t m_killed = 0;
     unsigned long m_nextId = 1;
 };
 

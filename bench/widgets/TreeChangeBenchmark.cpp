@@ -1,0 +1,96 @@
+// Changes to a widget tree built in code, in a window: adding n children to one box
+// and destroying a box with n children, and repainting a window of fixed size over a
+// tree that grows far past it. The counter "per_child" (or "per_widget") is the time
+// per widget; it should stay flat as n grows. A window that paints only what shows
+// repaints in the same time whatever n is.
+#include "Cell.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using bench::Cell;
+
+void setPerItem(benchmark::State& state, char const* name)
+{
+    state.counters[name] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// n children added one by one to a box inside a shown window, then one query of the
+// last child's place (which a program would make, or the next paint).
+void addChildren(benchmark::State& state)
+{
+    int const n = int(state.range(0));
+    for (auto _ : state) {
+        Tavo::VBox top(nullptr);
+        Tavo::HeadlessWindow window(top, 400, 300);
+        auto* box = new Tavo::VBox(&top);
+        Tavo::Widget* last = nullptr;
+        for (int i = 0; i < n; ++i)
+            last = new Cell(box);
+        benchmark::DoNotOptimize(last->y());
+        state.PauseTiming();
+        delete box;
+        state.ResumeTiming();
+    }
+    setPerItem(state, "per_child");
+}
+
+// A box holding n children, destroyed.
+void destroyChildren(benchmark::State& state)
+{
+    int const n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* box = new Tavo::VBox(nullptr);
+        {
+            Tavo::DeferredLayout building;
+            for (int i = 0; i < n; ++i)
+                new Cell(box);
+        }
+        state.ResumeTiming();
+        delete box;
+    }
+    setPerItem(state, "per_child");
+}
+
+// Rows of 10 cells in a column, in a 600 x 600 window: from 1,000 widgets on, the rows
+// reach past the window's bottom edge, so the visible part is the same for every n.
+void repaintFixedWindow(benchmark::State& state, bool onlyWhatShows)
+{
+    int const n = int(state.range(0));
+    Tavo::VBox root(nullptr);
+    {
+        Tavo::DeferredLayout building;
+        for (int made = 0; made < n; made += 10) {
+            auto* row = new Tavo::HBox(&root);
+            for (int i = 0; i < 10; ++i)
+                new Cell(row);
+        }
+    }
+    Tavo::HeadlessWindow window(root, 600, 600);
+    if (onlyWhatShows)
+        Tavo::paintOnlyWhatShows(root);
+    for (auto _ : state)
+        window.paint();
+    setPerItem(state, "per_widget");
+}
+
+void repaintFixedWindow(benchmark::State& state)
+{
+    repaintFixedWindow(state, false);
+}
+
+void repaintFixedWindowShowing(benchmark::State& state)
+{
+    repaintFixedWindow(state, true);
+}
+
+} // namespace
+
+BENCHMARK(addChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(destroyChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintFixedWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repaintFixedWindowShowing)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
