@@ -19,7 +19,6 @@ std::vector<FileFilter> noteFilters()
 
 Notes::Notes(std::string folder) : m_folder(std::move(folder))
 {
-    m_text.set(String());
     m_status.set(String());
 
     m_window = new Widget(nullptr, "Notes", LayoutVertical, 0, 0, 10, 10);
@@ -29,9 +28,8 @@ Notes::Notes(std::string folder) : m_folder(std::move(folder))
     m_openButton = new Button(tools, "Open");
     m_saveButton = new Button(tools, "Save");
     new HSpace(tools);
-    m_editor = new LineEdit(m_window, m_text);
+    m_editor = new Editor(m_window, *this);
     new Label(m_window, m_status);
-    new VSpace(m_window);
 
     m_fileMenu.addAction(m_new);
     m_fileMenu.addAction(m_open);
@@ -45,8 +43,8 @@ Notes::Notes(std::string folder) : m_folder(std::move(folder))
     m_editMenu.addSeparator();
     m_editMenu.addAction(m_selectAll);
     m_editMenu.addSeparator();
-    m_readOnly.setCheckable(true);
-    m_editMenu.addAction(m_readOnly);
+    m_wrap.setCheckable(true);
+    m_editMenu.addAction(m_wrap);
     m_helpMenu.addAction(m_about);
     m_bar->addMenu(m_fileMenu);
     m_bar->addMenu(m_editMenu);
@@ -71,9 +69,8 @@ Notes::Notes(std::string folder) : m_folder(std::move(folder))
     m_copy.m_triggered.connect([this] { m_editor->copy(); });
     m_paste.m_triggered.connect([this] { m_editor->paste(); });
     m_selectAll.m_triggered.connect([this] { m_editor->selectAll(); });
-    m_readOnly.m_checked.connect([this](bool readOnly) { m_editor->m_disabled.setValue(readOnly); });
+    m_wrap.m_checked.connect([this](bool wrap) { m_editor->setWrapping(wrap); });
     m_about.m_triggered.connect([this] { about(); });
-    m_text.connect(this, &Notes::textChanged);
     updateStatus();
 }
 
@@ -85,7 +82,7 @@ Notes::~Notes()
 void Notes::show()
 {
     m_window->setNewSize(c_width, c_height);
-    enableKeyboardFocus(*m_window);
+    enableModernOptions(*m_window);
     setFocus(*m_editor);
 }
 
@@ -121,7 +118,7 @@ bool Notes::load(std::string const& path)
     std::ostringstream content;
     content << in.rdbuf();
     m_loading = true;
-    m_text.setValue(String(content.str()));
+    m_editor->setText(String(content.str()));
     m_loading = false;
     m_path = path;
     m_modified = false;
@@ -133,7 +130,7 @@ bool Notes::load(std::string const& path)
 bool Notes::saveTo(std::string const& path)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << m_text.get();
+    out << m_editor->text();
     out.close();
     if (!out) {
         MessageDialog::ask(*m_window, "Notes", "Cannot save \"" + path + "\":\n" + std::strerror(errno),
@@ -170,7 +167,7 @@ void Notes::newNote()
 {
     whenSettled([this] {
         m_loading = true;
-        m_text.setValue(String());
+        m_editor->setText(String());
         m_loading = false;
         m_path.clear();
         m_modified = false;

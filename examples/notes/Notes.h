@@ -40,7 +40,19 @@ public:
     void about();
 
     // --- the parts, for the tests ---------------------------------------------------
-    Tavo::Property<Tavo::String> m_text;
+    // The editor, telling the notes of each change of its text.
+    class Editor final : public Tavo::TextEditor
+    {
+    public:
+        Editor(Tavo::Widget* parent, Notes& notes) : Tavo::TextEditor(parent), m_notes(notes) {}
+
+    protected:
+        void textChanged() override { m_notes.textChanged(); }
+
+    private:
+        Notes& m_notes;
+    };
+
     Tavo::Property<Tavo::String> m_status;
     Tavo::Action m_new{"&New", Tavo::Shortcut::command('N')};
     Tavo::Action m_open{"&Open...", Tavo::Shortcut::command('O')};
@@ -51,7 +63,7 @@ public:
     Tavo::Action m_copy{"&Copy", Tavo::Shortcut::command('C')};
     Tavo::Action m_paste{"&Paste", Tavo::Shortcut::command('V')};
     Tavo::Action m_selectAll{"Select &All", Tavo::Shortcut::command('A')};
-    Tavo::Action m_readOnly{"&Read only"};
+    Tavo::Action m_wrap{"&Wrap lines"};
     Tavo::Action m_about{"&About Notes", Tavo::Shortcut{0, Tavo::KeyCode::F1}};
     Tavo::Menu m_fileMenu{"&File"};
     Tavo::Menu m_editMenu{"&Edit"};
@@ -59,7 +71,7 @@ public:
     Tavo::MenuBar* m_bar = nullptr;
     Tavo::Button* m_openButton = nullptr;
     Tavo::Button* m_saveButton = nullptr;
-    Tavo::LineEdit* m_editor = nullptr;
+    Editor* m_editor = nullptr;
 
     static constexpr int c_width = 560;
     static constexpr int c_height = 360;

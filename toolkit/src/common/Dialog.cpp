@@ -1,6 +1,7 @@
 #include "common/Dialog.h"
 
 #include "widgets/Focus.h"
+#include "widgets/ModernOptions.h"
 #include "widgets/WindowHost.h"
 
 namespace Tavo {
@@ -57,7 +58,7 @@ void Dialog::open(Modality modality)
         return;
     m_opened = true;
     m_modality = modality;
-    enableKeyboardFocus(*this);
+    enableModernOptions(*this);
     SizeOptions options;
     sizeOptions(options);
     // Straight to the window factory: a dialog is a window of its own by design, and

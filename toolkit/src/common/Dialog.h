@@ -1,6 +1,5 @@
 #pragma once
 // Dialog: a window of its own over a parent window - a message box, a file chooser.
-// (MessageDialog is not called MessageBox: windows.h defines that name as a macro.)
 // Made with new; it deletes itself when done.
 //
 //     auto* dialog = new MyDialog(parentWidget, "Title");
@@ -12,7 +11,8 @@
 // keys meant for the parent window go nowhere until the dialog is done; Modeless: the
 // parent goes on as before. Either way the dialog reports once, through m_finished,
 // and closes with its parent: closing the dialog's window, or the parent's, finishes
-// it with closeResult(). Keyboard focus is on in the dialog's window.
+// it with closeResult(). The dialog's window has the modern options
+// (widgets/ModernOptions.h): keyboard focus, Tab, Return for the default button.
 
 #include "object/Signal.h"
 #include "widgets/Widget.h"

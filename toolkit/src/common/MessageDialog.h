@@ -7,7 +7,8 @@
 //                     MessageDialog::Yes | MessageDialog::No | MessageDialog::Cancel,
 //                     [](int answer) { if (answer == MessageDialog::Yes) save(); });
 //
-// The text may hold line breaks. The answer is the button's value.
+// The text may hold line breaks. The answer is the button's value. (Not called
+// MessageBox: windows.h defines that name as a macro.)
 
 #include "common/Dialog.h"
 #include "foundation/String.h"
