@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <unistd.h> // getpid
 #include <vector>
 
 using namespace Tavo;
@@ -20,6 +20,13 @@ using menutest::press;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A path as the chooser shows it: UTF-8, '/' between the parts.
+String text(fs::path const& path)
+{
+    std::u8string const bytes = path.generic_u8string();
+    return String(std::string(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
+}
 
 // A scratch folder: notes/ (with inner.txt), .hidden, Grüße.txt, readme.md, a.txt.
 struct Folder
@@ -33,7 +40,7 @@ struct Folder
         std::ofstream(path / fs::path(u8"Grüße.txt")) << "x";
     }
     ~Folder() { fs::remove_all(path); }
-    String text() const { return String(path.string()); }
+    String text() const { return ::text(path); }
     fs::path path;
 };
 
@@ -112,7 +119,7 @@ TEST(FileChooser, IntoAFolderAndUpAgain)
     s.chooser->list()->setCurrentRow(0); // notes/
     EXPECT_EQ(s.chooser->name().get(), "notes/");
     press(*s.own, KeyCode::Return); // the default button: Open goes into the folder
-    EXPECT_EQ(s.chooser->folder(), String((s.folder.path / "notes").generic_string()));
+    EXPECT_EQ(s.chooser->folder(), text(s.folder.path / "notes"));
     EXPECT_EQ(names(*s.chooser), std::vector<std::string>{"inner.txt"});
     EXPECT_EQ(s.chooser->name().get(), "");
     s.chooser->goUp();
@@ -131,8 +138,7 @@ TEST(FileChooser, TypingCompletesAndChoosesAUtf8Name)
     EXPECT_EQ(focusWidget(*s.chooser), s.chooser->nameEdit());
     press(*s.own, KeyCode::Return);
     ASSERT_EQ(s.chosen.size(), 1u);
-    EXPECT_EQ(fs::path(std::u8string(reinterpret_cast<char8_t const*>(s.chosen[0].data()), s.chosen[0].size())),
-              s.folder.path / fs::path(u8"Grüße.txt"));
+    EXPECT_EQ(s.chosen[0], text(s.folder.path / fs::path(u8"Grüße.txt")));
 }
 
 TEST(FileChooser, CompletionStopsWhereTheNamesDisagree)
@@ -161,7 +167,7 @@ TEST(FileChooser, OpenNeedsAFileSaveAFolder)
         EXPECT_EQ(s.chooser->acceptButton()->m_text.get(), "Save");
         s.type("new.txt");
         press(*s.own, KeyCode::Return);
-        EXPECT_EQ(s.chosen, std::vector<String>{String((s.folder.path / "new.txt").generic_string())});
+        EXPECT_EQ(s.chosen, std::vector<String>{text(s.folder.path / "new.txt")});
     }
     {
         ChooserScene s(FileChooser::Mode::Save);
@@ -176,24 +182,28 @@ TEST(FileChooser, FoldersThatCannotBeReadAreSaidInTheDialog)
 {
     ChooserScene s;
     // A path that is no folder.
-    s.chooser->setFolder(String((s.folder.path / "a.txt").string()));
-    EXPECT_EQ(s.chooser->message(), String("Not a folder: ") + String((s.folder.path / "a.txt").generic_string()));
+    s.chooser->setFolder(text(s.folder.path / "a.txt"));
+    EXPECT_EQ(s.chooser->message(), String("Not a folder: ") + text(s.folder.path / "a.txt"));
     EXPECT_EQ(s.chooser->folder(), s.folder.text()); // stays where it was
     // A folder that goes away under the dialog: listing it again fails.
     fs::create_directories(s.folder.path / "gone");
-    s.chooser->setFolder(String((s.folder.path / "gone").string()));
+    s.chooser->setFolder(text(s.folder.path / "gone"));
     fs::remove(s.folder.path / "gone");
     s.chooser->setShowHidden(true);
     EXPECT_EQ(s.chooser->message().rfind("Cannot read ", 0), 0u) << s.chooser->message();
     EXPECT_TRUE(s.chooser->entries().empty());
-    // A folder without read permission, where permissions bind (not as root).
-    if (::geteuid() != 0) {
-        fs::create_directories(s.folder.path / "locked");
-        fs::permissions(s.folder.path / "locked", fs::perms::none);
-        s.chooser->setFolder(String((s.folder.path / "locked").string()));
-        EXPECT_NE(s.chooser->message().find("Permission denied"), String::npos) << s.chooser->message();
-        fs::permissions(s.folder.path / "locked", fs::perms::owner_all);
+    // A folder without read permission, where permissions bind (not for root: the
+    // notes end-to-end test runs its program as another user for this).
+    fs::path const locked = s.folder.path / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::none);
+    std::error_code denied;
+    fs::directory_iterator probe(locked, denied);
+    if (denied) {
+        s.chooser->setFolder(text(locked));
+        EXPECT_EQ(s.chooser->message(), "Cannot read " + text(locked) + ": " + denied.message());
     }
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST(FileChooser, EscapeAnswersWithNoPath)

@@ -141,12 +141,21 @@ void keyMessage(id self, id event, bool released)
     CocoaWindow* const host = hostOf(self);
     if (!host)
         return;
-    id const characters = msg(event, "characters");
+    // NSEventModifierFlagShift, Control, Option and Command.
+    UInteger const flags = msg<UInteger>(event, "modifierFlags");
+    int modifiers = 0;
+    modifiers |= (flags & (UInteger(1) << 17)) ? ShiftModifier : 0;
+    modifiers |= (flags & (UInteger(1) << 18)) ? ControlModifier : 0;
+    modifiers |= (flags & (UInteger(1) << 19)) ? AltModifier : 0;
+    modifiers |= (flags & (UInteger(1) << 20)) ? CommandModifier : 0;
+    // A chord's key is the letter pressed, not the control character it makes.
+    bool const chord = (modifiers & (ControlModifier | CommandModifier)) != 0;
+    id const characters = msg(event, chord ? "charactersIgnoringModifiers" : "characters");
     UInteger const length = msg<UInteger>(characters, "length");
     unsigned short units[2] = {};
     for (UInteger i = 0; i < length && i < 2; ++i)
         units[i] = msg<unsigned short>(characters, "characterAtIndex:", i);
-    host->key(keyFromCharacters(units, std::min<UInteger>(length, 2)), released);
+    host->key(keyFromCharacters(units, std::min<UInteger>(length, 2)), released, modifiers);
 }
 
 void keyDown(id self, SEL, id event)
@@ -383,11 +392,11 @@ void CocoaWindow::mouse(int x, int y, int pressed, int released)
     deliver(e);
 }
 
-void CocoaWindow::key(int key, bool released)
+void CocoaWindow::key(int key, bool released, int modifiers)
 {
     if (m_closed || key == 0)
         return;
-    Event e = Event::makeKey(key, released ? 1 : 0);
+    Event e = Event::makeKey(key, released ? 1 : 0, nullptr, modifiers);
     deliver(e);
 }
 

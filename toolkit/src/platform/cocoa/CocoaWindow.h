@@ -60,7 +60,7 @@ public:
     void draw();
     void viewResized(int width, int height);
     void mouse(int x, int y, int pressed, int released);
-    void key(int key, bool released);
+    void key(int key, bool released, int modifiers = 0);
     void wheel(double lines);
     void timerFired(id timer);
     // The window is closing (by the user or by close()): detaches the widget.
