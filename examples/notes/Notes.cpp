@@ -23,7 +23,7 @@ Notes::Notes(std::string folder) : m_folder(std::move(folder))
 
     m_window = new Widget(nullptr, "Notes", LayoutVertical, 0, 0, 10, 10);
     DeferredLayout building;
-    m_bar = new MenuBar(m_window);
+    m_bar = new ActionMenuBar(m_window);
     auto* tools = new HBox(m_window);
     m_openButton = new Button(tools, "Open");
     m_saveButton = new Button(tools, "Save");

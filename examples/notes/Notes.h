@@ -65,10 +65,10 @@ public:
     Tavo::Action m_selectAll{"Select &All", Tavo::Shortcut::command('A')};
     Tavo::Action m_wrap{"&Wrap lines"};
     Tavo::Action m_about{"&About Notes", Tavo::Shortcut{0, Tavo::KeyCode::F1}};
-    Tavo::Menu m_fileMenu{"&File"};
-    Tavo::Menu m_editMenu{"&Edit"};
-    Tavo::Menu m_helpMenu{"&Help"};
-    Tavo::MenuBar* m_bar = nullptr;
+    Tavo::ActionMenu m_fileMenu{"&File"};
+    Tavo::ActionMenu m_editMenu{"&Edit"};
+    Tavo::ActionMenu m_helpMenu{"&Help"};
+    Tavo::ActionMenuBar* m_bar = nullptr;
     Tavo::Button* m_openButton = nullptr;
     Tavo::Button* m_saveButton = nullptr;
     Editor* m_editor = nullptr;

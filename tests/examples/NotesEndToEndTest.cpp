@@ -220,7 +220,7 @@ TEST_F(NotesOnX11, MouseOnly)
     auto notes = start();
     ASSERT_TRUE(notes) << "no window";
     Reference reference(folder.text());
-    Tavo::MenuBar* bar = reference.notes.m_bar;
+    Tavo::ActionMenuBar* bar = reference.notes.m_bar;
 
     // The File menu, as the program in memory draws it.
     Point const file{bar->worldX() + bar->titleLeft(0) + 5, bar->worldY() + 10};

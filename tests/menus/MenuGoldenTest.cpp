@@ -42,10 +42,10 @@ TEST(MenuGolden, FileMenuWithCheckRadioDisabledAndSubmenu)
     for (float scale : {1.0f, 2.0f}) {
         Widget top(nullptr, "Menus", LayoutVertical, 0, 0, 10, 10);
         HeadlessWindow window(top, 260, 200, scale);
-        auto* bar = new MenuBar(&top);
+        auto* bar = new ActionMenuBar(&top);
         new VSpace(&top);
         top.updateLayout();
-        Menu file("&File");
+        ActionMenu file("&File");
         Action open("&Open...", Shortcut::command('O'));
         Action save("&Save", Shortcut::command('S'));
         save.m_enabled.setValue(false);
@@ -66,7 +66,7 @@ TEST(MenuGolden, FileMenuWithCheckRadioDisabledAndSubmenu)
         file.addAction(two);
         file.addMenu("&Recent").addAction("a.txt");
         bar->addMenu(file);
-        Menu help("&Help");
+        ActionMenu help("&Help");
         bar->addMenu(help);
         bar->openMenu(0, true);
         Rectangle const menu = bar->openPopup()->area();

@@ -22,7 +22,7 @@ struct MenuScene
 {
     explicit MenuScene(float scale = 1.0f) : window(top, 320, 240, scale)
     {
-        bar = new MenuBar(&top);
+        bar = new ActionMenuBar(&top);
         button = new Button(&top, "Below");
         edit = new LineEdit(&top, text);
         top.updateLayout();
@@ -32,7 +32,7 @@ struct MenuScene
         file.addAction(save);
         save.m_enabled.setValue(false);
         file.addSeparator();
-        Menu& recent = file.addMenu("&Recent");
+        ActionMenu& recent = file.addMenu("&Recent");
         recentA = &recent.addAction("a.txt");
         recentB = &recent.addAction("b.txt");
         file.addAction(quit);
@@ -80,12 +80,12 @@ struct MenuScene
     Property<String> text;
     Widget top{nullptr, "Menus", LayoutVertical, 0, 0, 10, 10};
     HeadlessWindow window;
-    MenuBar* bar;
+    ActionMenuBar* bar;
     Button* button;
     LineEdit* edit;
-    Menu file{"&File"};
-    Menu editMenu{"&Edit"};
-    Menu help{"&Help"};
+    ActionMenu file{"&File"};
+    ActionMenu editMenu{"&Edit"};
+    ActionMenu help{"&Help"};
     Action open{"&Open...", Shortcut::command('O')};
     Action save{"&Save", Shortcut::command('S')};
     Action quit{"&Quit", Shortcut::command('Q')};
@@ -214,7 +214,7 @@ TEST(Action, OneActionServesAButtonAndAShortcut)
     EXPECT_EQ(text.get(), "x");
 }
 
-TEST(MenuBar, AClickOpensAMenuAboveTheWindowAndAnItemTriggers)
+TEST(ActionMenuBar, AClickOpensAMenuAboveTheWindowAndAnItemTriggers)
 {
     MenuScene s;
     unsigned const before = s.at(s.button->worldX() + 20, s.button->worldY() + 10);
@@ -223,7 +223,7 @@ TEST(MenuBar, AClickOpensAMenuAboveTheWindowAndAnItemTriggers)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(s.bar->openIndex(), 0);
     EXPECT_EQ(menu->area().x, s.bar->worldX() + s.bar->titleLeft(0));
-    EXPECT_EQ(menu->area().y, s.bar->worldY() + MenuBar::c_height - 1);
+    EXPECT_EQ(menu->area().y, s.bar->worldY() + ActionMenuBar::c_height - 1);
     // Drawn over the button below the bar, after the tree.
     s.window.paint();
     EXPECT_EQ(s.at(s.button->worldX() + 20, s.button->worldY() + 10), look::c_menuBackground);
@@ -236,7 +236,7 @@ TEST(MenuBar, AClickOpensAMenuAboveTheWindowAndAnItemTriggers)
     EXPECT_EQ(s.at(s.button->worldX() + 20, s.button->worldY() + 10), before);
 }
 
-TEST(MenuBar, APressOutsideClosesTheMenuAndGoesNoFurther)
+TEST(ActionMenuBar, APressOutsideClosesTheMenuAndGoesNoFurther)
 {
     MenuScene s;
     s.clickTitle(1);
@@ -253,7 +253,7 @@ TEST(MenuBar, APressOutsideClosesTheMenuAndGoesNoFurther)
     EXPECT_EQ(s.buttonClicks, 1);
 }
 
-TEST(MenuBar, DisabledItemsAndSeparatorsDoNothing)
+TEST(ActionMenuBar, DisabledItemsAndSeparatorsDoNothing)
 {
     MenuScene s;
     s.clickTitle(0);
@@ -268,7 +268,7 @@ TEST(MenuBar, DisabledItemsAndSeparatorsDoNothing)
     EXPECT_EQ(menu->currentItem(), -1);
 }
 
-TEST(MenuBar, CheckAndRadioItems)
+TEST(ActionMenuBar, CheckAndRadioItems)
 {
     MenuScene s;
     s.clickTitle(1);
@@ -281,7 +281,7 @@ TEST(MenuBar, CheckAndRadioItems)
     EXPECT_EQ(s.triggered, (std::vector<std::string>{"Wrap lines", "Right"}));
 }
 
-TEST(MenuBar, MovingAlongTheBarSwitchesMenus)
+TEST(ActionMenuBar, MovingAlongTheBarSwitchesMenus)
 {
     MenuScene s;
     s.clickTitle(0);
@@ -291,7 +291,7 @@ TEST(MenuBar, MovingAlongTheBarSwitchesMenus)
     EXPECT_EQ(&s.openMenu()->menu(), &s.help);
 }
 
-TEST(MenuBar, SubmenusOpenOnHoverAndTrigger)
+TEST(ActionMenuBar, SubmenusOpenOnHoverAndTrigger)
 {
     MenuScene s;
     s.clickTitle(0);
@@ -305,7 +305,7 @@ TEST(MenuBar, SubmenusOpenOnHoverAndTrigger)
     EXPECT_EQ(s.openMenu(), nullptr);
 }
 
-TEST(MenuBar, KeyboardOnly)
+TEST(ActionMenuBar, KeyboardOnly)
 {
     MenuScene s;
     press(s.window, KeyCode::F10);
@@ -344,7 +344,7 @@ TEST(MenuBar, KeyboardOnly)
     EXPECT_EQ(s.openMenu(), nullptr);
 }
 
-TEST(MenuBar, AltAndMnemonics)
+TEST(ActionMenuBar, AltAndMnemonics)
 {
     MenuScene s;
     ASSERT_TRUE(setFocus(*s.edit));
@@ -374,7 +374,7 @@ TEST(MenuBar, AltAndMnemonics)
     EXPECT_EQ(s.text.get(), "z");
 }
 
-TEST(MenuBar, ShortcutsAreShownAndTriggerThroughTheTable)
+TEST(ActionMenuBar, ShortcutsAreShownAndTriggerThroughTheTable)
 {
     MenuScene s;
     ShortcutTable shortcuts(s.top);
@@ -390,7 +390,7 @@ TEST(MenuBar, ShortcutsAreShownAndTriggerThroughTheTable)
     EXPECT_GT(menu->area().width, look::captionExtents(*menu, "Open...").width + shortcutWidth + 24);
 }
 
-TEST(MenuBar, ShortcutKeysAreNoMnemonicsAndAMouseMenuLeavesNoKeyboardMode)
+TEST(ActionMenuBar, ShortcutKeysAreNoMnemonicsAndAMouseMenuLeavesNoKeyboardMode)
 {
     MenuScene s;
     ShortcutTable shortcuts(s.top);
@@ -436,7 +436,7 @@ TEST(ContextMenu, OpensWhereAskedInsideTheWindowAndItsOpeningReleaseTriggersNoth
 
 TEST(ContextMenu, ClosesWithItsWindow)
 {
-    Menu menu;
+    ActionMenu menu;
     Action item("Item");
     menu.addAction(item);
     PopupMenu* popup = nullptr;

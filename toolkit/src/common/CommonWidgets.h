@@ -2,6 +2,7 @@
 // The common widgets and their shared look.
 #include "common/AbstractValueWidget.h"
 #include "common/Action.h"
+#include "common/ActionMenu.h"
 #include "common/Button.h"
 #include "common/Caption.h"
 #include "common/CheckBox.h"
@@ -19,7 +20,6 @@
 #include "common/ListBox.h"
 #include "common/ListView.h"
 #include "common/Look.h"
-#include "common/Menu.h"
 #include "common/MessageDialog.h"
 #include "common/Placeholders.h"
 #include "common/ProgressBar.h"

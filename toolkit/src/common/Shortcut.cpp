@@ -12,11 +12,6 @@ namespace {
 
 constexpr int c_modifierMask = ShiftModifier | ControlModifier | AltModifier | CommandModifier;
 
-int foldCase(int key)
-{
-    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-}
-
 } // namespace
 
 Shortcut Shortcut::command(int key, int extraModifiers)
@@ -26,7 +21,8 @@ Shortcut Shortcut::command(int key, int extraModifiers)
 
 bool Shortcut::matches(KeyEvent const& e) const
 {
-    return key != 0 && !e.released && (e.modifiers & c_modifierMask) == modifiers && foldCase(e.key) == foldCase(key);
+    return key != 0 && !e.released && (e.modifiers & c_modifierMask) == modifiers
+           && KeyCode::foldLetterCase(e.key) == KeyCode::foldLetterCase(key);
 }
 
 String Shortcut::text() const
@@ -53,7 +49,7 @@ String Shortcut::text() const
     else if (key == KeyCode::Space)
         text += "Space";
     else if (key > ' ' && key < 0x7F)
-        text += char(foldCase(key));
+        text += char(KeyCode::foldLetterCase(key));
     else
         text += "?";
     return String(text);

@@ -101,4 +101,11 @@ constexpr bool isLetterOrDigit(int key)
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
 }
 
+// A lower-case ASCII letter as its capital; any other key as it is. Shortcuts and
+// mnemonics match letters in either case.
+constexpr int foldLetterCase(int key)
+{
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
 } // namespace Tavo::KeyCode

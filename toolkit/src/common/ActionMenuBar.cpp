@@ -1,16 +1,11 @@
 #include "common/Caption.h"
 #include "common/Look.h"
-#include "common/Menu.h"
+#include "common/ActionMenu.h"
 #include "widgets/KeyCodes.h"
 
 namespace Tavo {
 
 namespace {
-
-int foldKey(int key)
-{
-    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-}
 
 bool isAltKey(int key)
 {
@@ -22,10 +17,10 @@ bool isAltKey(int key)
 // The bar's keys, seen before the window's widgets: Alt alone and F10 toggle the
 // keyboard mode, Alt with a mnemonic opens a menu, and in keyboard mode every key is
 // the bar's.
-class MenuBar::Keys final : public WindowFilter
+class ActionMenuBar::Keys final : public WindowFilter
 {
 public:
-    explicit Keys(MenuBar& bar) : m_bar(bar) {}
+    explicit Keys(ActionMenuBar& bar) : m_bar(bar) {}
 
     bool filterEvent(Widget&, Event& e) override
     {
@@ -90,23 +85,23 @@ private:
     int mnemonicTitle(int key) const
     {
         for (int i = 0; i < int(m_bar.m_menus.size()); ++i) {
-            if (mnemonicKey(m_bar.m_menus[std::size_t(i)]->title()) == foldKey(key))
+            if (mnemonicKey(m_bar.m_menus[std::size_t(i)]->title()) == KeyCode::foldLetterCase(key))
                 return i;
         }
         return -1;
     }
 
-    MenuBar& m_bar;
+    ActionMenuBar& m_bar;
     bool m_altAlone = false;
 };
 
-MenuBar::MenuBar(Widget* parent) : Widget(parent, "MenuBar", LayoutHorizontal, 0, 0, 100, c_height)
+ActionMenuBar::ActionMenuBar(Widget* parent) : Widget(parent, "ActionMenuBar", LayoutHorizontal, 0, 0, 100, c_height)
 {
     m_keys = std::make_unique<Keys>(*this);
     installWindowFilter(topLevelOf(*this), *m_keys, FilterOrder::MenuBar);
 }
 
-MenuBar::~MenuBar()
+ActionMenuBar::~ActionMenuBar()
 {
     if (m_popup) {
         PopupMenu* const popup = m_popup;
@@ -116,20 +111,20 @@ MenuBar::~MenuBar()
     }
 }
 
-void MenuBar::addMenu(Menu& menu)
+void ActionMenuBar::addMenu(ActionMenu& menu)
 {
     m_menus.push_back(&menu);
     look::relayoutForText(*this);
     repaint();
 }
 
-int MenuBar::titleWidth(int index)
+int ActionMenuBar::titleWidth(int index)
 {
     String const text = withoutMnemonic(m_menus[std::size_t(index)]->title());
     return look::captionExtents(*this, text).width + 2 * c_titlePadding;
 }
 
-int MenuBar::titleLeft(int index)
+int ActionMenuBar::titleLeft(int index)
 {
     int left = 4;
     for (int i = 0; i < index; ++i)
@@ -137,7 +132,7 @@ int MenuBar::titleLeft(int index)
     return left;
 }
 
-int MenuBar::titleAt(int x)
+int ActionMenuBar::titleAt(int x)
 {
     int left = 4;
     for (int i = 0; i < int(m_menus.size()); ++i) {
@@ -149,7 +144,7 @@ int MenuBar::titleAt(int x)
     return -1;
 }
 
-void MenuBar::openMenu(int index, bool selectFirst)
+void ActionMenuBar::openMenu(int index, bool selectFirst)
 {
     if (index < 0 || index >= int(m_menus.size()))
         return;
@@ -165,13 +160,13 @@ void MenuBar::openMenu(int index, bool selectFirst)
     repaint();
 }
 
-void MenuBar::closeMenu()
+void ActionMenuBar::closeMenu()
 {
     if (m_popup)
         m_popup->close(); // calls popupClosed
 }
 
-void MenuBar::popupClosed(PopupMenu& popup, bool keepKeyboard)
+void ActionMenuBar::popupClosed(PopupMenu& popup, bool keepKeyboard)
 {
     if (m_popup != &popup)
         return;
@@ -183,7 +178,7 @@ void MenuBar::popupClosed(PopupMenu& popup, bool keepKeyboard)
     repaint();
 }
 
-void MenuBar::openAdjacent(int direction)
+void ActionMenuBar::openAdjacent(int direction)
 {
     int const count = int(m_menus.size());
     if (count == 0 || m_open < 0)
@@ -191,7 +186,7 @@ void MenuBar::openAdjacent(int direction)
     openMenu((m_open + direction + count) % count, true);
 }
 
-void MenuBar::setKeyboardActive(bool active, int index)
+void ActionMenuBar::setKeyboardActive(bool active, int index)
 {
     if (active && m_menus.empty())
         active = false;
@@ -200,7 +195,7 @@ void MenuBar::setKeyboardActive(bool active, int index)
     repaint();
 }
 
-void MenuBar::sizeOptions(SizeOptions& options)
+void ActionMenuBar::sizeOptions(SizeOptions& options)
 {
     int width = 8;
     for (int i = 0; i < int(m_menus.size()); ++i)
@@ -208,7 +203,7 @@ void MenuBar::sizeOptions(SizeOptions& options)
     options = {width, c_height, width, c_height, c_noSizeLimit, c_height};
 }
 
-void MenuBar::paintEvent(PaintEvent&)
+void ActionMenuBar::paintEvent(PaintEvent&)
 {
     Painter painter(this);
     int const w = width();
@@ -238,7 +233,7 @@ void MenuBar::paintEvent(PaintEvent&)
     }
 }
 
-void MenuBar::mouseEvent(MouseEvent& e)
+void ActionMenuBar::mouseEvent(MouseEvent& e)
 {
     e.accepted = true;
     int const index = titleAt(e.x);
@@ -257,7 +252,7 @@ void MenuBar::mouseEvent(MouseEvent& e)
     }
 }
 
-void MenuBar::mouseLeaveEvent(MouseEvent&)
+void ActionMenuBar::mouseLeaveEvent(MouseEvent&)
 {
     if (m_hover != -1) {
         m_hover = -1;

@@ -1,13 +1,15 @@
 #pragma once
-// Menus: a Menu holds items (actions, separators, submenus); a MenuBar shows a row of
-// menus at the top of a window; Menu::popup opens one as a context menu.
+// Menus of actions: an ActionMenu holds items (actions, separators, submenus); an
+// ActionMenuBar shows a row of them at the top of a window; ActionMenu::popup opens
+// one as a context menu. (The node-graph scene has a menu bar of its own, drawn with
+// OpenGL: Menu and MenuBar.)
 //
-//     Menu file("&File");
+//     ActionMenu file("&File");
 //     file.addAction(openAction);          // an Action (common/Action.h), not owned
 //     file.addSeparator();
 //     Action& quit = file.addAction("&Quit", Shortcut::command('Q')); // owned
-//     Menu& recent = file.addMenu("&Recent");
-//     auto* bar = new MenuBar(window);     // first child of a vertical window
+//     ActionMenu& recent = file.addMenu("&Recent");
+//     auto* bar = new ActionMenuBar(window);     // first child of a vertical window
 //     bar->addMenu(file);
 //     edit.popup(*someWidget, x, y);       // a context menu at (x, y), top-level
 //
@@ -35,16 +37,16 @@
 
 namespace Tavo {
 
-class MenuBar;
+class ActionMenuBar;
 class PopupMenu;
 
-class Menu
+class ActionMenu
 {
 public:
-    explicit Menu(String title = String());
-    ~Menu();
-    Menu(Menu const&) = delete;
-    Menu& operator=(Menu const&) = delete;
+    explicit ActionMenu(String title = String());
+    ~ActionMenu();
+    ActionMenu(ActionMenu const&) = delete;
+    ActionMenu& operator=(ActionMenu const&) = delete;
 
     // The menu keeps a pointer: the action must outlive it.
     Action& addAction(Action& action);
@@ -52,12 +54,12 @@ public:
     Action& addAction(String text, Shortcut shortcut = Shortcut());
     void addSeparator();
     // A submenu owned by this menu.
-    Menu& addMenu(String title);
+    ActionMenu& addMenu(String title);
 
     struct Item
     {
         Action* action = nullptr; // an action item
-        Menu* submenu = nullptr;  // a submenu item; neither: a separator
+        ActionMenu* submenu = nullptr;  // a submenu item; neither: a separator
         bool isSeparator() const { return !action && !submenu; }
     };
     std::vector<Item> const& items() const { return m_items; }
@@ -73,10 +75,10 @@ private:
     String m_title;
     std::vector<Item> m_items;
     std::vector<std::unique_ptr<Action>> m_ownedActions;
-    std::vector<std::unique_ptr<Menu>> m_ownedMenus;
+    std::vector<std::unique_ptr<ActionMenu>> m_ownedMenus;
 };
 
-// One open menu. Made by MenuBar and Menu::popup; deletes itself when closed.
+// One open menu. Made by ActionMenuBar and ActionMenu::popup; deletes itself when closed.
 class PopupMenu final : public PopupWindow
 {
 public:
@@ -84,7 +86,7 @@ public:
     static constexpr int c_itemHeight = 22;
     static constexpr int c_separatorHeight = 7;
 
-    PopupMenu(Menu& menu, PopupMenu* parentMenu, MenuBar* bar);
+    PopupMenu(ActionMenu& menu, PopupMenu* parentMenu, ActionMenuBar* bar);
     ~PopupMenu() override;
 
     // Shows the menu with its corner at (x, y) of the window of `anyWidget`.
@@ -94,7 +96,7 @@ public:
     // Closes this menu and its submenus only.
     void close();
 
-    Menu& menu() const { return m_menu; }
+    ActionMenu& menu() const { return m_menu; }
     // The highlighted item, -1 for none.
     int currentItem() const { return m_current; }
     void setCurrentItem(int index);
@@ -115,33 +117,33 @@ public:
     void windowClosed() override { closeAll(); }
 
 private:
-    friend class MenuBar;
+    friend class ActionMenuBar;
     int itemTop(int index) const;
     bool isSelectable(int index) const;
     void step(int direction);
     void openSubmenuAt(int index, bool selectFirst);
 
-    Menu& m_menu;
+    ActionMenu& m_menu;
     PopupMenu* m_parentMenu;
-    MenuBar* m_bar;
+    ActionMenuBar* m_bar;
     PopupMenu* m_submenu = nullptr;
     int m_current = -1;
     bool m_closing = false;
     bool m_armed = false; // a press on it, or a move over it, since it opened
 };
 
-class MenuBar final : public Widget
+class ActionMenuBar final : public Widget
 {
 public:
     static constexpr int c_height = 22;
     static constexpr int c_titlePadding = 8;
 
-    explicit MenuBar(Widget* parent);
-    ~MenuBar() override;
+    explicit ActionMenuBar(Widget* parent);
+    ~ActionMenuBar() override;
 
     // The bar keeps a pointer: the menu must outlive it.
-    void addMenu(Menu& menu);
-    std::vector<Menu*> const& menus() const { return m_menus; }
+    void addMenu(ActionMenu& menu);
+    std::vector<ActionMenu*> const& menus() const { return m_menus; }
 
     // Opens menu `index` (closing another); with `selectFirst` its first item is
     // highlighted (keyboard use).
@@ -173,7 +175,7 @@ public:
 
 private:
     class Keys;
-    std::vector<Menu*> m_menus;
+    std::vector<ActionMenu*> m_menus;
     std::unique_ptr<Keys> m_keys;
     PopupMenu* m_popup = nullptr;
     int m_open = -1;

@@ -1,4 +1,4 @@
-#include "common/Menu.h"
+#include "common/ActionMenu.h"
 
 #include "common/Caption.h"
 #include "common/Look.h"
@@ -18,20 +18,15 @@ constexpr int c_rightSpace = 20;
 constexpr int c_minimumWidth = 120;
 constexpr int c_border = 2;
 
-int foldKey(int key)
-{
-    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-}
-
 } // namespace
 
-// --- Menu ---------------------------------------------------------------------------
+// --- ActionMenu ---------------------------------------------------------------------------
 
-Menu::Menu(String title) : m_title(std::move(title)) {}
+ActionMenu::ActionMenu(String title) : m_title(std::move(title)) {}
 
-Menu::~Menu() = default;
+ActionMenu::~ActionMenu() = default;
 
-Action& Menu::addAction(Action& action)
+Action& ActionMenu::addAction(Action& action)
 {
     Item item;
     item.action = &action;
@@ -39,27 +34,27 @@ Action& Menu::addAction(Action& action)
     return action;
 }
 
-Action& Menu::addAction(String text, Shortcut shortcut)
+Action& ActionMenu::addAction(String text, Shortcut shortcut)
 {
     m_ownedActions.push_back(std::make_unique<Action>(std::move(text), shortcut));
     return addAction(*m_ownedActions.back());
 }
 
-void Menu::addSeparator()
+void ActionMenu::addSeparator()
 {
     m_items.push_back(Item{});
 }
 
-Menu& Menu::addMenu(String title)
+ActionMenu& ActionMenu::addMenu(String title)
 {
-    m_ownedMenus.push_back(std::make_unique<Menu>(std::move(title)));
+    m_ownedMenus.push_back(std::make_unique<ActionMenu>(std::move(title)));
     Item item;
     item.submenu = m_ownedMenus.back().get();
     m_items.push_back(item);
     return *item.submenu;
 }
 
-PopupMenu* Menu::popup(Widget& anyWidget, int x, int y)
+PopupMenu* ActionMenu::popup(Widget& anyWidget, int x, int y)
 {
     auto* popup = new PopupMenu(*this, nullptr, nullptr);
     popup->open(anyWidget, x, y);
@@ -68,8 +63,8 @@ PopupMenu* Menu::popup(Widget& anyWidget, int x, int y)
 
 // --- PopupMenu ----------------------------------------------------------------------
 
-PopupMenu::PopupMenu(Menu& menu, PopupMenu* parentMenu, MenuBar* bar)
-    : PopupWindow("Menu"), m_menu(menu), m_parentMenu(parentMenu), m_bar(bar)
+PopupMenu::PopupMenu(ActionMenu& menu, PopupMenu* parentMenu, ActionMenuBar* bar)
+    : PopupWindow("ActionMenu"), m_menu(menu), m_parentMenu(parentMenu), m_bar(bar)
 {
 }
 
@@ -94,7 +89,7 @@ int PopupMenu::menuWidth()
 {
     int text = 0;
     int shortcut = 0;
-    for (Menu::Item const& item : m_menu.items()) {
+    for (ActionMenu::Item const& item : m_menu.items()) {
         if (item.isSeparator())
             continue;
         String const& label = item.action ? item.action->m_text.get() : item.submenu->title();
@@ -114,7 +109,7 @@ int PopupMenu::menuHeight() const
 int PopupMenu::itemTop(int index) const
 {
     int top = c_border;
-    std::vector<Menu::Item> const& items = m_menu.items();
+    std::vector<ActionMenu::Item> const& items = m_menu.items();
     for (int i = 0; i < index && i < int(items.size()); ++i)
         top += items[std::size_t(i)].isSeparator() ? c_separatorHeight : c_itemHeight;
     return top;
@@ -122,7 +117,7 @@ int PopupMenu::itemTop(int index) const
 
 int PopupMenu::itemAt(int y) const
 {
-    std::vector<Menu::Item> const& items = m_menu.items();
+    std::vector<ActionMenu::Item> const& items = m_menu.items();
     int top = c_border;
     for (int i = 0; i < int(items.size()); ++i) {
         int const height = items[std::size_t(i)].isSeparator() ? c_separatorHeight : c_itemHeight;
@@ -135,10 +130,10 @@ int PopupMenu::itemAt(int y) const
 
 bool PopupMenu::isSelectable(int index) const
 {
-    std::vector<Menu::Item> const& items = m_menu.items();
+    std::vector<ActionMenu::Item> const& items = m_menu.items();
     if (index < 0 || index >= int(items.size()))
         return false;
-    Menu::Item const& item = items[std::size_t(index)];
+    ActionMenu::Item const& item = items[std::size_t(index)];
     return item.submenu || (item.action && item.action->m_enabled.get());
 }
 
@@ -167,7 +162,7 @@ void PopupMenu::step(int direction)
 
 void PopupMenu::openSubmenuAt(int index, bool selectFirst)
 {
-    Menu* const submenu = m_menu.items()[std::size_t(index)].submenu;
+    ActionMenu* const submenu = m_menu.items()[std::size_t(index)].submenu;
     if (!submenu || !window())
         return;
     if (m_submenu && &m_submenu->m_menu != submenu)
@@ -190,7 +185,7 @@ void PopupMenu::activateItem(int index, bool fromKeyboard)
     if (!isSelectable(index))
         return;
     setCurrentItem(index);
-    Menu::Item const& item = m_menu.items()[std::size_t(index)];
+    ActionMenu::Item const& item = m_menu.items()[std::size_t(index)];
     if (item.submenu) {
         openSubmenuAt(index, fromKeyboard);
         return;
@@ -241,9 +236,9 @@ void PopupMenu::paintEvent(PaintEvent&)
     painter.drawRectangle(1, 1, w - 2, h - 2, false);
     look::setCaptionFont(painter);
 
-    std::vector<Menu::Item> const& items = m_menu.items();
+    std::vector<ActionMenu::Item> const& items = m_menu.items();
     for (int i = 0; i < int(items.size()); ++i) {
-        Menu::Item const& item = items[std::size_t(i)];
+        ActionMenu::Item const& item = items[std::size_t(i)];
         int const top = itemTop(i);
         if (item.isSeparator()) {
             painter.setPen(look::c_menuSeparator);
@@ -336,7 +331,7 @@ void PopupMenu::keyEvent(KeyEvent& e)
         if (m_parentMenu) {
             close();
         } else {
-            MenuBar* const bar = m_bar;
+            ActionMenuBar* const bar = m_bar;
             m_bar = nullptr;
             if (bar)
                 bar->popupClosed(*this, true);
@@ -353,11 +348,11 @@ void PopupMenu::keyEvent(KeyEvent& e)
         else if (m_bar)
             m_bar->openAdjacent(-1);
     } else if (KeyCode::isLetterOrDigit(key) && !(e.modifiers & (ControlModifier | CommandModifier))) {
-        std::vector<Menu::Item> const& items = m_menu.items();
+        std::vector<ActionMenu::Item> const& items = m_menu.items();
         for (int i = 0; i < int(items.size()); ++i) {
-            Menu::Item const& item = items[std::size_t(i)];
+            ActionMenu::Item const& item = items[std::size_t(i)];
             String const& label = item.action ? item.action->m_text.get() : item.isSeparator() ? String() : item.submenu->title();
-            if (isSelectable(i) && mnemonicKey(label) == foldKey(key)) {
+            if (isSelectable(i) && mnemonicKey(label) == KeyCode::foldLetterCase(key)) {
                 activateItem(i, true);
                 return;
             }
