@@ -55,9 +55,11 @@ set(TAVO_EXCLUDED_TESTS_foundation String.InvalidInputIsReplacedNotReported
 # fontconfig, kerning in measured widths, ink inside advance-width boxes (GDI
 # overhangs them by a pixel), the shaping cache that makes drawing allocate nothing
 # (GDI makes its font per call), more than two lines (GDI's text area is two lines
-# high), and anti-aliasing of small sizes (Wine does not smooth them). tests/win32
-# checks GDI text itself.
+# high), anti-aliasing of small sizes (Wine does not smooth them), and the faces
+# fontconfig falls back to for other scripts (GDI links fonts as the system does).
+# tests/win32 checks GDI text itself.
 set(TAVO_EXCLUDED_TESTS_paint
+    Scripts.*
     Text.FamiliesResolveToTheInstalledFaces
     Text.MissingFamilyDrawsInTheSubstitute
     Text.KerningIsApplied
@@ -68,6 +70,12 @@ set(TAVO_EXCLUDED_TESTS_paint
 # net: Wine's recv reports a connection the peer reset as the end of the stream, so
 # the failed read cannot be provoked under Wine.
 set(TAVO_EXCLUDED_TESTS_net SocketFailure.ResetConnectionFailsTheReceive HttpGet.ResetConnectionFailsTheRequest)
+# common: the golden images of text in every script hold the faces fontconfig falls
+# back to (GDI links its own), and where a caret stands in text of both directions
+# follows GDI's reordering, which under Wine does not give the places the FreeType
+# engine's case expects; right-to-left text alone is tested here too.
+set(TAVO_EXCLUDED_TESTS_common WorldText.GoldenImagesAtScalesOneAndTwo
+    LineEditText.InMixedTextTheCaretStepsAcrossBothDirections)
 # png: Wine's LoadImage reads a top-down bitmap file as black pixels; tests/win32
 # loads bottom-up bitmap files through it.
 set(TAVO_EXCLUDED_TESTS_png DrawImageFile.LoadsBitmapFiles)

@@ -12,7 +12,9 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-dev pkg-config
     # linux platform layer and text
     libx11-dev libxext-dev libgl-dev libglu1-mesa-dev
-    libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
+    libfreetype-dev libharfbuzz-dev libfontconfig-dev libfribidi-dev libunibreak-dev fonts-dejavu-core fonts-liberation
+    # faces for the other scripts and emoji (tests/fonts.conf.in picks them by folder)
+    fonts-noto-cjk fonts-noto-color-emoji fonts-lohit-deva
     fontconfig # the system font cache, made at install (else each process scans, or caches in ~/.cache)
     libasound2-dev libmpg123-dev
     # tests

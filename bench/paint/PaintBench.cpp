@@ -3,6 +3,9 @@
 // the plain per-pixel rule for ellipses, and an uncached caption for text.
 
 #include "support/ReferencePainter.h"
+#include "support/WorldText.h"
+
+#include "foundation/Unicode.h"
 
 #include <Tavo.h>
 
@@ -11,6 +14,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,14 +229,10 @@ void Caption_MeasureAndDraw(benchmark::State& state)
 }
 BENCHMARK(Caption_MeasureAndDraw);
 
-// The peer: the same work when every caption is new to the shaping cache, so each
-// one is shaped (once, for measuring and drawing together).
-void Caption_MeasureAndDrawNewText(benchmark::State& state)
+// Measures and draws the captions in turn, centred on a canvas `width` wide.
+void measureAndDraw(benchmark::State& state, std::vector<Tavo::String> const& captions, int width)
 {
-    Canvas canvas(200, 30);
-    std::vector<Tavo::String> captions;
-    for (int i = 0; i < 64; ++i)
-        captions.emplace_back("Apply these sett%03d", i);
+    Canvas canvas(width, 30);
     std::size_t next = 0;
     for (auto _ : state) {
         Tavo::String const& caption = captions[next++ % captions.size()];
@@ -241,11 +241,71 @@ void Caption_MeasureAndDrawNewText(benchmark::State& state)
         painter.setFontSize(7);
         painter.setPen(0xFF000000);
         Tavo::TextExtents const extents = painter.textExtents(caption.c_str());
-        painter.drawText((200 - extents.width) / 2, (30 - extents.height) / 2, caption);
+        painter.drawText((width - extents.width) / 2, (30 - extents.height) / 2, caption);
         benchmark::ClobberMemory();
     }
 }
+
+// The peer: the same work when every caption is new to the shaping cache, so each
+// one is shaped (once, for measuring and drawing together).
+void Caption_MeasureAndDrawNewText(benchmark::State& state)
+{
+    std::vector<Tavo::String> captions;
+    for (int i = 0; i < 64; ++i)
+        captions.emplace_back("Apply these sett%03d", i);
+    measureAndDraw(state, captions, 200);
+}
 BENCHMARK(Caption_MeasureAndDrawNewText);
+
+// --- a caption in many scripts ---------------------------------------------------------
+// The mixed-script samples (fallback faces, right-to-left runs, colour emoji) beside a
+// Latin caption of as many user-perceived characters, both measured and drawn.
+
+Tavo::String latinCaptionLike(Tavo::String const& mixed)
+{
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < mixed.size(); ++characters)
+        pos = Tavo::unicode::nextGraphemeBoundary(mixed.data(), mixed.size(), pos);
+    Tavo::String latin;
+    char const* const words = "Apply these settings to every window of the application ";
+    for (std::size_t i = 0; i < characters; ++i)
+        latin += words[i % std::strlen(words)];
+    return latin;
+}
+
+// Each pair: the same caption again (shaped once, then cached) ...
+void WorldCaption_Latin(benchmark::State& state)
+{
+    measureAndDraw(state, {latinCaptionLike(test::worldSampleLine())}, 600);
+}
+BENCHMARK(WorldCaption_Latin);
+
+void WorldCaption_Mixed(benchmark::State& state)
+{
+    measureAndDraw(state, {test::worldSampleLine()}, 600);
+}
+BENCHMARK(WorldCaption_Mixed);
+
+// ... and a caption new to the shaping cache each time.
+std::vector<Tavo::String> numbered(Tavo::String const& caption)
+{
+    std::vector<Tavo::String> captions;
+    for (int i = 0; i < 64; ++i)
+        captions.push_back(caption + Tavo::String(std::to_string(100 + i)));
+    return captions;
+}
+
+void WorldCaption_LatinNewText(benchmark::State& state)
+{
+    measureAndDraw(state, numbered(latinCaptionLike(test::worldSampleLine())), 600);
+}
+BENCHMARK(WorldCaption_LatinNewText);
+
+void WorldCaption_MixedNewText(benchmark::State& state)
+{
+    measureAndDraw(state, numbered(test::worldSampleLine()), 600);
+}
+BENCHMARK(WorldCaption_MixedNewText);
 
 } // namespace
 

@@ -313,3 +313,102 @@ TEST(LineEditText, OnlyTheFocusedLineEditDrawsItsCaret)
     EXPECT_TRUE(caretShown(first));
     EXPECT_TRUE(caretShown(second));
 }
+
+namespace {
+
+// Where the edit's caret stands, in its own coordinates.
+int caretXOf(Editing& e)
+{
+    Painter painter(e.edit);
+    look::setCaptionFont(painter);
+    return 6 + painter.textCaretX(e.text.get(), e.edit->m_caret);
+}
+
+} // namespace
+
+TEST(LineEditText, EachStepAndBackspaceTakesOneUserPerceivedCharacter)
+{
+    struct Case
+    {
+        char const* text;
+        std::vector<std::string> characters;
+    };
+    Case const cases[] = {
+        {"Grüße", {"G", "r", "ü", "ß", "e"}},
+        {"日本語", {"日", "本", "語"}},
+        {"हिन्दी", {"हि", "न्", "दी"}},
+        {"👩‍👩‍👧 🇩🇪", {"👩‍👩‍👧", " ", "🇩🇪"}},
+        {"e\u0301", {"e\u0301"}},
+        {"العربية", {"ا", "ل", "ع", "ر", "ب", "ي", "ة"}},
+    };
+    for (Case const& c : cases) {
+        Editing e;
+        for (std::string const& one : c.characters)
+            e.press(0x1000000, one.c_str()); // a key that types the whole character
+        ASSERT_EQ(e.text.get(), c.text);
+        // The arrows cross one character per press: Home, then End-ward steps.
+        e.press(KeyCode::Home);
+        std::size_t offset = 0;
+        bool const rtl = utf8text::hasRightToLeft(c.text);
+        for (std::string const& one : c.characters) {
+            e.press(rtl ? KeyCode::Left : KeyCode::Right);
+            offset += one.size();
+            EXPECT_EQ(e.edit->m_caret, offset) << c.text;
+        }
+        // Backspace from the end removes one character each time.
+        std::string expected = c.text;
+        for (std::size_t i = c.characters.size(); i-- > 0;) {
+            e.press(KeyCode::BackSpace);
+            expected.erase(expected.size() - c.characters[i].size());
+            EXPECT_EQ(e.text.get(), expected) << c.text;
+        }
+    }
+}
+
+TEST(LineEditText, InRightToLeftTextTheCaretMovesTheWayTheArrowPoints)
+{
+    // Hebrew reads from the right: the caret starts at the word's right end, Left
+    // walks it through the word to the left end, Right walks it back.
+    Editing e("עברית");
+    e.press(KeyCode::Home);
+    Painter painter(e.edit);
+    look::setCaptionFont(painter);
+    int const width = painter.textExtents(e.text.get().c_str()).width;
+    EXPECT_NEAR(caretXOf(e), 6 + width, 1);
+    int last = caretXOf(e);
+    for (int i = 0; i < 5; ++i) {
+        e.press(KeyCode::Left);
+        EXPECT_LT(caretXOf(e), last) << i;
+        last = caretXOf(e);
+    }
+    EXPECT_EQ(e.edit->m_caret, e.text.get().size());
+    EXPECT_EQ(caretXOf(e), 6);
+    e.press(KeyCode::Right);
+    EXPECT_EQ(e.edit->m_caret, e.text.get().size() - 2); // back over the last letter, ת
+    e.press(KeyCode::BackSpace);
+    EXPECT_EQ(e.text.get(), "עברת"); // the letter before the caret in reading order, י
+}
+
+TEST(LineEditText, InMixedTextTheCaretStepsAcrossBothDirections)
+{
+    // "ab " then a Hebrew word: on screen "ab " and the word with its first letter
+    // at the right. Right from the start visits every place once, left to right.
+    Editing e("ab אבג");
+    e.press(KeyCode::Home);
+    std::vector<std::size_t> offsets;
+    int last = caretXOf(e);
+    for (int i = 0; i < 6; ++i) {
+        e.press(KeyCode::Right);
+        EXPECT_GT(caretXOf(e), last) << i;
+        last = caretXOf(e);
+        offsets.push_back(e.edit->m_caret);
+    }
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{1, 2, 9, 7, 5, 3}));
+    // The word's first letter, selected, is highlighted where it shows: at the right.
+    Painter painter(e.edit);
+    look::setCaptionFont(painter);
+    std::vector<TextSpan> const spans = painter.textSpans(e.text.get(), 3, 5);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_NEAR(spans[0].right, painter.textExtents(e.text.get().c_str()).width, 1);
+    EXPECT_GT(spans[0].left, painter.textExtents("ab \u05D1\u05D2").width - 2);
+}

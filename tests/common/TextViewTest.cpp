@@ -290,6 +290,100 @@ TEST(TextView, WrapsAtSpacesAndBetweenCharactersOfLongWords)
     EXPECT_GT(s.view->horizontalBar()->height(), 10); // shown again
 }
 
+TEST(TextView, WrapsWhereTheUnicodeLineBreakingRulesAllow)
+{
+    // Rows of a narrow view over text without spaces: a hyphenated word breaks after
+    // its hyphen, ideographs between each other but never before the full stop that
+    // closes them, and an emoji family stays whole.
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> forbiddenStarts; // no row may start with these
+        std::vector<std::string> rowEnds;         // some row ends with each
+    };
+    std::string ideographs;
+    for (int i = 0; i < 12; ++i)
+        ideographs += "日本語。";
+    std::string families;
+    for (int i = 0; i < 30; ++i)
+        families += "👩‍👩‍👧";
+    Case const cases[] = {
+        {"well-known-long-hyphenated-compound-words-wrap-after-hyphens", {}, {"-"}},
+        {ideographs, {"。"}, {}},
+        {families, {"‍"}, {"👧"}},
+    };
+    for (Case const& c : cases) {
+        Scene<> s(120, 400);
+        s.view->setText(c.text);
+        s.view->setWrapping(true);
+        s.window.paint();
+        auto const rows = s.view->shownRows();
+        ASSERT_GT(rows.size(), 1u) << c.text;
+        std::string rejoined;
+        std::vector<bool> ends(c.rowEnds.size(), false);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::string const text = s.rowText(rows[r]);
+            rejoined += text;
+            if (r > 0) {
+                for (std::string const& start : c.forbiddenStarts)
+                    EXPECT_NE(text.rfind(start, 0), 0u) << "row " << r << " starts with " << start;
+            }
+            if (r + 1 < rows.size()) {
+                for (std::size_t i = 0; i < c.rowEnds.size(); ++i)
+                    ends[i] = ends[i] || (text.size() >= c.rowEnds[i].size()
+                        && text.compare(text.size() - c.rowEnds[i].size(), c.rowEnds[i].size(), c.rowEnds[i]) == 0);
+            }
+        }
+        EXPECT_EQ(rejoined, c.text);
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            EXPECT_TRUE(ends[i]) << "no row ends with " << c.rowEnds[i] << " in " << c.text;
+        // An emoji family is never cut: every row holds whole families.
+        if (c.text == families) {
+            for (auto const& row : rows)
+                EXPECT_EQ(s.rowText(row).size() % std::string("👩‍👩‍👧").size(), 0u);
+        }
+    }
+}
+
+TEST(TextView, InRightToLeftRowsTheCaretStandsWhereTheLetterShows)
+{
+    // A Hebrew word reads from the right: the place before its first letter is the
+    // row's right end, the place after its last letter the left end, and a click
+    // near the right end puts the caret before the first letter.
+    Scene<> s;
+    s.view->setText("עברית\nabc");
+    s.window.paint();
+    Painter painter(s.view);
+    painter.setFontFamily(Font::Monospace);
+    painter.setFontSize(look::c_captionFontSize);
+    int const width = painter.textExtents("עברית").width;
+    int x0 = 0, xEnd = 0, y = 0;
+    ASSERT_TRUE(s.view->pointOf(0, x0, y));
+    ASSERT_TRUE(s.view->pointOf(10, xEnd, y));
+    EXPECT_NEAR(x0 - xEnd, width, 1);
+    int x2 = 0;
+    ASSERT_TRUE(s.view->pointOf(2, x2, y)); // after the first letter: left of its start
+    EXPECT_LT(x2, x0);
+    EXPECT_GT(x2, xEnd);
+    int cx = 0, cy = 0;
+    s.pointAt(0, cx, cy);
+    s.window.click(cx - 1, cy);
+    EXPECT_EQ(s.view->caret(), 0u);
+    // Left walks the caret through the word towards its left end, one letter a press.
+    int last = x0;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        s.press(KeyCode::Left);
+        EXPECT_EQ(s.view->caret(), 2 * i);
+        int x = 0;
+        ASSERT_TRUE(s.view->pointOf(s.view->caret(), x, y));
+        EXPECT_LT(x, last);
+        last = x;
+    }
+    // At the word's left end, where it ends, Left goes on to the next line.
+    s.press(KeyCode::Left);
+    EXPECT_EQ(s.view->caret(), 11u);
+}
+
 // --- selection and copy ----------------------------------------------------------------
 
 TEST(TextView, MouseSelectsByDragDoubleClickAndShiftClick)

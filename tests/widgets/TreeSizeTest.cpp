@@ -3,6 +3,8 @@
 // and work that stays in proportion to the number of children.
 #include "WidgetTestSupport.h"
 
+#include "widgets/ModernOptions.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -157,7 +159,8 @@ TEST(TreeSize, AddingChildrenMeasuresEachOnlyAFewTimes)
 // are passed over, and the picture is the same.
 TEST(TreeSize, PaintingOnlyWhatShows)
 {
-    auto paintedAndPixels = [](bool onlyWhatShows) {
+    enum class Option { None, OnlyWhatShows, ModernSet };
+    auto paintedAndPixels = [](Option option) {
         struct Tile : test::Recorder
         {
             using Recorder::Recorder;
@@ -174,7 +177,10 @@ TEST(TreeSize, PaintingOnlyWhatShows)
         }
         auto* beside = new test::Recorder(&top, "beside", log); // beside the column: painted
         beside->m_flags.setValue(FillBackground);
-        paintOnlyWhatShows(*column, onlyWhatShows); // any widget of the window will do
+        if (option == Option::OnlyWhatShows)
+            paintOnlyWhatShows(*column); // any widget of the window will do
+        else if (option == Option::ModernSet)
+            enableModernOptions(top);
         log.clear();
         window.paint();
         std::vector<std::uint32_t> pixels;
@@ -183,9 +189,11 @@ TEST(TreeSize, PaintingOnlyWhatShows)
                 pixels.push_back(window.pixel(x, y));
         return std::make_pair(log, pixels);
     };
-    auto const [all, allPixels] = paintedAndPixels(false);
-    auto const [shown, shownPixels] = paintedAndPixels(true);
+    auto const [all, allPixels] = paintedAndPixels(Option::None);
     EXPECT_EQ(all.size(), 1001u);
-    EXPECT_EQ(shown, (Log{"r0:paint", "r1:paint", "r2:paint", "beside:paint"}));
-    EXPECT_EQ(shownPixels, allPixels);
+    for (Option option : {Option::OnlyWhatShows, Option::ModernSet}) {
+        auto const [shown, shownPixels] = paintedAndPixels(option);
+        EXPECT_EQ(shown, (Log{"r0:paint", "r1:paint", "r2:paint", "beside:paint"}));
+        EXPECT_EQ(shownPixels, allPixels);
+    }
 }

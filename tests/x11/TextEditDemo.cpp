@@ -6,15 +6,48 @@
 //   text N VALUE          every value line edit N's property is set to
 //
 // With --second-window the program also shows a second window whose line edit starts
-// with the text "owned elsewhere", so one process holds two windows.
+// with the text "owned elsewhere", so one process holds two windows. With --world-text
+// it shows the mixed-script samples (support/WorldText.h) instead, its one line edit
+// being edit 0.
+#include "support/WorldText.h"
+
 #include <Tavo.h>
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 using namespace Tavo;
 
 namespace {
+
+// Prints the line edits' places, the first time the window is laid out.
+void tellPlaces(bool& told, std::initializer_list<LineEdit*> edits)
+{
+    if (told)
+        return;
+    told = true;
+    int n = 0;
+    for (LineEdit* edit : edits)
+        std::printf("edit %d %d %d %d %d\n", n++, edit->worldX(), edit->worldY(), edit->width(), edit->height());
+    std::fflush(stdout);
+}
+
+// Prints "ready" after the first paint.
+void tellReady(bool& told)
+{
+    if (told)
+        return;
+    told = true;
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+void say(int n, String const& value)
+{
+    std::printf("text %d %s\n", n, value.c_str());
+    std::fflush(stdout);
+}
 
 class Form : public Widget
 {
@@ -29,35 +62,16 @@ public:
         enableKeyboardFocus(*this);
     }
 
-    void sizeEvent(SizeEvent&) override
-    {
-        if (m_placed)
-            return;
-        m_placed = true;
-        int n = 0;
-        for (LineEdit* edit : {m_first, m_second})
-            std::printf("edit %d %d %d %d %d\n", n++, edit->worldX(), edit->worldY(), edit->width(), edit->height());
-        std::fflush(stdout);
-    }
+    void sizeEvent(SizeEvent&) override { tellPlaces(m_placed, {m_first, m_second}); }
     void paintEvent(PaintEvent& e) override
     {
         Widget::paintEvent(e);
-        if (!m_painted) {
-            m_painted = true;
-            std::printf("ready\n");
-            std::fflush(stdout);
-        }
+        tellReady(m_painted);
     }
 
 private:
     void firstChanged(String const& value) { say(0, value); }
     void secondChanged(String const& value) { say(1, value); }
-    static void say(int n, String const& value)
-    {
-        std::printf("text %d %s\n", n, value.c_str());
-        std::fflush(stdout);
-    }
-
     Property<String> m_firstText;
     Property<String> m_secondText;
     LineEdit* m_first;
@@ -66,12 +80,42 @@ private:
     bool m_painted = false;
 };
 
+// The world-text samples, telling where the line edit is and what it is set to.
+class WorldDemo : public test::WorldTextForm
+{
+public:
+    WorldDemo()
+    {
+        m_editText.connect(this, &WorldDemo::changed);
+        enableKeyboardFocus(*this);
+    }
+
+    void sizeEvent(SizeEvent&) override { tellPlaces(m_placed, {edit}); }
+    void paintEvent(PaintEvent& e) override
+    {
+        Widget::paintEvent(e);
+        tellReady(m_painted);
+    }
+
+private:
+    void changed(String const& value) { say(0, value); }
+    bool m_placed = false;
+    bool m_painted = false;
+};
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     Application app;
     app.start();
+    if (argc > 1 && std::strcmp(argv[1], "--world-text") == 0) {
+        auto* form = new WorldDemo;
+        form->setNewSize(test::c_worldWidth, test::c_worldHeight);
+        int const status = app.exec();
+        delete form;
+        return status;
+    }
     auto* form = new Form;
     form->setNewSize(320, 90);
     int const status = app.exec();

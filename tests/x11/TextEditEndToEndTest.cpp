@@ -1,7 +1,9 @@
 // Text editing in a real window: the demo program (TextEditDemo.cpp) on an Xvfb
 // server of the test's own, typed into with xdotool (through the X input method), and
 // its clipboard and primary selection read and filled by xclip.
+#include "support/Golden.h"
 #include "support/ProgramWindow.h"
+#include "support/WorldText.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +208,64 @@ TEST_F(TextEditing, AStalledClipboardOwnerCostsEachPasteAtMostTheGiveUpTime)
     xdotool({"key", "ctrl+v"});
     EXPECT_TRUE(becomes(0, "latelatelate"));
     owner->kill();
+}
+
+namespace {
+
+// The demo showing the mixed-script samples (support/WorldText.h).
+class WorldTextOnX11 : public TextEditing
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(s_display->isRunning()) << "Xvfb did not start"; }
+
+    void launchWorld(Environment environment = {})
+    {
+        m_program = std::make_unique<ProgramWindow>(*s_display,
+            std::vector<std::string>{TAVO_TEXT_EDIT_DEMO, "--world-text"}, environment);
+        m_demo = &m_program->process();
+        ASSERT_TRUE(m_demo->started());
+        auto const line = m_demo->readLineStartingWith("edit 0 ");
+        ASSERT_TRUE(line) << m_demo->standardError();
+        std::istringstream in(line->substr(7));
+        in >> m_edits[0].x >> m_edits[0].y >> m_edits[0].width >> m_edits[0].height;
+        ASSERT_TRUE(m_demo->readLineStartingWith("ready")) << m_demo->standardError();
+        ASSERT_TRUE(m_program->findWindow());
+    }
+};
+
+} // namespace
+
+TEST_F(WorldTextOnX11, ShowsTheSamplesAsTheGoldenImagesDo)
+{
+    ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the tests pin";
+    for (int scale : {1, 2}) {
+        launchWorld({{"TAVO_SCALE", std::to_string(scale)}});
+        // The same tree painted in memory, which the golden images hold.
+        test::WorldTextForm form;
+        Tavo::HeadlessWindow expected(form, test::c_worldWidth, test::c_worldHeight, float(scale));
+        form.updateLayout();
+        expected.paint();
+        EXPECT_TRUE(m_program->shows(expected, {0, 0, test::c_worldWidth * scale, test::c_worldHeight * scale}))
+            << "scale " << scale;
+        m_demo->kill();
+        m_program.reset();
+        m_demo = nullptr;
+    }
+}
+
+TEST_F(WorldTextOnX11, TypesArabicAndEmoji)
+{
+    launchWorld();
+    clickEdit(0, 10);
+    xdotool({"key", "ctrl+a", "BackSpace"});
+    ASSERT_TRUE(becomes(0, ""));
+    CommandResult const typed = xdotool({"type", "--delay", "40", "سلام 👍🏽"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_TRUE(becomes(0, "سلام 👍🏽"));
+    // One Backspace takes the thumb with its skin tone; Home then Delete the first
+    // letter read, at the right of the Arabic word.
+    xdotool({"key", "BackSpace"});
+    EXPECT_TRUE(becomes(0, "سلام "));
+    xdotool({"key", "Home", "Delete"});
+    EXPECT_TRUE(becomes(0, "لام "));
 }

@@ -153,14 +153,18 @@ void LineEdit::paintEvent(PaintEvent&)
     auto xAfter = [&](std::size_t bytes) -> std::optional<int> {
         if (bytes > text.size() && shown < whole.size())
             return std::nullopt;
-        return c_textX + painter.textExtents(text.substr(0, bytes).c_str()).width;
+        return c_textX + painter.textCaretX(text, bytes);
     };
 
     // The selection behind the text, while editing with one.
     if (selectionStart() != selectionEnd() && isEditingText()) {
-        if (std::optional<int> const x0 = xAfter(selectionStart())) {
+        painter.setBrush(c_selection);
+        if (shown >= whole.size()) {
+            // In text with right-to-left parts a selection may show in pieces.
+            for (TextSpan const& span : painter.textSpans(text, selectionStart(), selectionEnd()))
+                painter.drawRectangle(c_textX + span.left, 3, span.right - span.left, h - 6, false);
+        } else if (std::optional<int> const x0 = xAfter(selectionStart())) {
             int const x1 = xAfter(selectionEnd()).value_or(w);
-            painter.setBrush(c_selection);
             painter.drawRectangle(*x0, 3, x1 - *x0, h - 6, false);
         }
     }
@@ -354,18 +358,65 @@ void LineEdit::offerSelection()
 
 std::size_t LineEdit::positionAt(int x)
 {
-    String const& text = m_textProperty->get();
+    String const& whole = m_textProperty->get();
     Painter painter(this);
     look::setCaptionFont(painter);
+    // In left-to-right text the edges only move further away once they do; in text
+    // with right-to-left parts every boundary of the part that shows is looked at.
+    bool const monotonic = !utf8text::hasRightToLeft(whole);
+    String const cut = monotonic ? String() : shownPart(painter, whole);
+    String const& text = monotonic || cut.size() == whole.size() ? whole : cut;
     std::size_t best = 0;
-    int bestDistance = std::abs(x - c_textX);
+    int bestDistance = std::abs(x - (c_textX + painter.textCaretX(text, 0)));
     for (std::size_t pos = 0; pos < text.size();) {
         pos = utf8text::nextBoundary(text, pos);
-        int const distance = std::abs(x - (c_textX + painter.textExtents(text.substr(0, pos).c_str()).width));
-        if (distance > bestDistance)
-            break; // the edges only move further away from here
-        best = pos;
-        bestDistance = distance;
+        int const distance = std::abs(x - (c_textX + painter.textCaretX(text, pos)));
+        if (monotonic && distance > bestDistance)
+            break;
+        if (distance < bestDistance || (monotonic && distance == bestDistance)) {
+            best = pos;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+String LineEdit::shownPart(Painter& painter, String const& text)
+{
+    std::size_t const shown = visibleLength(painter, text, width(), 2 * painter.textExtents("").height);
+    return shown < text.size() ? String(text.substr(0, shown)) : text;
+}
+
+std::size_t LineEdit::visualStep(std::size_t from, bool right)
+{
+    String const& whole = m_textProperty->get();
+    auto logical = [&] { return right ? utf8text::nextBoundary(whole, from) : utf8text::previousBoundary(whole, from); };
+    if (!utf8text::hasRightToLeft(whole))
+        return logical();
+    // The boundary of the part that shows whose caret stands nearest on that side; of
+    // boundaries at the same place, the one nearest in the text.
+    Painter painter(this);
+    look::setCaptionFont(painter);
+    String const text = shownPart(painter, whole);
+    if (from > text.size() || (from == text.size() && text.size() < whole.size()))
+        return logical(); // beyond the field's edge
+    int const here = painter.textCaretX(text, from);
+    std::size_t best = from;
+    int bestX = 0;
+    std::size_t bestGap = 0;
+    for (std::size_t pos = 0;; pos = utf8text::nextBoundary(text, pos)) {
+        int const x = painter.textCaretX(text, pos);
+        std::size_t const gap = pos > from ? pos - from : from - pos;
+        if (pos != from && (right ? x > here : x < here)) {
+            bool const nearer = best == from || (right ? x < bestX : x > bestX) || (x == bestX && gap < bestGap);
+            if (nearer) {
+                best = pos;
+                bestX = x;
+                bestGap = gap;
+            }
+        }
+        if (pos >= text.size())
+            break;
     }
     return best;
 }
@@ -393,9 +444,9 @@ void LineEdit::editKey(KeyEvent& e)
             m_anchor = utf8text::nextBoundary(text, m_caret);
         replaceSelection("");
     } else if (key == KeyCode::Left) {
-        moveCaret(selection && !shift ? selectionStart() : utf8text::previousBoundary(text, m_caret), shift);
+        moveCaret(selection && !shift ? selectionStart() : visualStep(m_caret, false), shift);
     } else if (key == KeyCode::Right) {
-        moveCaret(selection && !shift ? selectionEnd() : utf8text::nextBoundary(text, m_caret), shift);
+        moveCaret(selection && !shift ? selectionEnd() : visualStep(m_caret, true), shift);
     } else if (key == KeyCode::Home) {
         moveCaret(0, shift);
     } else if (key == KeyCode::End) {

@@ -99,6 +99,11 @@ private:
     void offerSelection();
     // The nearest character boundary to x (widget coordinates).
     std::size_t positionAt(int x);
+    // The boundary an arrow key moves the caret to from `from`: the next one to the
+    // right or left on the screen (in right-to-left text the next one back or on).
+    std::size_t visualStep(std::size_t from, bool right);
+    // The first bytes of the text that the field shows (all of a short text).
+    String shownPart(Painter& painter, String const& text);
 
     std::shared_ptr<int> m_pasteToken = std::make_shared<int>(0); // expires with the widget
     std::chrono::steady_clock::time_point m_lastPress{};

@@ -34,19 +34,25 @@ std::size_t boundaryAtOrBefore(std::string const& text, std::size_t pos)
 
 std::size_t previousBoundary(std::string const& text, std::size_t pos)
 {
-    pos = boundaryAtOrBefore(text, pos);
-    return pos == 0 ? 0 : boundaryAtOrBefore(text, pos - 1);
+    return unicode::previousGraphemeBoundary(text.data(), text.size(), boundaryAtOrBefore(text, pos));
 }
 
 std::size_t nextBoundary(std::string const& text, std::size_t pos)
 {
-    pos = boundaryAtOrBefore(text, pos);
-    if (pos >= text.size())
-        return text.size();
-    // The decoder steps over one whole sequence, or one byte of an invalid one.
-    std::size_t next = pos;
-    unicode::decodeUtf8(text.data(), text.size(), next);
-    return next;
+    return unicode::nextGraphemeBoundary(text.data(), text.size(), boundaryAtOrBefore(text, pos));
+}
+
+bool hasRightToLeft(std::string const& text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (unicode::mayBeRightToLeft(unicode::decodeUtf8(text.data(), text.size(), pos)))
+            return true;
+    }
+    return false;
 }
 
 String insertableText(char const* typed)

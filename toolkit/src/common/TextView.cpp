@@ -1,5 +1,7 @@
 #include "common/TextView.h"
 
+#include "platform/LineBreaks.h"
+
 #include "common/Look.h"
 #include "common/TextEditing.h"
 #include "widgets/Clipboard.h"
@@ -265,6 +267,61 @@ int TextView::widthOf(Painter& painter, std::size_t start, std::size_t end)
     return forEachPiece(painter, m_document.text(), m_scratch, start, end, [](std::size_t, int) { return true; });
 }
 
+bool TextView::isBidiRow(std::size_t start, std::size_t end)
+{
+    std::string const& text = m_document.text();
+    if (end <= start || end - start > c_pieceBytes)
+        return false;
+    for (std::size_t i = start; i < end; ++i) {
+        if (text[i] == '\t' || text[i] == '\r')
+            return false;
+    }
+    m_rowText.assign(text, start, end - start);
+    return utf8text::hasRightToLeft(m_rowText);
+}
+
+int TextView::caretXIn(Painter& painter, std::size_t start, std::size_t end, std::size_t pos)
+{
+    if (isBidiRow(start, end))
+        return painter.textCaretX(m_rowText, pos - start);
+    return widthOf(painter, start, pos);
+}
+
+std::size_t TextView::visualStep(std::size_t from, bool right)
+{
+    std::string const& text = m_document.text();
+    std::size_t const logical = right ? utf8text::nextBoundary(text, from) : utf8text::previousBoundary(text, from);
+    RowPosition const row = rowOf(from);
+    std::size_t const start = rowStart(row);
+    std::size_t const end = rowEnd(row);
+    if (!isBidiRow(start, end))
+        return logical;
+    // The boundary of the row whose caret stands nearest on that side.
+    Painter painter(m_page);
+    setFont(painter);
+    int const here = painter.textCaretX(m_rowText, from - start);
+    std::size_t best = from;
+    int bestX = 0;
+    for (std::size_t pos = start;; pos = std::min(utf8text::nextBoundary(text, pos), end)) {
+        int const x = painter.textCaretX(m_rowText, pos - start);
+        if (pos != from && (right ? x > here : x < here) && (best == from || (right ? x < bestX : x > bestX))) {
+            best = pos;
+            bestX = x;
+        }
+        if (pos >= end)
+            break;
+    }
+    if (best != from)
+        return best;
+    // At the row's edge that way: the row's end goes on to the next row, its start
+    // back to the one before, whichever way the row reads.
+    if (from == end)
+        return utf8text::nextBoundary(text, from);
+    if (from == start)
+        return utf8text::previousBoundary(text, from);
+    return logical;
+}
+
 std::size_t TextView::lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width)
 {
     std::string const& text = m_document.text();
@@ -284,6 +341,20 @@ std::size_t TextView::lastFitting(Painter& painter, std::size_t start, std::size
 std::size_t TextView::nearestBoundary(Painter& painter, std::size_t start, std::size_t end, int x)
 {
     std::string const& text = m_document.text();
+    if (isBidiRow(start, end)) {
+        // Right-to-left text: the boundary whose caret stands nearest.
+        std::size_t best = start;
+        int bestDistance = std::abs(x - painter.textCaretX(m_rowText, 0));
+        for (std::size_t pos = start; pos < end;) {
+            pos = std::min(utf8text::nextBoundary(text, pos), end);
+            int const distance = std::abs(x - painter.textCaretX(m_rowText, pos - start));
+            if (distance < bestDistance) {
+                best = pos;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
     if (x <= 0 || start >= end)
         return start;
     if (widthOf(painter, start, end) <= x)
@@ -340,6 +411,12 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
             previous = cut;
         }
     }
+    // Where the Unicode line-breaking rules let a row start (after a space or a
+    // hyphen, between ideographs ...), and never inside a user-perceived character.
+    platform::lineBreakOpportunities(text.data() + lineStart, end - lineStart, m_breakScratch);
+    auto canBreakBefore = [&](std::size_t at) {
+        return m_breakScratch[at - lineStart] && utf8text::previousBoundary(text, utf8text::nextBoundary(text, at)) == at;
+    };
     std::size_t pos = lineStart;
     while (pos < end) {
         // 1. Probe ever longer pieces until one does not fit, so a long line is not
@@ -372,12 +449,15 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
             while (cut < end && isSpace(text[cut]))
                 ++cut;
         } else {
-            std::size_t space = cut;
-            while (space > pos && !isSpace(text[space - 1]))
-                --space;
-            if (space > pos)
-                cut = space;
+            std::size_t opportunity = cut;
+            while (opportunity > pos && !canBreakBefore(opportunity))
+                --opportunity;
+            if (opportunity > pos)
+                cut = opportunity;
         }
+        // A row never starts inside a user-perceived character.
+        if (std::size_t const start = utf8text::previousBoundary(text, utf8text::nextBoundary(text, cut)); start != cut)
+            cut = start > pos ? start : utf8text::nextBoundary(text, pos);
         if (cut >= end)
             break;
         starts.push_back(cut - lineStart);
@@ -588,7 +668,7 @@ void TextView::ensureCaretVisible()
     if (!m_wrapping) {
         Painter painter(m_page);
         setFont(painter);
-        int const x = widthOf(painter, rowStart(caretRow), m_caret);
+        int const x = caretXIn(painter, rowStart(caretRow), rowEnd(caretRow), m_caret);
         int const width = textAreaWidth();
         m_widest = std::max(m_widest, x + 1);
         if (x < m_scrollX)
@@ -719,7 +799,7 @@ bool TextView::pointOf(std::size_t pos, int& x, int& y)
         if (row == target) {
             Painter painter(m_page);
             setFont(painter);
-            x = c_textLeft - m_scrollX + widthOf(painter, rowStart(row), pos);
+            x = c_textLeft - m_scrollX + caretXIn(painter, rowStart(row), rowEnd(row), pos);
             y = c_textTop + i * height;
             return true;
         }
@@ -774,13 +854,18 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
         std::size_t const a = std::min(std::max(selectionStart(), row.start), row.end);
         std::size_t const b = std::min(std::max(selectionEnd(), row.start), row.end);
         bool const breakSelected = lastOfLine && selectionStart() <= row.end && selectionEnd() > row.end;
-        if (a < b || breakSelected) {
-            int const x0 = widthOf(painter, row.start, a);
-            int x1 = widthOf(painter, row.start, b);
+        if (a < b && !breakSelected && isBidiRow(row.start, row.end)) {
+            // Right-to-left text: the selection may show in pieces.
+            painter.setBrush(m_focused ? c_selection : c_inactiveSelection);
+            for (TextSpan const& span : painter.textSpans(m_rowText, a - row.start, b - row.start))
+                painter.drawRectangle(left + span.left, y, span.right - span.left, height, false);
+        } else if (a < b || breakSelected) {
+            int const x0 = caretXIn(painter, row.start, row.end, a);
+            int x1 = caretXIn(painter, row.start, row.end, b);
             if (breakSelected)
                 x1 += std::max(1, painter.textExtents(" ").width);
             painter.setBrush(m_focused ? c_selection : c_inactiveSelection);
-            painter.drawRectangle(left + x0, y, x1 - x0, height, false);
+            painter.drawRectangle(left + std::min(x0, x1), y, std::abs(x1 - x0), height, false);
         }
     }
 
@@ -808,7 +893,7 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
     // 3. The caret, while the view takes keys: with the focus, or in a window without
     //    keyboard focus.
     if ((m_focused || !isKeyboardFocusEnabled(*this)) && m_caret >= row.start && m_caret <= row.end && rowOf(m_caret) == row.position) {
-        int const cx = left + widthOf(painter, row.start, m_caret);
+        int const cx = left + caretXIn(painter, row.start, row.end, m_caret);
         painter.setBrush(c_text);
         painter.drawRectangle(cx, y, 1, height, false);
     }
@@ -834,7 +919,7 @@ void TextView::moveByRows(long long rows, bool extend)
     Painter painter(m_page);
     setFont(painter);
     RowPosition row = rowOf(m_caret);
-    int const x = m_goalX >= 0 ? m_goalX : widthOf(painter, rowStart(row), m_caret);
+    int const x = m_goalX >= 0 ? m_goalX : caretXIn(painter, rowStart(row), rowEnd(row), m_caret);
     bool moved = true;
     if (!m_wrapping) {
         long long const line = static_cast<long long>(row.line) + rows;
@@ -882,9 +967,9 @@ void TextView::keyEvent(KeyEvent& e)
     } else if (key == KeyCode::Right && control) {
         moveCaret(nextWord(m_caret), shift);
     } else if (key == KeyCode::Left) {
-        moveCaret(hasSelection() && !shift ? selectionStart() : utf8text::previousBoundary(m_document.text(), m_caret), shift);
+        moveCaret(hasSelection() && !shift ? selectionStart() : visualStep(m_caret, false), shift);
     } else if (key == KeyCode::Right) {
-        moveCaret(hasSelection() && !shift ? selectionEnd() : utf8text::nextBoundary(m_document.text(), m_caret), shift);
+        moveCaret(hasSelection() && !shift ? selectionEnd() : visualStep(m_caret, true), shift);
     } else if (key == KeyCode::Up || key == KeyCode::Down) {
         moveByRows(key == KeyCode::Up ? -1 : 1, shift);
     } else if (key == KeyCode::PageUp || key == KeyCode::PageDown) {

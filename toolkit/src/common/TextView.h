@@ -26,8 +26,10 @@
 // Positions are byte offsets into the text and always lie on character boundaries,
 // never inside a UTF-8 sequence.
 //
-// Wrapping: a line longer than the view breaks after the last space that fits, or
-// between characters when a word alone is too long. Wrapped rows are computed only
+// Wrapping: a line longer than the view breaks at the last place that fits where the
+// Unicode line-breaking rules allow a break (after a space or a hyphen, between
+// ideographs, never inside a user-perceived character), or between characters when a
+// word alone is too long. Wrapped rows are computed only
 // for the lines the view shows or walks through and kept in a small cache, so
 // opening and scrolling cost the same with wrapping on as off. The vertical bar then
 // counts lines (its handle stands at the top row's line), not rows: the number of
@@ -173,6 +175,14 @@ private:
     void setFont(Painter& painter);
     // The width of text[start, end) as drawn from a row's start (tabs to their stops).
     int widthOf(Painter& painter, std::size_t start, std::size_t end);
+    // Whether the row [start, end) is drawn as one piece holding right-to-left text,
+    // which then is in m_rowText: its positions stand where the shaped row puts them.
+    bool isBidiRow(std::size_t start, std::size_t end);
+    // The x of a caret at `pos` in the row [start, end), from the row's left.
+    int caretXIn(Painter& painter, std::size_t start, std::size_t end, std::size_t pos);
+    // Where Left or Right moves the caret from `from`: in a right-to-left row the next
+    // place on the screen that way, elsewhere the next character in the text.
+    std::size_t visualStep(std::size_t from, bool right);
     // By bisection, the last boundary b in [fits, over) with widthOf(start, b) <= width,
     // where `fits` is known to fit and `over` not to.
     std::size_t lastFitting(Painter& painter, std::size_t start, std::size_t fits, std::size_t over, int width);
@@ -218,10 +228,12 @@ private:
 
     // Wrapped rows of the lines seen lately: row starts, as offsets into the line.
     std::unordered_map<std::size_t, std::vector<std::size_t>> m_wrapCache;
+    std::vector<bool> m_breakScratch; // breakLine's line-break opportunities
     int m_wrapWidth = -1;
     std::vector<std::size_t> const m_oneRow{0};
 
     String m_scratch; // one piece of a row, for measuring and drawing
+    String m_rowText; // the row isBidiRow looked at
     std::chrono::steady_clock::time_point m_lastPress{};
     int m_lastPressX = -1000;
     int m_lastPressY = -1000;

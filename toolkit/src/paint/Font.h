@@ -27,4 +27,11 @@ struct TextExtents
     int height;
 };
 
+// A horizontal piece of a line of text, from its left edge to its right (excluded).
+struct TextSpan
+{
+    int left;
+    int right;
+};
+
 } // namespace Tavo

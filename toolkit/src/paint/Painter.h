@@ -18,7 +18,9 @@
 #include "paint/Gradient.h"
 #include "paint/TargetBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tavo {
 
@@ -96,6 +98,15 @@ public:
     // font, in logical units (target pixels at scale 1, rounded up at other scales).
     // The empty text has width 0. A null pointer measures as the empty text.
     TextExtents textExtents(char const* text) const;
+
+    // Where a caret before byte `offset` of the text's first line stands, in logical
+    // units from the text's left (rounded up as textExtents rounds): in left-to-right
+    // text the width of the text before it, in text with right-to-left parts the
+    // reading-side edge of the character at `offset`.
+    int textCaretX(String const& text, std::size_t offset) const;
+    // The pieces of the first line that the bytes [start, end) cover, left to right
+    // (one for left-to-right text), in logical units.
+    std::vector<TextSpan> textSpans(String const& text, std::size_t start, std::size_t end) const;
 
 private:
     TargetBuffer* m_buffer = nullptr; // null: drawing changes nothing

@@ -22,6 +22,12 @@ int textCoord(float scale, int value, std::int64_t origin)
     return static_cast<int>(std::clamp<std::int64_t>(paint::scaleCoord(scale, value) - origin, -limit, limit));
 }
 
+// A target-pixel position in logical units, rounded up as textExtents rounds.
+int toLogical(float scale, int value)
+{
+    return scale == 1.0f ? value : static_cast<int>(std::ceil(static_cast<float>(value) / scale));
+}
+
 } // namespace
 
 void Painter::drawText(int x, int y, String const& text, int flags)
@@ -44,6 +50,22 @@ TextExtents Painter::textExtents(char const* text) const
         extents.height = static_cast<int>(std::ceil(static_cast<float>(extents.height) / m_scale));
     }
     return extents;
+}
+
+int Painter::textCaretX(String const& text, std::size_t offset) const
+{
+    platform::TextRun const run{m_fontFamily.c_str(), static_cast<float>(m_fontSize) * m_scale, text.data(), text.size()};
+    return toLogical(m_scale, platform::caretX(run, offset));
+}
+
+std::vector<TextSpan> Painter::textSpans(String const& text, std::size_t start, std::size_t end) const
+{
+    platform::TextRun const run{m_fontFamily.c_str(), static_cast<float>(m_fontSize) * m_scale, text.data(), text.size()};
+    std::vector<TextSpan> spans;
+    platform::selectionSpans(run, start, end, spans);
+    for (TextSpan& span : spans)
+        span = TextSpan{toLogical(m_scale, span.left), toLogical(m_scale, span.right)};
+    return spans;
 }
 
 } // namespace Tavo

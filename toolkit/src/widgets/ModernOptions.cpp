@@ -8,6 +8,7 @@ namespace Tavo {
 void enableModernOptions(Widget& window)
 {
     enableKeyboardFocus(window);
+    paintOnlyWhatShows(window);
     details::setModernOptions(window);
 }
 

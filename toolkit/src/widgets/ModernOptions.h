@@ -12,7 +12,9 @@
 //   - line edits that keep a field of a fixed size when their text grows long: the
 //     window's layout gives them no more than it gives a 16-byte text as their least
 //     and usual width (wider windows still widen them), so the widgets beside them
-//     stay in the window.
+//     stay in the window;
+//   - painting only what shows (paintOnlyWhatShows in widgets/Widget.h): the same
+//     pixels, without calling paintEvent for widgets outside the window.
 // A window without the call keeps the toolkit's base behaviour. Turning keyboard
 // focus off (enableKeyboardFocus(window, false)) turns the whole set off.
 

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tavo::platform {
 
@@ -195,6 +196,111 @@ void drawText(TargetBuffer const& target, int x, int y, TextRun const& run, unsi
         std::uint32_t const* in = scratch.pixels() + std::size_t(r) * std::size_t(width);
         for (int c = 0; c < width; ++c)
             out[c] = (in[c] & 0x00FFFFFFu) | (out[c] & 0xFF000000u);
+    }
+}
+
+namespace {
+
+// Each character's cell on the first line as GDI lays it out in display order (its
+// bidirectional reordering): left and right edge, and whether it reads right to left.
+struct CharacterCell
+{
+    int left;
+    int right;
+    bool rightToLeft;
+};
+
+std::vector<CharacterCell> displayCells(FontContext const& context, std::wstring const& text)
+{
+    std::vector<CharacterCell> cells;
+    UINT const n = UINT(text.size());
+    if (n == 0 || !context.valid())
+        return cells;
+    std::vector<UINT> order(n);
+    std::vector<int> widths(n);
+    GCP_RESULTSW results{};
+    results.lStructSize = sizeof results;
+    results.lpOrder = order.data();
+    results.lpDx = widths.data();
+    results.nGlyphs = n;
+    if (GetCharacterPlacementW(context.dc(), text.c_str(), int(n), 0, &results, GCP_REORDER) == 0)
+        return cells;
+    // The widths are the characters', in reading order; their places follow the order.
+    std::vector<int> byPlace(n, 0);
+    for (UINT i = 0; i < n; ++i)
+        byPlace[std::min(order[i], n - 1)] = widths[i];
+    std::vector<int> start(n + 1, 0);
+    for (UINT v = 0; v < n; ++v)
+        start[v + 1] = start[v] + byPlace[v];
+    for (UINT i = 0; i < n; ++i) {
+        UINT const v = std::min(order[i], n - 1);
+        // A character shown left of the one before it in reading order, or right of
+        // the one after it, belongs to a right-to-left run.
+        bool const reversed = (i > 0 && order[i] + 1 == order[i - 1]) || (i + 1 < n && order[i + 1] + 1 == order[i]);
+        cells.push_back(CharacterCell{start[v], start[v] + byPlace[v], reversed});
+    }
+    return cells;
+}
+
+bool hasRightToLeft(std::wstring const& text)
+{
+    for (wchar_t c : text) {
+        if ((c >= 0x0590 && c < 0x0900) || (c >= 0x200F && c <= 0x202E) || (c >= 0xFB1D && c <= 0xFDFF)
+            || (c >= 0xFE70 && c <= 0xFEFF))
+            return true;
+    }
+    return false;
+}
+
+// The UTF-16 index of byte `offset` of the UTF-8 text.
+std::size_t wideIndex(std::string const& utf8, std::size_t offset)
+{
+    return wide(utf8.substr(0, std::min(offset, utf8.size()))).size();
+}
+
+} // namespace
+
+int caretX(TextRun const& run, std::size_t offset)
+{
+    std::string const line = firstLine(run);
+    std::wstring const text = wide(line);
+    if (!hasRightToLeft(text)) {
+        // Left to right: the width of the text before the caret.
+        return measureText(TextRun{run.family, run.size, line.data(), std::min(offset, line.size())}).width;
+    }
+    FontContext const context(run.family, run.size);
+    std::vector<CharacterCell> const cells = displayCells(context, text);
+    std::size_t const index = wideIndex(line, offset);
+    if (cells.empty())
+        return 0;
+    if (index < cells.size()) // the reading-side edge of the character after the caret
+        return cells[index].rightToLeft ? cells[index].right : cells[index].left;
+    CharacterCell const& last = cells.back(); // the far edge of the last character
+    return last.rightToLeft ? last.left : last.right;
+}
+
+void selectionSpans(TextRun const& run, std::size_t start, std::size_t end, std::vector<TextSpan>& spans)
+{
+    spans.clear();
+    if (start >= end)
+        return;
+    std::string const line = firstLine(run);
+    std::wstring const text = wide(line);
+    if (!hasRightToLeft(text)) {
+        spans.push_back(TextSpan{caretX(run, start), caretX(run, end)});
+        return;
+    }
+    FontContext const context(run.family, run.size);
+    std::vector<CharacterCell> const cells = displayCells(context, text);
+    std::vector<TextSpan> pieces;
+    for (std::size_t i = wideIndex(line, start); i < std::min(wideIndex(line, end), cells.size()); ++i)
+        pieces.push_back(TextSpan{cells[i].left, cells[i].right});
+    std::sort(pieces.begin(), pieces.end(), [](TextSpan a, TextSpan b) { return a.left < b.left; });
+    for (TextSpan const& piece : pieces) {
+        if (!spans.empty() && piece.left <= spans.back().right)
+            spans.back().right = std::max(spans.back().right, piece.right);
+        else
+            spans.push_back(piece);
     }
 }
 
