@@ -56,9 +56,11 @@ struct ChooserScene
     }
     void type(char const* text)
     {
+        // Letters and digits are their own key codes everywhere; punctuation is not
+        // (a full stop is Delete's code on Windows), so it comes as text alone.
         for (char const* p = text; *p; ++p) {
             char const one[2] = {*p, 0};
-            press(*own, *p, 0, one);
+            press(*own, KeyCode::isLetterOrDigit(*p) ? *p : 0, 0, one);
         }
     }
     Folder folder;
