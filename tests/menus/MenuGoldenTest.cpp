@@ -46,8 +46,9 @@ TEST(MenuGolden, FileMenuWithCheckRadioDisabledAndSubmenu)
         new VSpace(&top);
         top.updateLayout();
         ActionMenu file("&File");
-        Action open("&Open...", Shortcut::command('O'));
-        Action save("&Save", Shortcut::command('S'));
+        // Ctrl itself, not the platform's shortcut modifier: one picture for all.
+        Action open("&Open...", Shortcut{ControlModifier, 'O'});
+        Action save("&Save", Shortcut{ControlModifier, 'S'});
         save.m_enabled.setValue(false);
         Action wrap("&Wrap lines");
         wrap.setCheckable(true);
