@@ -65,12 +65,12 @@ class NotesProgram : public ProgramWindow
 public:
     using ProgramWindow::ProgramWindow;
 
-    // The id of the program's visible dialog titled exactly `title` (the n-th from
-    // the newest when several are), once it stands over the main window (it is
+    // The id of the program's visible dialog titled exactly `title` (not the main
+    // window, which may share the title), once it stands over the main window (it is
     // mapped first and then moved there); waits up to 5 s; "" for none.
-    std::string waitForWindow(std::string const& title, std::size_t nth = 0)
+    std::string waitForWindow(std::string const& title)
     {
-        std::string const id = findTitled(title, nth);
+        std::string const id = findTitled(title);
         for (int attempt = 0; !id.empty() && attempt < 50; ++attempt) {
             Point const at = origin(id);
             if (at.x != 0 || at.y != 0)
@@ -79,17 +79,16 @@ public:
         }
         return id;
     }
-    std::string findTitled(std::string const& title, std::size_t nth, int attempts = 50)
+    std::string findTitled(std::string const& title, int attempts = 50)
     {
         for (int attempt = 0; attempt < attempts; ++attempt) {
-            CommandResult const found = xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(process().pid()),
-                                                 "--name", "^" + title + "$"});
+            CommandResult const found = xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                                 std::to_string(process().pid()), "--name", "^" + title + "$"});
             std::istringstream ids(found.out);
-            std::vector<std::string> list;
-            for (std::string id; ids >> id;)
-                list.push_back(id);
-            if (list.size() > nth)
-                return list[list.size() - 1 - nth];
+            for (std::string id; ids >> id;) {
+                if (id != window)
+                    return id;
+            }
             std::this_thread::sleep_for(100ms);
         }
         return "";
@@ -173,7 +172,17 @@ TEST_F(NotesOnX11, KeyboardOnly)
     // Typed text, then Ctrl+S: a note without a file asks for a name.
     notes->xdotool({"type", "--delay", "30", "draft one"});
     notes->xdotool({"key", "ctrl+s"});
-    ASSERT_NE(notes->waitForWindow("Save"), "") << "no Save dialog";
+    std::string const saveId = notes->waitForWindow("Save");
+    ASSERT_NE(saveId, "") << "no Save dialog";
+    // Transient for the main window, and centred over it.
+    CommandResult const transient = display().run({"xprop", "-id", saveId, "WM_TRANSIENT_FOR"});
+    std::ostringstream mainHex;
+    mainHex << "0x" << std::hex << std::stoul(notes->window);
+    EXPECT_NE(transient.out.find("window id # " + mainHex.str()), std::string::npos) << transient.out;
+    CommandResult const size = notes->xdotool({"getwindowgeometry", "--shell", saveId});
+    Point const at = notes->origin(saveId);
+    int const width = std::stoi(size.out.substr(size.out.find("WIDTH=") + 6));
+    EXPECT_NEAR(at.x + width / 2, notes->left + Notes::c_width / 2, 1);
     notes->xdotool({"type", "--delay", "30", "ünïcödé.txt"});
     notes->xdotool({"key", "Return"});
     std::optional<std::string> saved = notes->line("saved ");
@@ -194,11 +203,11 @@ TEST_F(NotesOnX11, KeyboardOnly)
     // A change, then Ctrl+Q: the question; Escape answers Cancel and the note stays.
     notes->xdotool({"type", "--delay", "30", "!"});
     notes->xdotool({"key", "ctrl+q"});
-    ASSERT_NE(notes->waitForWindow("Notes", 1), "") << "no question before quitting";
+    ASSERT_NE(notes->waitForWindow("Notes"), "") << "no question before quitting";
     notes->xdotool({"key", "Escape"});
     EXPECT_EQ(notes->line("answer "), "answer cancel");
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(notes->findTitled("Notes", 1, 1), "") << "the question is still open";
+    EXPECT_EQ(notes->findTitled("Notes", 1), "") << "the question is still open";
 
     // F10 to the bar, Right twice to Help, Return opens it, Return triggers About.
     notes->xdotool({"key", "--delay", "50", "F10", "Right", "Right", "Return", "Return"});
@@ -208,7 +217,7 @@ TEST_F(NotesOnX11, KeyboardOnly)
 
     // Ctrl+Q again; Tab from Yes to No, Space: quits without saving.
     notes->xdotool({"key", "ctrl+q"});
-    ASSERT_NE(notes->waitForWindow("Notes", 1), "");
+    ASSERT_NE(notes->waitForWindow("Notes"), "");
     notes->xdotool({"key", "--delay", "50", "Tab", "space"});
     EXPECT_EQ(notes->line("answer "), "answer no");
     EXPECT_EQ(notes->process().wait(5s), 0);
