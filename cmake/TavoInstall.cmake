@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 install(TARGETS toolkit EXPORT TavoTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
-install(FILES toolkit/include/Tavo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
+install(FILES toolkit/include/Tavo.h toolkit/src/platform/${TAVO_PLATFORM}/public/TavoPlatform.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
 install(DIRECTORY toolkit/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo
     FILES_MATCHING PATTERN "*.h"
     PATTERN "platform" EXCLUDE)
@@ -16,6 +17,11 @@ if(TAVO_PLATFORM STREQUAL "win32")
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo/platform/win32)
 endif()
 install(EXPORT TavoTargets NAMESPACE Tavo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+if(TAVO_PLATFORM STREQUAL "win32" AND CMAKE_CROSSCOMPILING)
+    # The cross-compilers, for an outside project to build with (TavoToolchain.cmake).
+    install(FILES cmake/mingw-w64-x86_64.cmake cmake/TavoToolchain.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
+endif()
 
 configure_package_config_file(cmake/TavoConfig.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/TavoConfig.cmake

@@ -6,15 +6,17 @@ if(TARGET tavo_objc_gui)
 endif()
 add_library(tavo_objc_gui INTERFACE)
 if(APPLE)
-    target_link_libraries(tavo_objc_gui INTERFACE "-framework AppKit" objc)
+    set(TAVO_OBJC_GUI_LIBRARIES "-framework AppKit" objc)
+    target_link_libraries(tavo_objc_gui INTERFACE ${TAVO_OBJC_GUI_LIBRARIES})
 else()
     find_library(TAVO_GNUSTEP_GUI gnustep-gui REQUIRED)
     find_library(TAVO_GNUSTEP_BASE gnustep-base REQUIRED)
     # GCC's libobjc sits in the compiler's own library folder: named plainly. Nothing may reference these libraries by symbol (classes are found by name at
     # run time): without --no-as-needed the linker drops them and every class looks
     # up as nil.
-    target_link_libraries(tavo_objc_gui INTERFACE
+    set(TAVO_OBJC_GUI_LIBRARIES
         -Wl,--push-state,--no-as-needed ${TAVO_GNUSTEP_GUI} ${TAVO_GNUSTEP_BASE} objc -Wl,--pop-state dl)
+    target_link_libraries(tavo_objc_gui INTERFACE ${TAVO_OBJC_GUI_LIBRARIES})
 endif()
 
 # GNUstep keeps its defaults and user folders where GNUSTEP_CONFIG_FILE says: the

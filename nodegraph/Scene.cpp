@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "DemonstrationTree.h"
 
 #include "object/Object.h"
 

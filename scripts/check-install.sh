@@ -3,8 +3,14 @@
 # it with find_package(Tavo) and with pkg-config, as C++17 and as C++20, then runs
 # each program. The public headers compile in both standards; the library itself is
 # built as C++20 and links into either.
+#
+#   check-install.sh BUILD_DIR [x11|cocoa|win32]
+#
+# cocoa and win32 check the CMake package only; win32 builds with the toolchain file
+# the package installs and runs the programs under Wine (WINEPREFIX must be set).
 set -euo pipefail
-build=${1:?usage: check-install.sh BUILD_DIR}
+build=${1:?usage: check-install.sh BUILD_DIR [x11|cocoa|win32]}
+platform=${2:-x11}
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -17,15 +23,27 @@ for std in 17 20; do
     case $std in 17) value=201703 ;; 20) value=202002 ;; esac
     expected="$common"$'\n'"standard $value"
 
-    cmake -S "$root/tests/install-consumer" -B "$scratch/consumer$std" -G Ninja \
-          -DCMAKE_PREFIX_PATH="$scratch/prefix" -DCMAKE_CXX_STANDARD=$std >/dev/null
+    toolchain=()
+    run=()
+    if [ "$platform" = win32 ]; then
+        toolchain=(-DCMAKE_TOOLCHAIN_FILE="$scratch/prefix/lib/cmake/Tavo/TavoToolchain.cmake")
+        run=("$root/scripts/wine-run.sh")
+    fi
+    if ! cmake -S "$root/tests/install-consumer" -B "$scratch/consumer$std" -G Ninja "${toolchain[@]}" \
+          -DCMAKE_PREFIX_PATH="$scratch/prefix" -DCMAKE_CXX_STANDARD=$std >"$scratch/configure$std.log" 2>&1; then
+        echo "check-install: the CMake consumer (C++$std) does not configure:"; cat "$scratch/configure$std.log"
+        exit 1
+    fi
     if ! cmake --build "$scratch/consumer$std" >"$scratch/build$std.log" 2>&1; then
         echo "check-install: the CMake consumer (C++$std) does not build:"; cat "$scratch/build$std.log"; exit 1
     fi
-    actual=$("$scratch/consumer$std/consumer")
+    program=$(find "$scratch/consumer$std" -maxdepth 1 -name 'consumer*' -type f | head -n 1)
+    # Line ends as the platform's C library writes them.
+    actual=$("${run[@]}" "$program" | tr -d '\r')
     if [ "$actual" != "$expected" ]; then
         echo "check-install: the CMake consumer (C++$std) printed:"; echo "$actual"; exit 1
     fi
+    [ "$platform" = x11 ] || continue
 
     # shellcheck disable=SC2046 # pkg-config's flags are words
     g++ -std=c++$std "$root/tests/install-consumer/consumer.cpp" -o "$scratch/consumer-pc$std" \
@@ -35,4 +53,8 @@ for std in 17 20; do
         echo "check-install: the pkg-config consumer (C++$std) printed:"; echo "$actual"; exit 1
     fi
 done
-echo "check-install: find_package(Tavo) and pkg-config consumers build and run as C++17 and C++20"
+if [ "$platform" = x11 ]; then
+    echo "check-install: find_package(Tavo) and pkg-config consumers build and run as C++17 and C++20"
+else
+    echo "check-install: find_package(Tavo) consumers of the $platform build build and run as C++17 and C++20"
+fi

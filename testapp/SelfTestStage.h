@@ -3,6 +3,7 @@
 // demonstrations of callables.
 
 #include <Tavo.h>
+#include "test/UnitTest.h"
 
 void formFactorTest();
 void lambdaTests();

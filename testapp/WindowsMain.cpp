@@ -1,6 +1,7 @@
 // The test application on Windows: the toolkit's self-tests, then the test window -
 // itself the top-level native window - in the message loop until it closes.
 #include "TestWindow.h"
+#include "test/UnitTest.h"
 
 #include <cstdio>
 

@@ -12,7 +12,7 @@
 #include "GlApi.h"
 #include "GlDraw.h"
 #include "Scene.h"
-#include "x11/SceneContext.h"
+#include "app/SceneContext.h"
 
 #include "support/XvfbDisplay.h"
 #include "widgets/Application.h"

@@ -11,6 +11,7 @@
 #include <Tavo.h>
 
 #include "platform/x11/NativeWindow.h"
+#include "widgets/WindowCore.h"
 #include "support/XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ struct Scene
         widget = std::make_unique<Tavo::Widget>(nullptr, "present", Tavo::LayoutHorizontal, 0, 0, 0, 0);
         widget->m_flags.setValue(Tavo::FillBackground);
         widget->setNewSize(800, 600);
-        window = static_cast<Tavo::x11::NativeWindow*>(widget->host());
+        window = static_cast<Tavo::x11::NativeWindow*>(static_cast<Tavo::WindowCore*>(widget->host())->surface());
     }
     ~Scene()
     {

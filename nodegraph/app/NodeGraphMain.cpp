@@ -4,7 +4,7 @@
 // window is closed; with status 1 when the display offers no OpenGL context.
 #include "Scene.h"
 #include "SceneInput.h"
-#include "x11/SceneContext.h"
+#include "app/SceneContext.h"
 
 #include "foundation/Diagnostics.h"
 #include "widgets/Application.h"

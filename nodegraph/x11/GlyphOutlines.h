@@ -3,6 +3,7 @@
 // GlyphOutlines.cpp. A context must be current.
 
 #include "GlDraw.h"
+#include "SceneFonts.h"
 
 namespace Tavo {
 
@@ -10,7 +11,5 @@ namespace Tavo {
 // False (one line on standard error) when no face can be read; the lists are then
 // not made and text draws nothing.
 bool buildFontListsFreeType(GlFont& font, char const* family);
-// The scene's face: "Segoe UI" (whatever fontconfig substitutes for it).
-bool buildSceneFontLists(GlFont& font);
 
 } // namespace Tavo

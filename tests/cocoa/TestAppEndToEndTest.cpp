@@ -167,6 +167,32 @@ TEST_F(CocoaTestApp, ButtonPrintsItsLine)
     EXPECT_TRUE(app->process().readLineStartingWith("button pressed"));
 }
 
+// A drag of the handle: the press stays down while the pointer moves, so the slider
+// follows it and reports rising values, then the release ends the drag.
+TEST_F(CocoaTestApp, DraggingTheSliderReportsRisingValues)
+{
+    Tavo::Slider* const slider = firstOf<Tavo::Slider>(reference.window);
+    ASSERT_NE(slider, nullptr);
+    // The handle sits at the start (the progress bar set the value to 30 of 65536).
+    Point const start{slider->worldX() + 4, slider->worldY() + slider->height() / 2};
+    app->pointTo(start);
+    std::this_thread::sleep_for(150ms);
+    app->xdotool({"mousedown", "1"});
+    // A pause after each move: motion that queues up is merged into one record.
+    for (int step = 1; step <= 5; ++step) {
+        std::this_thread::sleep_for(150ms);
+        app->pointTo({start.x + step * 40, start.y});
+    }
+    std::this_thread::sleep_for(150ms);
+    app->xdotool({"mouseup", "1"});
+    app->process().readLinesFor(1000ms);
+
+    std::vector<int> const values = sliderValues(app->process().standardError());
+    ASSERT_GE(values.size(), 3u) << app->process().standardError();
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GT(values[i], values[i - 1]);
+}
+
 TEST_F(CocoaTestApp, CloseRequestEndsTheProgramCleanly)
 {
     ASSERT_EQ(display->run({TAVO_CLOSE_WINDOW, app->window}).status, 0);

@@ -3,6 +3,10 @@
 #include "CocoaTestSupport.h"
 
 #include "paint/Painter.h"
+#include "foundation/Diagnostics.h"
+#include "platform/WindowBackend.h"
+#include "widgets/OpenGlWindow.h"
+#include "support/ResidentMemory.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/Widget.h"
@@ -11,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,7 +73,7 @@ protected:
         cocoatest::application();
     }
 
-    Tavo::cocoa::CocoaWindow* onlyWindow()
+    Tavo::WindowCore* onlyWindow()
     {
         auto const open = Tavo::cocoa::openWindows();
         return open.size() == 1 ? open[0] : nullptr;
@@ -93,7 +98,7 @@ TEST_F(CocoaWindowTest, FirstSizeShowsAWindowOfThatClientSize)
     ASSERT_TRUE(at.found);
     EXPECT_EQ(at.width, 320);
     EXPECT_EQ(at.height, 240);
-    Tavo::cocoa::CocoaWindow* const window = onlyWindow();
+    Tavo::WindowCore* const window = onlyWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->widget(), &probe);
     EXPECT_EQ(probe.host(), window);
@@ -254,6 +259,77 @@ TEST_F(CocoaWindowTest, ClosingTheLastWindowEndsExec)
     EXPECT_FALSE(cocoatest::locate("CocoaProbeClose").found);
 }
 
+TEST_F(CocoaWindowTest, NormalLoopDeliversUntilTheLastWindowCloses)
+{
+    // The probe deletes itself on its first tick, inside the loop.
+    auto* probe = new Probe("CocoaProbeNormalLoop");
+    probe->deleteOnTick = true;
+    ASSERT_TRUE(show(*probe, 100, 100).found);
+    ASSERT_NE(probe->startTimer(50), 0u);
+    cocoatest::application().normalLoop();
+    EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
+}
+
+TEST_F(CocoaWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
+{
+    Probe probe("CocoaProbeGameLoop");
+    cocoatest::Placement const at = show(probe, 100, 100);
+    ASSERT_TRUE(at.found);
+    cocoatest::application().setMainWindow(&probe);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 50)});
+    cocoatest::pump(200ms);
+    int const before = probe.paints;
+    std::thread escape([] {
+        std::this_thread::sleep_for(300ms);
+        cocoatest::xdotool({"key", "Escape"});
+    });
+    cocoatest::application().gameLoop();
+    escape.join();
+    ASSERT_FALSE(probe.keys.empty());
+    EXPECT_EQ(probe.keys[0].key, Tavo::KeyCode::Escape);
+    // Frame after frame while the loop ran.
+    EXPECT_GT(probe.paints, before + 2);
+}
+
+// A thousand resizes, each with Cocoa's events delivered and a frame drawn, leave the
+// process no larger.
+TEST_F(CocoaWindowTest, MemoryStaysFlatOverAThousandResizes)
+{
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
+    Probe probe("CocoaProbeMemory");
+    ASSERT_TRUE(show(probe, 300, 200).found);
+    Tavo::WindowSystem* const system = Tavo::cocoa::windowSystem();
+    Tavo::WindowCore* const core = onlyWindow();
+    ASSERT_NE(core, nullptr);
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        probe.setNewSize(width, height);
+        system->backend().pollEvents();
+        core->frame();
+    });
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
+}
+
+// The OpenGL interface exists on this build too; the Cocoa layer makes no such
+// windows, and says so.
+TEST_F(CocoaWindowTest, AnOpenGlWindowIsRefusedWithOneLine)
+{
+    Probe probe("CocoaProbeOpenGl");
+    std::string errors;
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([&](Tavo::DiagnosticStream stream, std::string_view text) {
+        if (stream == Tavo::DiagnosticStream::Error)
+            errors += text;
+    });
+    bool const shown = Tavo::showInOpenGlWindow(probe, 100, 100);
+    Tavo::setDiagnosticSink(previous);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(errors, "OpenGL: the Cocoa layer makes no OpenGL windows\n");
+    EXPECT_EQ(probe.host(), nullptr);
+    EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
+}
+
 TEST_F(CocoaWindowTest, DestroyedWidgetTakesItsWindowAlong)
 {
     {
@@ -272,10 +348,3 @@ TEST(CocoaKeyTranslation, FirstUnitOrNothing)
     EXPECT_EQ(Tavo::cocoa::keyFromCharacters(none, 0), 0);
 }
 
-TEST(CocoaWindowExtent, ClampsToWhatAWindowCanBe)
-{
-    EXPECT_EQ(Tavo::cocoa::windowExtent(-5), 1);
-    EXPECT_EQ(Tavo::cocoa::windowExtent(0), 1);
-    EXPECT_EQ(Tavo::cocoa::windowExtent(800), 800);
-    EXPECT_EQ(Tavo::cocoa::windowExtent(1 << 30), 8192);
-}

@@ -2,6 +2,7 @@
 // tree, and the text view's wrap with a stand-in measure of half an em per
 // character (7 units per character at size 14).
 #include "Panels.h"
+#include "DemonstrationTree.h"
 #include "Scene.h"
 
 #include "object/Object.h"

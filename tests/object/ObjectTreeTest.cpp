@@ -1,6 +1,7 @@
 // The object tree: construction, ownership and destruction order; the demonstration
 // tree; the reflection registry.
 #include <Tavo.h>
+#include "DemonstrationTree.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,9 @@
 
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <vector>
 
 namespace test {
@@ -74,6 +76,19 @@ inline void expectRelationTablesAndSizes(LinesInOrder& expectNext)
     EXPECT_EQ(tables[1], tables[2]);
     expectNext("-{26}");
     expectNext("sizeof\\(Object\\): \\d+  sizeof\\(VBox\\): \\d+");
+}
+
+// The values testapp's slider reported on standard error ("slider val: N"), in order.
+inline std::vector<int> sliderValues(std::string const& standardError)
+{
+    std::vector<int> values;
+    std::istringstream err(standardError);
+    std::string line;
+    while (std::getline(err, line)) {
+        if (line.rfind("slider val: ", 0) == 0)
+            values.push_back(std::stoi(line.substr(12)));
+    }
+    return values;
 }
 
 } // namespace test

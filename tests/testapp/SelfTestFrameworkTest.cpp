@@ -1,4 +1,5 @@
 #include <Tavo.h>
+#include "test/UnitTest.h"
 
 #include <gtest/gtest.h>
 

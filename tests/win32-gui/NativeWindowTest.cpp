@@ -2,7 +2,8 @@
 // buffer's section, the window procedure's translation of every message it handles,
 // resizing and its printed lines, timers, invalidation, the quit message, the two
 // loops, the scene hooks, and windows or buffers that cannot be made.
-#include "platform/win32/BackBufferSection.h"
+#include "platform/win32/CoreWindow.h"
+#include "widgets/BackBuffer.h"
 #include "platform/win32/GlScene.h"
 #include "platform/win32/NativeWindow.h"
 #include "platform/win32/Windows.h"
@@ -157,33 +158,34 @@ protected:
 
 // --- arithmetic that needs no window -----------------------------------------------------
 
+// The window's buffer (width x height: the client area plus one) has the layout every
+// window has, in a section no larger than GDI can be asked for.
 TEST(BackBufferSection, PowersOfTwoAtLeastTheBufferWithStrideInBytes)
 {
     struct Case
     {
         int width, height;
-        std::int64_t columns, rows, stride;
+        int stride, rows;
         bool fits;
     };
     Case const cases[] = {
-        {641, 481, 1024, 512, 4096, true},
-        {1, 1, 1, 1, 4, true},
-        {0, 0, 1, 1, 4, true},
-        {1024, 1025, 1024, 2048, 4096, true},
-        {16384, 16384, 16384, 16384, 65536, true},
+        {641, 481, 4096, 512, true},
+        {1, 1, 4, 1, true},
+        {0, 0, 4, 1, true},
+        {1024, 1025, 4096, 2048, true},
+        {16384, 16384, 65536, 16384, true},
         // 4 GiB: more than GDI can be asked for in one section.
-        {32768, 32768, 32768, 32768, 131072, false},
-        {65536, 65536, 65536, 65536, 262144, false},
-        // Beyond the last power of two an int can reach: 2^31, never a wrapped size.
-        {INT_MAX, 1, std::int64_t(1) << 31, 1, std::int64_t(1) << 33, false},
+        {32768, 32768, 131072, 32768, false},
+        {65536, 65536, 262144, 65536, false},
+        // Beyond the last power of two an int can reach: no layout, never a wrapped size.
+        {INT_MAX, 1, 0, 0, false},
     };
     for (Case const& c : cases) {
-        win32::SectionLayout const layout = win32::sectionLayout(c.width, c.height);
-        EXPECT_EQ(layout.columns, c.columns) << c.width << " x " << c.height;
-        EXPECT_EQ(layout.rows, c.rows) << c.width << " x " << c.height;
+        BackBufferLayout const layout = backBufferLayout(c.width - 1, c.height - 1);
         EXPECT_EQ(layout.stride, c.stride) << c.width << " x " << c.height;
-        EXPECT_EQ(layout.bytes, c.stride * c.rows) << c.width << " x " << c.height;
-        EXPECT_EQ(layout.fits, c.fits) << c.width << " x " << c.height;
+        EXPECT_EQ(layout.rows, c.rows) << c.width << " x " << c.height;
+        EXPECT_EQ(layout.bytes(), std::size_t(c.stride) * std::size_t(c.rows)) << c.width << " x " << c.height;
+        EXPECT_EQ(win32::gdiCanMake(layout), c.fits) << c.width << " x " << c.height;
     }
 }
 

@@ -1,10 +1,10 @@
 // The X11 event loop's bookkeeping, without a display: the dirty rectangle that turns
 // many repaint requests into one paint, the timer queue, and the translation of X
 // pointer buttons, state masks and keysyms.
-#include "platform/x11/DirtyRegion.h"
+#include "widgets/DirtyRegion.h"
 #include "platform/x11/InputTranslation.h"
 #include "platform/x11/ScreenScale.h"
-#include "platform/x11/TimerQueue.h"
+#include "widgets/TimerQueue.h"
 
 #include <gtest/gtest.h>
 

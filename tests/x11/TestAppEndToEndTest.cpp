@@ -145,13 +145,7 @@ TEST_F(TestAppOnX11, DraggingTheSliderReportsRisingValues)
     app->xdotool({"mouseup", "1"});
     app->process().readLinesFor(1000ms);
 
-    std::vector<int> values;
-    std::istringstream err(app->process().standardError());
-    std::string line;
-    while (std::getline(err, line)) {
-        if (line.rfind("slider val: ", 0) == 0)
-            values.push_back(std::stoi(line.substr(12)));
-    }
+    std::vector<int> const values = sliderValues(app->process().standardError());
     ASSERT_GE(values.size(), 3u) << app->process().standardError();
     for (std::size_t i = 1; i < values.size(); ++i)
         EXPECT_GT(values[i], values[i - 1]);

@@ -46,8 +46,8 @@ std::map<std::string, std::uint32_t> const c_childColours = {
 class Demo : public ProgramWindow
 {
 public:
-    Demo(XvfbDisplay const& display, std::vector<std::string> const& arguments = {})
-        : ProgramWindow(display, commandLine(TAVO_X11_DEMO, arguments))
+    Demo(XvfbDisplay const& display, std::vector<std::string> const& arguments = {}, Environment environment = {})
+        : ProgramWindow(display, commandLine(TAVO_X11_DEMO, arguments), std::move(environment))
     {
     }
 
@@ -145,6 +145,18 @@ TEST_F(X11Window, MapsAtTheRequestedClientSizeWithItsTitle)
     CommandResult const hints = display().run({"xprop", "-id", demo.window, "WM_NORMAL_HINTS"});
     EXPECT_NE(hints.out.find("program specified minimum size: 25 by 10"), std::string::npos) << hints.out;
     EXPECT_EQ(hints.out.find("maximum size"), std::string::npos) << hints.out;
+}
+
+// At a scale that is not whole, a size in logical units becomes floor(size x scale)
+// device pixels, as for a window in memory: the buffer (one pixel larger) then holds
+// exactly the logical size that was asked for, not one unit more.
+TEST_F(X11Window, AFractionalScaleRoundsTheClientSizeDown)
+{
+    Demo demo(display(), {"--size", "101", "67"}, {{"TAVO_SCALE", "1.5"}});
+    ASSERT_TRUE(demo.open());
+    EXPECT_EQ(demo.clientWidth, 151);
+    EXPECT_EQ(demo.clientHeight, 100);
+    EXPECT_EQ(demo.firstSize, "size 0 0 152 101");
 }
 
 TEST_F(X11Window, ChildrenShowTheirColoursWhereTheLayoutPutsThem)

@@ -19,6 +19,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace Tavo;
@@ -132,7 +133,13 @@ private:
 int main(int argc, char** argv)
 {
     DemoBox::Mode mode = DemoBox::Normal;
-    if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0)
+    // --size W H: another first size than 400 x 300.
+    int width = 400;
+    int height = 300;
+    if (argc == 4 && std::strcmp(argv[1], "--size") == 0) {
+        width = std::atoi(argv[2]);
+        height = std::atoi(argv[3]);
+    } else if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0)
         mode = DemoBox::FirstFrame;
     else if (argc > 1 && std::strcmp(argv[1], "--game-loop") == 0)
         mode = DemoBox::GameLoop;
@@ -144,7 +151,7 @@ int main(int argc, char** argv)
     makeColour(box, "green", 0x00C000);
     makeColour(box, "blue", 0x0000FF);
     auto* recorder = new Recorder(box);
-    box->setNewSize(400, 300);
+    box->setNewSize(width, height);
 
     if (mode == DemoBox::FirstFrame) {
         // The box deletes itself after its first paint, which closes the window.

@@ -1,7 +1,6 @@
 #pragma once
 // Tavo: everything public of the toolkit for the platform it was built for.
 #include "foundation/Foundation.h"
-#include "test/UnitTest.h"
 #include "object/ObjectModel.h"
 #include "paint/Paint.h"
 #include "widgets/Widgets.h"
@@ -9,7 +8,5 @@
 #include "xml/Xml.h"
 #include "net/Net.h"
 #include "audio/Audio.h"
-#if defined(TAVO_PLATFORM_WIN32)
-#include "platform/win32/GlScene.h"
-#include "platform/win32/NativeWindow.h"
-#endif
+// The platform's own additions, from the platform folder the build was made with.
+#include "TavoPlatform.h"

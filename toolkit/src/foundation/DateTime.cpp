@@ -1,7 +1,5 @@
 #include "foundation/DateTime.h"
 
-#include "test/UnitTest.h"
-
 #include <cmath>
 #include <cstdio>
 
@@ -121,49 +119,5 @@ std::int64_t DateTime::difference(DateTime const& other) const
     }
     return result;
 }
-
-namespace {
-
-class TestLeapYear : public UnitTestBase
-{
-public:
-    TestLeapYear() : UnitTestBase("TestLeapYear", 0) {}
-
-    void runTest() override
-    {
-        CHECK(isLeapYear(1997) == false);
-        CHECK(isLeapYear(1900) == false);
-        CHECK(isLeapYear(2000) == true);
-        CHECK(isLeapYear(2012) == true);
-    }
-} s_testLeapYear;
-
-class TestDateTime : public UnitTestBase
-{
-public:
-    TestDateTime() : UnitTestBase("TestDateTime", 0) {}
-
-    void runTest() override
-    {
-        {
-            DateTime t("2012-01-01 01:01:01");
-            CHECK(t.ToString() == "2012-01-01 01:01:01.000");
-        }
-        {
-            DateTime t("2012-11-05 01:01:01");
-            CHECK(t.ToString() == "2012-11-05 01:01:01.000");
-        }
-        {
-            DateTime t("2001-01-01 01:01:01");
-            CHECK(t.ToString() == "2001-01-01 01:01:01.000");
-        }
-        {
-            DateTime t("2001-11-05 01:01:01");
-            CHECK(t.ToString() == "2001-11-05 01:01:01.000");
-        }
-    }
-} s_testDateTime;
-
-} // namespace
 
 } // namespace Tavo

@@ -1,7 +1,5 @@
 #include "foundation/Url.h"
 
-#include "test/UnitTest.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -67,73 +65,5 @@ void Url::parse()
     // 6. Path.
     m_path = pathStart == std::string::npos ? String("/") : String(m_url.substr(pathStart));
 }
-
-namespace {
-
-class UrlTests : public UnitTestBase
-{
-public:
-    UrlTests() : UnitTestBase("UrlTests", 0) {}
-
-    void runTest() override
-    {
-        {
-            Url url;
-            CHECK(url.protocol() == P_HTTP);
-            CHECK(url.userName() == "");
-            CHECK(url.password() == "");
-            CHECK(url.hostName() == "localhost");
-            CHECK(url.port() == 80);
-            CHECK(url.path() == "/");
-        }
-        {
-            Url url(String("http://user:secret@www.example.com:8080/docs/2012/index.html"));
-            CHECK(url.protocol() == P_HTTP);
-            CHECK(url.userName() == "user");
-            CHECK(url.password() == "secret");
-            CHECK(url.hostName() == "www.example.com");
-            CHECK(url.port() == 8080);
-            CHECK(url.path() == "/docs/2012/index.html");
-        }
-        {
-            Url url(String("http://user@www.example.com/docs/2012/index.html"));
-            CHECK(url.protocol() == P_HTTP);
-            CHECK(url.userName() == "user");
-            CHECK(url.password() == "");
-            CHECK(url.hostName() == "www.example.com");
-            CHECK(url.port() == 80);
-            CHECK(url.path() == "/docs/2012/index.html");
-        }
-        {
-            Url url(String("http://www.example.com:8080/docs/2012/index.html"));
-            CHECK(url.protocol() == P_HTTP);
-            CHECK(url.userName() == "");
-            CHECK(url.password() == "");
-            CHECK(url.hostName() == "www.example.com");
-            CHECK(url.port() == 8080);
-            CHECK(url.path() == "/docs/2012/index.html");
-        }
-        {
-            Url url(String("www.example.com/docs/2012/index.html"));
-            CHECK(url.protocol() == P_HTTP);
-            CHECK(url.userName() == "");
-            CHECK(url.password() == "");
-            CHECK(url.hostName() == "www.example.com");
-            CHECK(url.port() == 80);
-            CHECK(url.path() == "/docs/2012/index.html");
-        }
-        {
-            Url url(String("http://www.example.com/index.html"));
-            CHECK(url.protocol() == P_HTTP);
-            CHECK(url.userName() == "");
-            CHECK(url.password() == "");
-            CHECK(url.hostName() == "www.example.com");
-            CHECK(url.port() == 80);
-            CHECK(url.path() == "/index.html");
-        }
-    }
-} s_urlTests;
-
-} // namespace
 
 } // namespace Tavo

@@ -1,7 +1,5 @@
 #include "foundation/Variant.h"
 
-#include "test/UnitTest.h"
-
 #include <cinttypes>
 #include <cstdio>
 #include <map>
@@ -161,45 +159,5 @@ char const* Variant::cachedText()
     m_textCache = toString();
     return m_textCache.c_str();
 }
-
-namespace {
-
-class VariantTests : public UnitTestBase
-{
-public:
-    VariantTests() : UnitTestBase("VariantTests", 0) {}
-
-    void runTest() override
-    {
-        Variant v0(true);
-        Variant v1('a');
-        Variant v2(L'a');
-        Variant v3(-12345);
-        Variant v4(std::uint32_t(4294967295u));
-        Variant v5(std::uint64_t(9223372036854775808ull));
-        Variant v6(0.0001f);
-        Variant v7(0.0001);
-
-        CHECK(String(v0.typeName()) == "boolean_t");
-        CHECK(String(v1.typeName()) == "char");
-        CHECK(String(v2.typeName()) == "wchar_t");
-        CHECK(String(v3.typeName()) == "int32_t");
-        CHECK(String(v4.typeName()) == "uint32_t");
-        CHECK(String(v5.typeName()) == "uint64_t");
-        CHECK(String(v6.typeName()) == "float32_t");
-        CHECK(String(v7.typeName()) == "float64_t");
-
-        CHECK(v0.toString() == "true");
-        CHECK(v1.toString() == "a");
-        CHECK(v2.toString() == "a");
-        CHECK(v3.toString() == "-12345");
-        CHECK(v4.toString() == "4294967295");
-        CHECK(v5.toString() == "9223372036854775808");
-        CHECK(v6.toString() == "0.0001");
-        CHECK(v7.toString() == "0.0001");
-    }
-} s_variantTests;
-
-} // namespace
 
 } // namespace Tavo

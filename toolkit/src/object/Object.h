@@ -165,8 +165,4 @@ T* ObjectPtrCast(Object* object)
     return nullptr;
 }
 
-// The demonstration tree: "Root Object" with "TestObject1" to "TestObject4" and a few
-// grandchildren, built before main() and never destroyed.
-extern Object* g_objectTreeRoot;
-
 } // namespace Tavo

@@ -43,7 +43,11 @@ BackBufferLayout backBufferLayout(int clientWidth, int clientHeight)
 
 bool BackBuffer::allocate(int clientWidth, int clientHeight)
 {
-    BackBufferLayout const layout = backBufferLayout(clientWidth, clientHeight);
+    return allocate(backBufferLayout(clientWidth, clientHeight));
+}
+
+bool BackBuffer::allocate(BackBufferLayout const& layout)
+{
     m_pixels.reset(layout.bytes() == 0 ? nullptr : new (std::nothrow) std::uint32_t[layout.bytes() / 4]());
     if (!m_pixels) {
         m_layout = {0, 0, 0, 0};

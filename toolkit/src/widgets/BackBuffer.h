@@ -46,6 +46,7 @@ public:
     // False when the layout does not fit or the memory cannot be had; the buffer is
     // then empty (0 x 0).
     bool allocate(int clientWidth, int clientHeight);
+    bool allocate(BackBufferLayout const& layout);
 
     TargetBuffer const& target() const { return m_target; }
     BackBufferLayout const& layout() const { return m_layout; }

@@ -7,7 +7,9 @@
 // compares button states from frame to frame sees each change. A repaint() asked
 // for inside glPaint() is the next frame, drawn without waiting for input.
 //
-// Implemented by platform layers that can make such windows (X11 with GLX).
+// Portable: the window core asks the backend for a window with a context (X11: GLX;
+// Windows: WGL). A backend without OpenGL windows (the Cocoa layer) refuses the
+// request with one line on standard error.
 
 namespace Tavo {
 
@@ -21,8 +23,9 @@ class Widget;
 bool showInOpenGlWindow(Widget& widget, int width, int height);
 
 // An OpenGL function by name ("glBegin", "glCreateShader"), for the context the
-// window made current; null when the platform has none by that name. Some platforms
-// answer for any name: check the context's version before trusting later functions.
+// window made current; null when the platform has none by that name, or while no
+// Application exists. Some platforms answer for any name: check the context's version
+// before trusting later functions.
 void* openGlProcAddress(char const* name);
 
 } // namespace Tavo

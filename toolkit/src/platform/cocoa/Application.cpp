@@ -5,7 +5,9 @@
 // Construction brings the shared NSApplication up, registers the delegate class
 // (whose one method reports that launching has finished) and the window class
 // (CocoaWindow.h), pumps events by hand until the delegate has reported, and installs
-// the application menu. exec() hands control to Cocoa's own run loop.
+// the application menu. exec() hands control to Cocoa's own run loop; normalLoop() and
+// gameLoop() are the window core's (widgets/WindowCore.h) over the cocoa backend,
+// which takes Cocoa's events from NSApp.
 //
 // Differences between the run times, handled where they arise:
 // - NSApplicationLoad() and setActivationPolicy: exist on Apple only; each is used
@@ -24,7 +26,7 @@
 #include "platform/cocoa/CocoaWindow.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/Widget.h"
-#include "widgets/WindowHost.h"
+#include "widgets/WindowCore.h"
 
 #include <dlfcn.h>
 
@@ -41,7 +43,8 @@ struct Application::Platform
     bool launched = false;
     id app = nil;
     id delegate = nil;
-    Widget* mainWindow = nullptr;
+    cocoa::Backend backend;
+    std::unique_ptr<WindowSystem> system;
 };
 
 namespace {
@@ -161,24 +164,30 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     installMenu(p.app);
     // 11.
     diagOut("finished waiting for AppDidFinishLaunching\n");
-    cocoa::setCocoaApplication(this);
+    p.system = std::make_unique<WindowSystem>(p.backend);
+    cocoa::setWindowSystem(p.system.get());
 }
 
 Application::~Application()
 {
     AutoreleasePool pool;
-    cocoa::setCocoaApplication(nullptr);
+    Platform& p = *m_platform;
+    if (cocoa::windowSystem() == p.system.get())
+        cocoa::setWindowSystem(nullptr);
+    // Windows still open are closed: their widgets are detached, not destroyed.
+    p.system.reset();
 }
 
 int Application::exec()
 {
     diagOut("run loop\n");
     id const pool = msg(msg(classCache("NSAutoreleasePool"), "alloc"), "init");
-    // Cocoa's loop would wait for ever with nothing to show.
+    // Cocoa's own loop, which Quit ends as well; it would wait for ever with nothing to
+    // show. The last window to close stops it (CocoaWindow.h).
     if (cocoa::hasOpenWindows())
         msg<void>(NSApp, "run");
     msg<void>(pool, "release");
-    cocoa::freeClosedWindows();
+    m_platform->system->freeClosedWindows();
     return 0;
 }
 
@@ -192,18 +201,24 @@ bool Application::isLaunched() const
     return m_platform->launched;
 }
 
-void Application::gameLoop() {}
+void Application::gameLoop()
+{
+    m_platform->system->gameLoop();
+}
 
-void Application::normalLoop() {}
+void Application::normalLoop()
+{
+    m_platform->system->normalLoop();
+}
 
 void Application::setMainWindow(Widget* widget)
 {
-    m_platform->mainWindow = widget;
+    m_platform->system->setMainWindow(widget);
 }
 
 Widget* Application::mainWindow() const
 {
-    return m_platform->mainWindow;
+    return m_platform->system->mainWindow();
 }
 
 } // namespace Tavo

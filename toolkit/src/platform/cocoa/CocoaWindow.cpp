@@ -1,7 +1,6 @@
 #include "platform/cocoa/CocoaWindow.h"
 #include "foundation/Diagnostics.h"
 
-#include "widgets/Application.h"
 #include "widgets/Widget.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@ using namespace ObjectiveC;
 namespace {
 
 char const* const c_viewClass = "TavoView";
+char const* const c_windowClass = "TavoWindow";
 char const* const c_hostIvar = "m_host";
 char const* const c_timerSelector = "tavoTimerFired:";
 
@@ -24,11 +24,7 @@ char const* const c_timerSelector = "tavoTimerFired:";
 UInteger const c_windowStyle = 1 | 2 | 4 | 8;
 UInteger const c_backingBuffered = 2;
 
-Application* s_application = nullptr;
-// Never destroyed: Quit ends the process inside Cocoa's loop, where the windows'
-// widgets are still there and Cocoa may already be shutting down; nothing of the
-// windows is torn down at exit.
-std::vector<std::unique_ptr<CocoaWindow>>& s_windows = *new std::vector<std::unique_ptr<CocoaWindow>>;
+WindowSystem* s_system = nullptr;
 
 CocoaWindow* hostOf(id view)
 {
@@ -77,18 +73,6 @@ void setFrame(id self, SEL selector, CocoaRect frame)
     notifySize(self);
 }
 
-// The toolkit's button bits held now, as the window server reports them; all of
-// them when the run time cannot tell.
-int heldButtons()
-{
-    id const events = classCache("NSEvent");
-    static bool const known = respondsTo(events, "pressedMouseButtons");
-    if (!known)
-        return LeftButton | MiddleButton | RightButton;
-    UInteger const cocoa = msg<UInteger>(events, "pressedMouseButtons");
-    return ((cocoa & 1) ? LeftButton : 0) | ((cocoa & 2) ? RightButton : 0) | ((cocoa & 4) ? MiddleButton : 0);
-}
-
 // The pointer in the view's own (flipped: top-left) coordinates.
 void mouseAt(id self, id event, int pressed, int released)
 {
@@ -100,17 +84,37 @@ void mouseAt(id self, id event, int pressed, int released)
     int const x = int(std::floor(inView.x));
     int const y = int(std::floor(inView.y));
     host->mouse(x, y, pressed, released);
-    // GNUstep holds back the press that activates a window and delivers it after its
-    // release, which then went nowhere (no view had the press yet): when the button
-    // is already up again, the release follows at once.
-    if (pressed && host == hostOf(self) && !(heldButtons() & pressed))
-        host->mouse(x, y, 0, pressed);
 }
 
 void mouseMoved(id self, SEL, id event)
 {
     mouseAt(self, event, 0, 0);
 }
+// The button bit of a button-release event type (left, right, other), 0 for others.
+int releasedButton(UInteger type, id event)
+{
+    if (type == 2)
+        return LeftButton;
+    if (type == 4)
+        return RightButton;
+    if (type == 26)
+        return msg<Integer>(event, "buttonNumber") == 2 ? MiddleButton : 0;
+    return 0;
+}
+
+// The window's sendEvent:, which sees each release before the view does, or instead.
+void windowSendEvent(id self, SEL selector, id event)
+{
+    id const view = msg(self, "contentView");
+    CocoaWindow* const host = view ? hostOf(view) : nullptr;
+    int const button = host ? releasedButton(msg<UInteger>(event, "type"), event) : 0;
+    if (host)
+        host->releaseComing(button);
+    sendSuper<void>(self, reinterpret_cast<Class>(classCache("NSWindow")), selector, event);
+    if (button && view && hostOf(view) == host)
+        host->releaseDelivered(button);
+}
+
 void leftDown(id self, SEL, id event)
 {
     mouseAt(self, event, LeftButton, 0);
@@ -179,10 +183,10 @@ void windowWillClose(id self, SEL, id)
         host->closed();
 }
 
-void timerFired(id self, SEL, id timer)
+void timerFired(id self, SEL, id)
 {
     if (CocoaWindow* const host = hostOf(self))
-        host->timerFired(timer);
+        host->wake();
 }
 
 // Adds a method overriding the superclass's, with the superclass's type encoding (the
@@ -203,11 +207,6 @@ IMP imp(F* function)
 
 } // namespace
 
-int windowExtent(int n)
-{
-    return std::clamp(n, 1, 8192);
-}
-
 int keyFromCharacters(unsigned short const* units, unsigned long length)
 {
     return length > 0 ? int(units[0]) : 0;
@@ -215,13 +214,11 @@ int keyFromCharacters(unsigned short const* units, unsigned long length)
 
 // --- the window ------------------------------------------------------------------------------
 
-CocoaWindow::CocoaWindow(Widget& widget, int width, int height) : m_widget(&widget), m_shownWidget(&widget)
+CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     AutoreleasePool pool;
-    width = windowExtent(width);
-    height = windowExtent(height);
-    CocoaRect const content{{200, 200}, {double(width), double(height)}};
-    m_window = msg(msg(classCache("NSWindow"), "alloc"), "initWithContentRect:styleMask:backing:defer:", content,
+    CocoaRect const content{{200, 200}, {double(request.width), double(request.height)}};
+    m_window = msg(msg(classCache(c_windowClass), "alloc"), "initWithContentRect:styleMask:backing:defer:", content,
         c_windowStyle, c_backingBuffered, BOOL(0));
     m_view = msg(msg(classCache(c_viewClass), "alloc"), "initWithFrame:", CocoaRect{{0, 0}, content.size});
     msg<void>(m_window, "setReleasedWhenClosed:", BOOL(0));
@@ -229,9 +226,37 @@ CocoaWindow::CocoaWindow(Widget& widget, int width, int height) : m_widget(&widg
     object_setInstanceVariable(m_view, c_hostIvar, this);
     msg<void>(m_window, "setDelegate:", m_view);
     msg<void>(m_window, "setAcceptsMouseMovedEvents:", BOOL(1));
-    msg<void>(m_window, "setTitle:", string(widget.name().c_str()));
+    setTitle(request.title);
+}
 
-    resizeBuffer(width, height);
+CocoaWindow::~CocoaWindow()
+{
+    AutoreleasePool pool;
+    destroy();
+    msg<void>(m_window, "release");
+    msg<void>(m_view, "release");
+}
+
+void CocoaWindow::setTitle(char const* utf8)
+{
+    AutoreleasePool pool;
+    msg<void>(m_window, "setTitle:", string(utf8));
+}
+
+void CocoaWindow::setLimits(WindowLimits const& limits)
+{
+    if (m_destroyed)
+        return;
+    AutoreleasePool pool;
+    msg<void>(m_window, "setContentMinSize:", CocoaSize{double(limits.minWidth), double(limits.minHeight)});
+    msg<void>(m_window, "setContentMaxSize:",
+        CocoaSize{double(limits.maxWidth > 0 ? limits.maxWidth : 32767),
+            double(limits.maxHeight > 0 ? limits.maxHeight : 32767)});
+}
+
+void CocoaWindow::show()
+{
+    AutoreleasePool pool;
     // In front and active: a first click into an inactive window would only
     // activate it.
     msg<void>(NSApp, "activateIgnoringOtherApps:", BOOL(1));
@@ -239,112 +264,101 @@ CocoaWindow::CocoaWindow(Widget& widget, int width, int height) : m_widget(&widg
     msg<BOOL>(m_window, "makeFirstResponder:", m_view);
 }
 
-CocoaWindow::~CocoaWindow()
+std::uint32_t* CocoaWindow::allocateBuffer(BackBufferLayout const& layout)
 {
-    AutoreleasePool pool;
-    close();
-    msg<void>(m_window, "release");
-    msg<void>(m_view, "release");
+    if (!m_buffer.allocate(layout) || !keepBuffer(layout)) {
+        releaseBuffer();
+        return nullptr;
+    }
+    return m_buffer.target().pixels;
 }
 
-void CocoaWindow::resizeBuffer(int width, int height)
+bool CocoaWindow::keepBuffer(BackBufferLayout const& layout)
 {
-    // 1.
-    int const oldWidth = m_buffer.target().width;
-    int const oldHeight = m_buffer.target().height;
-    // 2. Sizes in 64 bits: the copy for Cocoa is as large as the client area.
-    m_clientWidth = width;
-    m_clientHeight = height;
-    std::size_t const bytes = std::size_t(width) * std::size_t(height) * 4;
-    bool made = m_buffer.allocate(width, height);
-    if (made) {
-        try {
-            m_rgba.assign(bytes, 0xFF);
-        } catch (std::bad_alloc const&) {
-            made = false;
-        }
+    AutoreleasePool pool;
+    // Sizes in 64 bits: the copy for Cocoa is as large as the client area.
+    int const width = layout.width - 1;
+    int const height = layout.height - 1;
+    try {
+        m_rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0xFF);
+    } catch (std::bad_alloc const&) {
+        return false;
     }
-    if (!made) {
-        diagOut("error making back buffer\n");
-        m_buffer = BackBuffer();
-        m_rgba.clear();
-        m_rgba.shrink_to_fit();
-    }
-    m_dirtyAll = true;
+    m_copyWidth = width;
+    m_copyHeight = height;
     msg<void>(m_view, "setNeedsDisplay:", BOOL(1));
     // The pointer leaving the client area comes as mouseExited: of this rectangle.
     if (m_trackingTag)
         msg<void>(m_view, "removeTrackingRect:", m_trackingTag);
     m_trackingTag = msg<Integer>(m_view, "addTrackingRect:owner:userData:assumeInside:",
         CocoaRect{{0, 0}, {double(width), double(height)}}, m_view, static_cast<void*>(nullptr), BOOL(0));
-    // 3.
-    m_widget->attachHost(this, m_buffer.target());
-    m_widget->updateLayout();
-    // 4. Sent from inside a size request too, where deferred deletions must wait.
-    Event e = Event::makeSize(oldWidth, oldHeight, m_buffer.target().width, m_buffer.target().height);
-    deliver(e, false);
+    return true;
 }
 
-void CocoaWindow::deliver(Event& e, bool runDeletions)
+void CocoaWindow::releaseBuffer()
 {
-    if (m_widget)
-        m_widget->event(e);
-    if (runDeletions)
-        runDeferredDeletions();
+    m_buffer = BackBuffer();
+    m_rgba.clear();
+    m_rgba.shrink_to_fit();
+    m_copyWidth = 0;
+    m_copyHeight = 0;
 }
 
 void CocoaWindow::viewResized(int width, int height)
 {
-    if (m_closed || m_resizing || (width == m_clientWidth && height == m_clientHeight))
+    if (m_destroyed || m_resizing)
         return;
-    resizeBuffer(std::max(width, 1), std::max(height, 1));
-    runDeferredDeletions();
+    m_core.resized(width, height);
+}
+
+void CocoaWindow::setClientSize(int width, int height)
+{
+    if (m_destroyed)
+        return;
+    AutoreleasePool pool;
+    // The core makes the buffer for this size itself; the view's own report of it is
+    // not another resize.
+    m_resizing = true;
+    msg<void>(m_window, "setContentSize:", CocoaSize{double(width), double(height)});
+    m_resizing = false;
 }
 
 // --- painting --------------------------------------------------------------------------------
 
-void CocoaWindow::invalidate(Rectangle const& rect)
+void CocoaWindow::requestFrame()
 {
-    if (m_closed)
+    if (m_destroyed)
         return;
     AutoreleasePool pool;
-    if (!m_dirtyAll) {
-        if (m_dirty.width <= 0 || m_dirty.height <= 0) {
-            m_dirty = rect;
-        } else {
-            int const left = std::min(m_dirty.x, rect.x);
-            int const top = std::min(m_dirty.y, rect.y);
-            int const right = std::max(m_dirty.x + m_dirty.width, rect.x + rect.width);
-            int const bottom = std::max(m_dirty.y + m_dirty.height, rect.y + rect.height);
-            m_dirty = {left, top, right - left, bottom - top};
-        }
-    }
     msg<void>(m_view, "setNeedsDisplay:", BOOL(1));
 }
 
 void CocoaWindow::draw()
 {
-    if (m_closed || !m_widget)
+    if (m_destroyed)
         return;
-    Rectangle const rect = m_dirtyAll || m_dirty.width <= 0 ? Rectangle{0, 0, m_clientWidth, m_clientHeight} : m_dirty;
-    m_dirtyAll = false;
-    m_dirty = {0, 0, 0, 0};
-    Event e = Event::makePaint(rect);
-    deliver(e, false);
-    // The whole frame: a paint event repaints the whole tree.
-    if (!m_closed)
-        present();
-    runDeferredDeletions();
+    // Drawn for present(): the frame is there already.
+    if (m_presenting) {
+        drawCopy();
+        return;
+    }
+    m_drawing = true;
+    // Cocoa asks for the view whether or not anything changed: a view drawn with
+    // nothing dirty shows the whole client area painted again.
+    if (!m_core.isDirty())
+        m_core.expose({0, 0, m_copyWidth, m_copyHeight});
+    m_core.frame();
+    m_drawing = false;
 }
 
-void CocoaWindow::present()
+void CocoaWindow::present(Rectangle const&)
 {
     TargetBuffer const& target = m_buffer.target();
     if (!target.pixels || m_rgba.empty())
         return;
     // 0xAARRGGBB words to R, G, B bytes; opaque, whatever the alpha bytes hold.
-    int const width = m_clientWidth;
-    int const height = m_clientHeight;
+    int const width = m_copyWidth;
+    int const height = m_copyHeight;
     std::size_t const rowWords = std::size_t(target.stride) / 4;
     for (int y = 0; y < height; ++y) {
         std::uint32_t const* from = target.pixels + std::size_t(y) * rowWords;
@@ -356,6 +370,24 @@ void CocoaWindow::present()
             to[2] = static_cast<unsigned char>(p);
         }
     }
+    if (m_drawing) {
+        drawCopy();
+    } else {
+        // Outside drawRect: the view draws the copy now.
+        AutoreleasePool pool;
+        m_presenting = true;
+        msg<void>(m_view, "display");
+        m_presenting = false;
+    }
+}
+
+void CocoaWindow::drawCopy()
+{
+    if (m_rgba.empty())
+        return;
+    AutoreleasePool pool;
+    int const width = m_copyWidth;
+    int const height = m_copyHeight;
     unsigned char* planes[5] = {m_rgba.data(), nullptr, nullptr, nullptr, nullptr};
     id const rep = msg(msg(classCache("NSBitmapImageRep"), "alloc"),
         "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:"
@@ -379,133 +411,108 @@ void CocoaWindow::present()
 
 void CocoaWindow::mouse(int x, int y, int pressed, int released)
 {
-    if (m_closed)
+    if (m_destroyed)
         return;
-    int const buttons = (m_mouseButtons | pressed) & ~released;
-    if (x == m_mouseX && y == m_mouseY && buttons == m_mouseButtons)
+    int const held = m_core.pointerButtons();
+    m_releaseReachedView |= released;
+    m_core.pointer(m_core.toLogical(x), m_core.toLogical(y), (held | pressed) & ~released);
+    // The press of a release that went nowhere: the release follows at once.
+    if (int const lost = pressed & m_lostReleases) {
+        m_lostReleases &= ~lost;
+        m_core.pointer(m_core.toLogical(x), m_core.toLogical(y), m_core.pointerButtons() & ~lost);
+    }
+}
+
+void CocoaWindow::releaseComing(int button)
+{
+    if (button)
+        m_releaseReachedView &= ~button;
+}
+
+void CocoaWindow::releaseDelivered(int button)
+{
+    if (m_destroyed || (m_releaseReachedView & button))
         return;
-    MouseEvent const record{false, m_mouseX, m_mouseY, m_mouseButtons, x, y, buttons};
-    m_mouseX = x;
-    m_mouseY = y;
-    m_mouseButtons = buttons;
-    Event e = Event::makeMouse(record);
-    deliver(e);
+    // GNUstep holds back the press that activates a window and delivers it after its
+    // release, which then reaches no view (none has had the press yet). Still held: it
+    // is released here; not pressed yet: its press is followed by the release.
+    if (m_core.pointerButtons() & button)
+        m_core.pointer(m_core.pointerX(), m_core.pointerY(), m_core.pointerButtons() & ~button);
+    else
+        m_lostReleases |= button;
 }
 
 void CocoaWindow::key(int key, bool released, int modifiers)
 {
-    if (m_closed || key == 0)
+    if (m_destroyed || key == 0)
         return;
-    Event e = Event::makeKey(key, released ? 1 : 0, nullptr, modifiers);
-    deliver(e);
+    m_core.key(key, released, nullptr, modifiers);
 }
 
 void CocoaWindow::wheel(double lines)
 {
     int const delta = int(std::lround(lines * 120));
-    if (m_closed || delta == 0)
+    if (m_destroyed || delta == 0)
         return;
-    Event e = Event::makeWheel(delta, m_mouseX, m_mouseY);
-    deliver(e);
+    m_core.wheel(delta);
 }
 
 // --- timers -----------------------------------------------------------------------------------
 
-unsigned long CocoaWindow::startTimer(int interval)
+void CocoaWindow::timersChanged(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    if (m_closed)
-        return 0;
-    AutoreleasePool pool;
-    double const seconds = std::max(interval, 1) / 1000.0;
-    id const timer = msg(classCache("NSTimer"), "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:",
-        seconds, m_view, methodCache(c_timerSelector), id(nil), BOOL(1));
-    if (!timer)
-        return 0;
-    // Kept until killed: the run loop lets go of it when it is invalidated.
-    msg(timer, "retain");
-    unsigned long const id = m_nextTimerId++;
-    m_timers[timer] = id;
-    return id;
-}
-
-void CocoaWindow::killTimer(unsigned long timerId)
-{
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if (it->second == timerId) {
-            AutoreleasePool pool;
-            msg<void>(it->first, "invalidate");
-            msg<void>(it->first, "release");
-            m_timers.erase(it);
-            return;
-        }
-    }
-}
-
-void CocoaWindow::timerFired(id timer)
-{
-    auto const found = m_timers.find(timer);
-    if (m_closed || found == m_timers.end())
-        return;
-    Event e = Event::makeTimer(found->second);
-    deliver(e);
-}
-
-// --- size and lifetime ---------------------------------------------------------------------------
-
-void CocoaWindow::resize(int width, int height)
-{
-    if (m_closed)
+    cancelWake();
+    if (!deadline || m_destroyed)
         return;
     AutoreleasePool pool;
-    width = windowExtent(width);
-    height = windowExtent(height);
-    // The buffer follows at once, so the caller sees the new layout.
-    m_resizing = true;
-    msg<void>(m_window, "setContentSize:", CocoaSize{double(width), double(height)});
-    m_resizing = false;
-    if (width != m_clientWidth || height != m_clientHeight)
-        resizeBuffer(width, height);
+    auto const left = std::chrono::duration<double>(*deadline - std::chrono::steady_clock::now()).count();
+    m_wake = msg(classCache("NSTimer"), "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:",
+        std::max(left, 0.0), m_view, methodCache(c_timerSelector), id(nil), BOOL(0));
+    // Kept until it fires or is cancelled: the run loop lets go of it when it fires.
+    if (m_wake)
+        msg(m_wake, "retain");
 }
 
-void CocoaWindow::widgetDestroyed()
+void CocoaWindow::cancelWake()
 {
-    m_widget = nullptr;
-    close();
-}
-
-void CocoaWindow::close()
-{
-    if (m_closed)
+    if (!m_wake)
         return;
-    // Cocoa sends windowWillClose:, which lands in closed().
     AutoreleasePool pool;
-    msg<void>(m_window, "close");
-    closed();
+    msg<void>(m_wake, "invalidate");
+    msg<void>(m_wake, "release");
+    m_wake = nil;
 }
+
+void CocoaWindow::wake()
+{
+    cancelWake();
+    m_core.fireTimers(std::chrono::steady_clock::now());
+}
+
+// --- lifetime -------------------------------------------------------------------------------------
 
 void CocoaWindow::closed()
 {
-    if (m_closed)
+    // Closed by the user: the core closes, which destroys this surface's window.
+    if (m_destroyed)
         return;
-    m_closed = true;
+    m_closedByCocoa = true;
+    m_core.close();
+}
+
+void CocoaWindow::destroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
     AutoreleasePool pool;
-    for (auto const& [timer, id] : m_timers) {
-        msg<void>(timer, "invalidate");
-        msg<void>(timer, "release");
-    }
-    m_timers.clear();
+    cancelWake();
     object_setInstanceVariable(m_view, c_hostIvar, nullptr);
-    if (Widget* const widget = m_widget) {
-        m_widget = nullptr;
-        widget->attachHost(nullptr, TargetBuffer{nullptr, 0, 0, 0, 0});
-        widget->updateLayout();
-    }
-    if (s_application && s_application->mainWindow() == m_shownWidget)
-        s_application->setMainWindow(nullptr);
-    m_buffer = BackBuffer();
-    m_rgba.clear();
-    // The last window gone ends Cocoa's loop; a posted event wakes it to notice.
-    if (!hasOpenWindows() && NSApp) {
+    if (!m_closedByCocoa)
+        msg<void>(m_window, "close");
+    // The last window gone ends Cocoa's own loop, when it runs; a posted event wakes it
+    // to notice.
+    if (NSApp && !hasOpenWindows() && msg<BOOL>(NSApp, "isRunning")) {
         msg<void>(NSApp, "stop:", id(nil));
         id const wake = msg(classCache("NSEvent"),
             "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
@@ -514,52 +521,67 @@ void CocoaWindow::closed()
     }
 }
 
-// --- the application's side -----------------------------------------------------------------------
+// --- the backend ------------------------------------------------------------------------------------
 
-namespace {
-
-WindowHost* makeWindow(Widget& widget, int width, int height)
+std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
 {
-    if (!s_application)
+    if (request.openGl) {
+        diagErr("OpenGL: the Cocoa layer makes no OpenGL windows\n");
         return nullptr;
-    freeClosedWindows();
-    s_windows.push_back(std::make_unique<CocoaWindow>(widget, width, height));
-    if (!s_application->mainWindow())
-        s_application->setMainWindow(&widget);
-    return s_windows.back().get();
+    }
+    return std::make_unique<CocoaWindow>(core, request);
 }
 
-} // namespace
-
-void setCocoaApplication(Application* application)
+void Backend::pollEvents()
 {
-    s_application = application;
-    WindowHost::setFactory(application ? &makeWindow : nullptr);
-    if (!application) {
-        for (auto& window : s_windows)
-            window->close();
-        s_windows.clear();
+    if (!NSApp)
+        return;
+    for (;;) {
+        // Each event has a pool of its own, which frees what handling it made.
+        AutoreleasePool pool;
+        id const event = msg(NSApp, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~UInteger(0),
+            msg(classCache("NSDate"), "distantPast"), NSDefaultRunLoopMode, BOOL(1));
+        if (!event)
+            break;
+        msg<void>(NSApp, "sendEvent:", event);
     }
+    AutoreleasePool pool;
+    msg<void>(NSApp, "updateWindows");
+}
+
+void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    if (!NSApp)
+        return;
+    AutoreleasePool pool;
+    id const until = deadline
+        ? msg(classCache("NSDate"), "dateWithTimeIntervalSinceNow:",
+              std::max(0.0, std::chrono::duration<double>(*deadline - std::chrono::steady_clock::now()).count()))
+        : msg(classCache("NSDate"), "distantFuture");
+    // Waits in the run loop (where the windows' wake-up timers fire) and leaves the
+    // event in the queue for the next poll.
+    msg(NSApp, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~UInteger(0), until, NSDefaultRunLoopMode,
+        BOOL(0));
+}
+
+WindowSystem* windowSystem()
+{
+    return s_system;
+}
+
+void setWindowSystem(WindowSystem* system)
+{
+    s_system = system;
 }
 
 bool hasOpenWindows()
 {
-    return std::any_of(s_windows.begin(), s_windows.end(), [](auto const& w) { return !w->isClosed(); });
+    return s_system && s_system->hasOpenWindows();
 }
 
-void freeClosedWindows()
+std::vector<WindowCore*> openWindows()
 {
-    std::erase_if(s_windows, [](auto const& w) { return w->isClosed(); });
-}
-
-std::vector<CocoaWindow*> openWindows()
-{
-    std::vector<CocoaWindow*> open;
-    for (auto const& w : s_windows) {
-        if (!w->isClosed())
-            open.push_back(w.get());
-    }
-    return open;
+    return s_system ? s_system->openWindows() : std::vector<WindowCore*>();
 }
 
 } // namespace Tavo::cocoa
@@ -601,6 +623,11 @@ void RegisterWindowClass()
     class_addMethod(cls, sel_getUid("windowWillClose:"), imp(&windowWillClose), "v@:@");
     class_addMethod(cls, sel_getUid(c_timerSelector), imp(&timerFired), "v@:@");
     objc_registerClassPair(cls);
+
+    Class const nsWindow = reinterpret_cast<Class>(classCache("NSWindow"));
+    Class const windowClass = objc_allocateClassPair(nsWindow, c_windowClass, 0);
+    addOverride(windowClass, nsWindow, "sendEvent:", imp(&windowSendEvent));
+    objc_registerClassPair(windowClass);
 }
 
 } // namespace Tavo

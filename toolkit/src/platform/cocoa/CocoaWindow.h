@@ -1,33 +1,30 @@
 #pragma once
-// CocoaWindow: the NSWindow a parentless widget is shown in, and the window class
-// behind it. RegisterWindowClass() creates, at run time, a view class whose instances
-// fill such windows: the view presents the widget's back buffer when Cocoa asks it to
-// draw, and turns Cocoa's mouse, key, wheel and resize messages into the toolkit's
-// event records. The CocoaWindow is the WindowHost at the end of the tree's requests
-// (repaints become invalidations of the view, timers NSTimers on the run loop, size
-// requests a new content size).
+// CocoaWindow: the NSWindow of a top-level window, the cocoa backend's surface under a
+// WindowCore (widgets/WindowCore.h), and the view class behind it.
+// RegisterWindowClass() creates, at run time, a view class whose instances fill such
+// windows: the view draws the window's last frame when Cocoa asks it to (painting
+// first what is dirty), and turns Cocoa's mouse, key, wheel and resize messages into
+// the core's input calls. The core's timers wake the run loop through one NSTimer per
+// window, set for the nearest deadline.
 //
-// Supported: title, resize (layout, then a size event), drawing through an
-// NSBitmapImageRep (red and blue swapped, rows flipped for the flipped view), the
-// left, right and middle buttons, motion and drags, the pointer entering and leaving,
-// the vertical wheel (120 per line),
-// keys as the first character Cocoa reports (arrows 0xF700-0xF703), timers, close.
-// Not supported: horizontal scrolling, text input methods, OpenGL, size hints from
-// the widget's size options.
+// Supported: title, resize, drawing through an NSBitmapImageRep (red and blue
+// swapped, rows flipped for the flipped view), the left, right and middle buttons,
+// motion and drags, the pointer entering and leaving, the vertical wheel (120 per
+// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703), timers,
+// close, minimum and maximum content sizes. Not supported: horizontal scrolling, text
+// input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
+// line on standard error).
 
-#include "paint/TargetBuffer.h"
+#include "platform/WindowBackend.h"
 #include "platform/cocoa/Runtime.h"
 #include "widgets/BackBuffer.h"
-#include "widgets/Event.h"
-#include "widgets/WindowHost.h"
+#include "widgets/WindowCore.h"
 
-#include <map>
 #include <vector>
 
 namespace Tavo {
 
 class Application;
-class Widget;
 
 // Registers the delegate class of the application ("AppDelegate") and the window
 // class with the Objective-C run time; each does its work once per process.
@@ -36,88 +33,93 @@ void RegisterWindowClass();
 
 namespace cocoa {
 
-class CocoaWindow final : public WindowHost
+class CocoaWindow final : public NativeSurface
 {
 public:
-    // Creates and shows a window with a client area of width x height for `widget`,
-    // attaches the widget to its buffer, lays the tree out and sends the first size
-    // event.
-    CocoaWindow(Widget& widget, int width, int height);
+    // Creates a window with a client area of the request's size for `core`; shown
+    // by show().
+    CocoaWindow(WindowCore& core, SurfaceRequest const& request);
     ~CocoaWindow() override;
 
     CocoaWindow(CocoaWindow const&) = delete;
     CocoaWindow& operator=(CocoaWindow const&) = delete;
 
-    bool isClosed() const { return m_closed; }
-    Widget* widget() const { return m_widget; }
+    WindowCore& core() const { return m_core; }
     id window() const { return m_window; }
     id view() const { return m_view; }
-    TargetBuffer const& buffer() const { return m_buffer.target(); }
-    int clientWidth() const { return m_clientWidth; }
-    int clientHeight() const { return m_clientHeight; }
 
     // --- what the view class calls ------------------------------------------------
+    // drawRect: paints what is dirty, then draws the last frame.
     void draw();
     void viewResized(int width, int height);
+    // A button went down (`pressed`) or up (`released`), or neither for a move.
     void mouse(int x, int y, int pressed, int released);
+    // The window is about to hand a release of `button` (0: another event) to its view,
+    // and has done so.
+    void releaseComing(int button);
+    void releaseDelivered(int button);
     void key(int key, bool released, int modifiers = 0);
     void wheel(double lines);
-    void timerFired(id timer);
-    // The window is closing (by the user or by close()): detaches the widget.
+    void wake();
+    // The window is closing (by the user or by destroy()).
     void closed();
 
-    // Closes the window natively and detaches the widget (which lives on).
-    void close();
-
-    // --- WindowHost -----------------------------------------------------------------
-    void invalidate(Rectangle const& rect) override;
-    unsigned long startTimer(int interval) override;
-    void killTimer(unsigned long id) override;
-    void resize(int width, int height) override;
-    void widgetDestroyed() override;
+    // --- NativeSurface ----------------------------------------------------------------
+    std::uint32_t* allocateBuffer(BackBufferLayout const& layout) override;
+    void releaseBuffer() override;
+    // The copy for Cocoa and the tracking rectangle follow the client area.
+    bool keepBuffer(BackBufferLayout const& layout) override;
+    void setTitle(char const* utf8) override;
+    void setLimits(WindowLimits const& limits) override;
+    void setClientSize(int width, int height) override;
+    void show() override;
+    void present(Rectangle const& rect) override;
+    void requestFrame() override;
+    void timersChanged(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void destroy() override;
 
 private:
-    // 1. old size, 2. new buffer, 3. every view recomputed, 4. the size event.
-    void resizeBuffer(int width, int height);
-    void deliver(Event& e, bool runDeletions = true);
-    void present();
+    // The copy for Cocoa, drawn into the current graphics context.
+    void drawCopy();
+    void cancelWake();
 
-    Widget* m_widget;
-    // The widget the window was made for, kept as an identity only (it may be gone).
-    Widget* m_shownWidget;
+    WindowCore& m_core;
     id m_window = nil;
     id m_view = nil;
+    id m_wake = nil;
     BackBuffer m_buffer;
     // The client area as red, green, blue and alpha bytes, as NSBitmapImageRep takes it.
     std::vector<unsigned char> m_rgba;
-    std::map<id, unsigned long> m_timers;
-    unsigned long m_nextTimerId = 1;
+    int m_copyWidth = 0;
+    int m_copyHeight = 0;
     ObjectiveC::Integer m_trackingTag = 0;
-    int m_clientWidth = 0;
-    int m_clientHeight = 0;
-    int m_mouseX = 0;
-    int m_mouseY = 0;
-    int m_mouseButtons = 0;
-    bool m_dirtyAll = true;
-    Rectangle m_dirty{0, 0, 0, 0};
-    bool m_closed = false;
+    // Buttons whose release arrived while they were not held: GNUstep holds back the
+    // press that activates a window and delivers it after its release.
+    int m_lostReleases = 0;
+    // Buttons whose release event the view has handled since the window took it.
+    int m_releaseReachedView = 0;
     bool m_resizing = false;
+    bool m_drawing = false;
+    bool m_presenting = false;
+    bool m_destroyed = false;
+    bool m_closedByCocoa = false;
 };
 
-// The application whose windows these are: installs the window factory (or, with
-// null, removes it and closes what is still open).
-void setCocoaApplication(Application* application);
-bool hasOpenWindows();
-// Frees the hosts of windows that have closed (never while one of their messages is
-// being handled).
-void freeClosedWindows();
-// The open windows, oldest first.
-std::vector<CocoaWindow*> openWindows();
+// The cocoa backend: makes CocoaWindows and runs Cocoa's events for the core's loops.
+class Backend final : public WindowBackend
+{
+public:
+    std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
+    void pollEvents() override;
+    void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+};
 
-// The client area for a width or height a widget asks for: at least 1, at most 8192
-// (wider than any screen; the back buffer's power-of-two layout for 8192 x 8192 is
-// already 1 GiB).
-int windowExtent(int n);
+// The window system of the application that exists (null when none does).
+WindowSystem* windowSystem();
+void setWindowSystem(WindowSystem* system);
+bool hasOpenWindows();
+// The open windows, oldest first.
+std::vector<WindowCore*> openWindows();
 
 // The key code of a key message: the first UTF-16 unit of its characters (the arrow
 // keys arrive as 0xF700-0xF703), 0 when there is none.

@@ -10,8 +10,11 @@
 
 #include "widgets/Application.h"
 
+#include "platform/win32/CoreWindow.h"
+#include "platform/win32/NativeWindow.h"
 #include "platform/win32/WindowLayer.h"
 #include "widgets/Widget.h"
+#include "widgets/WindowCore.h"
 
 #include <ctime>
 #include <memory>
@@ -24,9 +27,11 @@ struct Application::Platform
     int screenHeight = 0;
     // The processor clock at the game loop's last idle pass.
     std::clock_t ticks = 0;
-    // The window gameLoop() repaints; not owned.
-    Widget* mainWindow = nullptr;
     bool launched = false;
+    // The windows of portable top-level widgets; the window list also keeps the main
+    // window, NativeWindow widgets included.
+    win32::Backend backend;
+    std::unique_ptr<WindowSystem> system;
 };
 
 namespace {
@@ -51,14 +56,14 @@ namespace win32 {
 
 void windowShown(Widget* widget)
 {
-    if (s_platform && !s_platform->mainWindow)
-        s_platform->mainWindow = widget;
+    if (s_platform && !s_platform->system->mainWindow())
+        s_platform->system->setMainWindow(widget);
 }
 
 void windowGone(Widget* widget)
 {
-    if (s_platform && s_platform->mainWindow == widget)
-        s_platform->mainWindow = nullptr;
+    if (s_platform && s_platform->system->mainWindow() == widget)
+        s_platform->system->setMainWindow(nullptr);
 }
 
 } // namespace win32
@@ -82,6 +87,7 @@ Application::Application() : m_platform(std::make_unique<Platform>())
         windowClass.lpszClassName = win32::c_windowClassName;
         RegisterClassExW(&windowClass);
     }
+    m_platform->system = std::make_unique<WindowSystem>(m_platform->backend);
     s_platform = m_platform.get();
 }
 
@@ -89,6 +95,9 @@ Application::~Application()
 {
     if (s_platform == m_platform.get())
         s_platform = nullptr;
+    // Portable windows still open are closed (their widgets are detached); NativeWindow
+    // widgets close no window here.
+    m_platform->system.reset();
 }
 
 int Application::exec()
@@ -99,6 +108,13 @@ int Application::exec()
 
 void Application::normalLoop()
 {
+    // Portable windows: the core's loop, until they have closed; then the NativeWindow
+    // widgets' loop, for those still open (unless the quit message has come already).
+    if (m_platform->system->hasOpenWindows()) {
+        m_platform->system->normalLoop();
+        if (m_platform->backend.takeQuit() || NativeWindow::openWindowCount() == 0)
+            return;
+    }
     MSG msg{};
     // GetMessageW gives -1 for an invalid call; nothing here makes one, but it must not
     // spin.
@@ -109,6 +125,10 @@ void Application::normalLoop()
 void Application::gameLoop()
 {
     Platform& p = *m_platform;
+    if (p.system->hasOpenWindows()) {
+        p.system->gameLoop();
+        return;
+    }
     for (;;) {
         // 1. Everything queued. The quit message (the last window has gone) ends the
         //    loop too: with no window left there is nothing to repaint or to press
@@ -124,8 +144,8 @@ void Application::gameLoop()
         if (GetAsyncKeyState(VK_ESCAPE) != 0)
             return;
         // 4.
-        if (p.mainWindow)
-            p.mainWindow->repaint();
+        if (Widget* const main = p.system->mainWindow())
+            main->repaint();
     }
 }
 
@@ -141,12 +161,12 @@ bool Application::isLaunched() const
 
 void Application::setMainWindow(Widget* widget)
 {
-    m_platform->mainWindow = widget;
+    m_platform->system->setMainWindow(widget);
 }
 
 Widget* Application::mainWindow() const
 {
-    return m_platform->mainWindow;
+    return m_platform->system->mainWindow();
 }
 
 } // namespace Tavo

@@ -2,11 +2,13 @@
 
 #include "foundation/Diagnostics.h"
 #include "foundation/String.h"
-#include "platform/win32/BackBufferSection.h"
+#include "platform/win32/CoreWindow.h"
 #include "platform/win32/GlScene.h"
 #include "platform/win32/WindowLayer.h"
 #include "platform/win32/WindowRules.h"
+#include "widgets/BackBuffer.h"
 #include "widgets/Event.h"
+#include "widgets/WindowCore.h"
 
 #include <map>
 
@@ -234,7 +236,8 @@ void NativeWindow::resize(int width, int height)
         updateLayout();
         return;
     }
-    RECT outer{0, 0, width < 0 ? 0 : width, height < 0 ? 0 : height};
+    // The client-size rule of every window (widgets/WindowCore.h).
+    RECT outer{0, 0, clientExtent(width), clientExtent(height)};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
         DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
@@ -319,27 +322,17 @@ bool NativeWindow::Platform::makeBackBuffer(int width, int height)
     sectionWidth = 0;
     sectionHeight = 0;
 
-    win32::SectionLayout const layout = win32::sectionLayout(width, height);
-    if (!layout.fits)
+    // The buffer is width x height: the client area plus one each way.
+    BackBufferLayout const layout = backBufferLayout(width - 1, height - 1);
+    if (!win32::gdiCanMake(layout))
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(layout.columns);
-    info.bmiHeader.biHeight = -LONG(layout.rows); // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        bitmap = nullptr;
+    bitmap = win32::createTopDownSection(long(layout.stride / 4), long(layout.rows), bits);
+    if (!bitmap)
         return false;
-    }
-    backBuffer = {static_cast<std::uint32_t*>(bits), int(layout.stride), layout.width, layout.height, 32};
-    sectionWidth = int(layout.columns);
-    sectionHeight = int(layout.rows);
+    backBuffer = {static_cast<std::uint32_t*>(bits), layout.stride, layout.width, layout.height, 32};
+    sectionWidth = layout.stride / 4;
+    sectionHeight = layout.rows;
     return true;
 }
 
@@ -508,6 +501,10 @@ LRESULT NativeWindow::Platform::handle(UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT NativeWindow::Platform::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The windows of portable top-level widgets are of the same class.
+    LRESULT result = 0;
+    if (win32::CoreWindow::route(window, message, wParam, lParam, result))
+        return result;
     auto const& table = windowTable();
     auto const found = table.find(window);
     if (found == table.end()) {

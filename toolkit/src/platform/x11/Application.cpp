@@ -1,26 +1,17 @@
-// Application on X11: one display connection, the windows shown on it, and the
-// event loop that feeds them.
-//
-// The loop, one pass:
-//   1. drain every event Xlib has or can read without waiting, delivering each;
-//   2. deliver the ticks of every timer that is due;
-//   3. paint every window that is dirty, mapped and not waiting for its last frame
-//      to be read, and present what was painted;
-//   4. flush, then sleep in poll() until the connection has input or the nearest
-//      timer is due; an OpenGL window that asked for a frame while it drew one
-//      (and can draw it now) skips the sleep.
-// Deferred deletions run after every event delivered, closed windows are freed
-// between events, and the loop ends when no window is open.
+// Application on X11: one display connection and the x11 backend of the window core
+// (widgets/WindowCore.h). The loops are the core's; this backend drains the events
+// Xlib has or can read without waiting, delivering each to its window, and sleeps in
+// poll() until the connection has input or the loop's deadline has come.
 
 #include "widgets/Application.h"
-#include "widgets/OpenGlWindow.h"
 #include "foundation/Diagnostics.h"
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/ScreenScale.h"
 #include "widgets/Widget.h"
-#include "widgets/WindowHost.h"
+#include "widgets/WindowCore.h"
+#include "platform/WindowBackend.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -41,28 +32,32 @@
 
 namespace Tavo {
 
+namespace x11 {
+
+class Backend final : public WindowBackend
+{
+public:
+    Connection connection;
+    WindowSystem* system = nullptr;
+
+    std::unique_ptr<NativeSurface> create(WindowCore& core, SurfaceRequest const& request) override;
+    float scale() const override { return connection.scale; }
+    void pollEvents() override;
+    void waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void flush() override { XFlush(connection.display); }
+    void* openGlProcAddress(char const* name) override { return GlxContext::procAddress(name); }
+
+private:
+    NativeWindow* find(::Window id) const;
+};
+
+} // namespace x11
+
 struct Application::Platform
 {
-    x11::Connection connection;
-    std::vector<std::unique_ptr<x11::NativeWindow>> windows;
-    Widget* mainWindow = nullptr;
+    x11::Backend backend;
+    std::unique_ptr<WindowSystem> system;
     bool launched = false;
-    // The processor clock at the game loop's last idle pass.
-    std::clock_t ticks = 0;
-
-    bool hasOpenWindows() const;
-    x11::NativeWindow* find(::Window id) const;
-    void freeClosedWindows();
-    void drainEvents();
-    void fireTimers();
-    // True when some window could not paint because its last frame is still read.
-    bool paintDirtyWindows();
-    // True when an OpenGL window is dirty and can draw now.
-    bool hasOpenGlFrameDue() const;
-    // Sleeps until the connection has input, or at most until `limit` (no limit:
-    // until input arrives).
-    void wait(std::optional<std::chrono::steady_clock::time_point> limit);
-    std::optional<std::chrono::steady_clock::time_point> nextTimerDeadline() const;
 };
 
 namespace {
@@ -129,46 +124,11 @@ bool chooseVisual(x11::Connection& c)
     return true;
 }
 
-// Shows a parentless widget in a new window while an Application exists.
-WindowHost* makeWindow(Widget& widget, int width, int height)
-{
-    if (!s_platform)
-        return nullptr;
-    auto window = std::make_unique<x11::NativeWindow>(s_platform->connection, widget, width, height);
-    x11::NativeWindow* const host = window.get();
-    s_platform->windows.push_back(std::move(window));
-    if (!s_platform->mainWindow)
-        s_platform->mainWindow = &widget;
-    return host;
-}
-
 } // namespace
-
-bool showInOpenGlWindow(Widget& widget, int width, int height)
-{
-    if (!s_platform) {
-        diagErr("OpenGL: no application to show a window with\n");
-        return false;
-    }
-    if (widget.parent() || widget.host()) {
-        diagErr("OpenGL: only a parentless widget not shown yet can have an OpenGL window\n");
-        return false;
-    }
-    auto gl = x11::GlxContext::choose(s_platform->connection);
-    if (!gl)
-        return false;
-    auto window = std::make_unique<x11::NativeWindow>(s_platform->connection, widget, width, height, std::move(gl));
-    if (window->isClosed())
-        return false;
-    s_platform->windows.push_back(std::move(window));
-    if (!s_platform->mainWindow)
-        s_platform->mainWindow = &widget;
-    return true;
-}
 
 Application::Application() : m_platform(std::make_unique<Platform>())
 {
-    x11::Connection& c = m_platform->connection;
+    x11::Connection& c = m_platform->backend.connection;
 
     // 1. The display; without one there is nothing this program can show.
     char const* const name = XDisplayName(nullptr);
@@ -217,22 +177,19 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     c.scale = x11::screenScale(std::getenv("TAVO_SCALE"), XResourceManagerString(c.display));
 
     s_platform = m_platform.get();
-    WindowHost::setFactory(&makeWindow);
+    m_platform->system = std::make_unique<WindowSystem>(m_platform->backend);
+    m_platform->backend.system = m_platform->system.get();
 }
 
 Application::~Application()
 {
     Platform& p = *m_platform;
-    if (s_platform == &p) {
-        WindowHost::setFactory(nullptr);
+    if (s_platform == &p)
         s_platform = nullptr;
-    }
     // Windows still open are closed: their widgets must not keep a host whose
     // connection is about to go.
-    for (auto& window : p.windows)
-        window->close();
-    p.windows.clear();
-    x11::Connection& c = p.connection;
+    p.system.reset();
+    x11::Connection& c = p.backend.connection;
     if (c.inputMethod)
         XCloseIM(c.inputMethod);
     XFreeCursor(c.display, c.arrow);
@@ -249,45 +206,12 @@ int Application::exec()
 
 void Application::normalLoop()
 {
-    Platform& p = *m_platform;
-    while (p.hasOpenWindows()) {
-        p.drainEvents();
-        p.fireTimers();
-        p.paintDirtyWindows();
-        p.freeClosedWindows();
-        if (!p.hasOpenWindows())
-            break;
-        // A repaint() asked for from inside an OpenGL frame is the next frame, drawn
-        // without waiting for input.
-        if (!p.hasOpenGlFrameDue())
-            p.wait(p.nextTimerDeadline());
-    }
+    m_platform->system->normalLoop();
 }
 
 void Application::gameLoop()
 {
-    Platform& p = *m_platform;
-    p.connection.escapePressed = false;
-    while (p.hasOpenWindows()) {
-        // 1. Everything pending.
-        p.drainEvents();
-        p.fireTimers();
-        // 2.
-        p.ticks = std::clock();
-        // 3.
-        if (p.connection.escapePressed)
-            return;
-        // 4. The main window again, as fast as the server takes frames: when the last
-        //    one is still being read, wait for it (or for input) instead of spinning.
-        if (Widget* const main = p.mainWindow)
-            main->repaint();
-        bool const waiting = p.paintDirtyWindows();
-        p.freeClosedWindows();
-        if (waiting && p.hasOpenWindows())
-            p.wait(p.nextTimerDeadline());
-        else
-            XFlush(p.connection.display);
-    }
+    m_platform->system->gameLoop();
 }
 
 void Application::start()
@@ -302,46 +226,49 @@ bool Application::isLaunched() const
 
 void Application::setMainWindow(Widget* widget)
 {
-    m_platform->mainWindow = widget;
+    m_platform->system->setMainWindow(widget);
 }
 
 Widget* Application::mainWindow() const
 {
-    return m_platform->mainWindow;
+    return m_platform->system->mainWindow();
 }
 
-// --- the loop's steps ---------------------------------------------------------------------
+// --- the backend -----------------------------------------------------------------------------
 
-bool Application::Platform::hasOpenWindows() const
+namespace x11 {
+
+std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
 {
-    return std::any_of(windows.begin(), windows.end(), [](auto const& w) { return !w->isClosed(); });
+    std::unique_ptr<GlxContext> gl;
+    if (request.openGl) {
+        gl = GlxContext::choose(connection);
+        if (!gl)
+            return nullptr;
+    }
+    auto window = std::make_unique<NativeWindow>(connection, core, request, std::move(gl));
+    if (window->isFailed())
+        return nullptr;
+    return window;
 }
 
-x11::NativeWindow* Application::Platform::find(::Window id) const
+NativeWindow* Backend::find(::Window id) const
 {
-    for (auto const& window : windows) {
-        if (!window->isClosed() && window->id() == id)
-            return window.get();
+    if (!system)
+        return nullptr;
+    for (WindowCore* const core : system->openWindows()) {
+        auto* const window = static_cast<NativeWindow*>(core->surface());
+        if (window->id() == id)
+            return window;
     }
     return nullptr;
 }
 
-void Application::Platform::freeClosedWindows()
-{
-    std::erase_if(windows, [this](auto const& window) {
-        if (!window->isClosed())
-            return false;
-        if (window->shownWidget() == mainWindow)
-            mainWindow = nullptr;
-        return true;
-    });
-}
-
-void Application::Platform::drainEvents()
+void Backend::pollEvents()
 {
     Display* const display = connection.display;
-    // XPending reads what has arrived without waiting; the windows' handlers may
-    // free windows only through freeClosedWindows, between events.
+    // XPending reads what has arrived without waiting; closed windows are freed only
+    // between events.
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
@@ -351,51 +278,14 @@ void Application::Platform::drainEvents()
             XRefreshKeyboardMapping(&event.xmapping);
             continue;
         }
-        if (x11::NativeWindow* const window = find(event.xany.window))
+        if (NativeWindow* const window = find(event.xany.window))
             window->handleEvent(event);
-        freeClosedWindows();
+        if (system)
+            system->freeClosedWindows();
     }
 }
 
-void Application::Platform::fireTimers()
-{
-    auto const now = std::chrono::steady_clock::now();
-    // By index: a tick's handler may show a new window.
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        windows[i]->fireTimers(now);
-    freeClosedWindows();
-}
-
-bool Application::Platform::paintDirtyWindows()
-{
-    bool waiting = false;
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        x11::NativeWindow& window = *windows[i];
-        if (window.canPaint())
-            window.paint();
-        else if (window.isDirty() && window.isPresentPending())
-            waiting = true;
-    }
-    return waiting;
-}
-
-bool Application::Platform::hasOpenGlFrameDue() const
-{
-    return std::any_of(windows.begin(), windows.end(), [](auto const& w) { return w->isOpenGl() && w->canPaint(); });
-}
-
-std::optional<std::chrono::steady_clock::time_point> Application::Platform::nextTimerDeadline() const
-{
-    std::optional<std::chrono::steady_clock::time_point> nearest;
-    for (auto const& window : windows) {
-        auto const deadline = window->nextTimerDeadline();
-        if (deadline && (!nearest || *deadline < *nearest))
-            nearest = deadline;
-    }
-    return nearest;
-}
-
-void Application::Platform::wait(std::optional<std::chrono::steady_clock::time_point> limit)
+void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point> limit)
 {
     Display* const display = connection.display;
     XFlush(display);
@@ -415,5 +305,7 @@ void Application::Platform::wait(std::optional<std::chrono::steady_clock::time_p
     while (poll(&fd, 1, timeout) < 0 && errno == EINTR) {
     }
 }
+
+} // namespace x11
 
 } // namespace Tavo

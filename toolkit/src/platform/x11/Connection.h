@@ -33,8 +33,6 @@ struct Connection
     // does for a server on another machine).
     bool shm = false;
     int shmCompletionEvent = -1;
-    // Set when Escape is pressed in any window; the game loop reads and clears it.
-    bool escapePressed = false;
     // The input method, opened the first time a window edits text (keyboard focus
     // enabled); null until then, or when none can be opened.
     XIM inputMethod = nullptr;

@@ -44,10 +44,9 @@ int const c_hostByteOrder = std::endian::native == std::endian::little ? LSBFirs
 
 } // namespace
 
-bool FrameBuffer::allocate(int clientWidth, int clientHeight)
+bool FrameBuffer::allocate(BackBufferLayout const& layout)
 {
     release();
-    BackBufferLayout const layout = backBufferLayout(clientWidth, clientHeight);
     if (layout.bytes() == 0)
         return false; // too large to describe: the empty buffer release() left
     if (m_connection.shm && allocateShared(layout))
@@ -114,7 +113,7 @@ bool FrameBuffer::allocateShared(BackBufferLayout const& layout)
 
 bool FrameBuffer::allocatePlain(BackBufferLayout const& layout)
 {
-    if (m_plain.allocate(layout.width - 1, layout.height - 1)) {
+    if (m_plain.allocate(layout)) {
         TargetBuffer const& pixels = m_plain.target();
         m_image = XCreateImage(m_connection.display, m_connection.visual, unsigned(m_connection.depth), ZPixmap, 0,
             reinterpret_cast<char*>(pixels.pixels), unsigned(layout.stride / 4), unsigned(layout.rows), 32,

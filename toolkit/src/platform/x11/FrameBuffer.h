@@ -23,9 +23,9 @@ public:
     FrameBuffer(FrameBuffer const&) = delete;
     FrameBuffer& operator=(FrameBuffer const&) = delete;
 
-    // A new zero-filled buffer for a client area. False when no memory could be had:
-    // the buffer is then empty (0 x 0, no pixels).
-    bool allocate(int clientWidth, int clientHeight);
+    // A new zero-filled buffer of `layout` (backBufferLayout). False when no memory
+    // could be had: the buffer is then empty (0 x 0, no pixels).
+    bool allocate(BackBufferLayout const& layout);
     void release();
 
     TargetBuffer const& target() const { return m_target; }

@@ -1,7 +1,6 @@
 #include "platform/x11/GlxContext.h"
 
 #include "foundation/Diagnostics.h"
-#include "widgets/OpenGlWindow.h"
 
 namespace Tavo::x11 {
 
@@ -83,13 +82,9 @@ void GlxContext::swapBuffers()
         glXSwapBuffers(m_connection.display, m_window);
 }
 
-} // namespace Tavo::x11
-
-namespace Tavo {
-
-void* openGlProcAddress(char const* name)
+void* GlxContext::procAddress(char const* name)
 {
     return reinterpret_cast<void*>(glXGetProcAddress(reinterpret_cast<GLubyte const*>(name)));
 }
 
-} // namespace Tavo
+} // namespace Tavo::x11

@@ -19,6 +19,8 @@ public:
     // display has no GLX or no double-buffered RGBA visual.
     static std::unique_ptr<GlxContext> choose(Connection& connection);
     ~GlxContext();
+    // An OpenGL function by name (GLX answers for any name).
+    static void* procAddress(char const* name);
 
     GlxContext(GlxContext const&) = delete;
     GlxContext& operator=(GlxContext const&) = delete;

@@ -1,14 +1,14 @@
 #pragma once
 // A window's timers: ids from 1, never reused; each timer fires every `interval`
 // milliseconds until it is killed. The event loop asks for the nearest deadline to
-// know how long it may sleep, then for the timers that are due. No X headers.
+// know how long it may sleep, then for the timers that are due.
 
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-namespace Tavo::x11 {
+namespace Tavo {
 
 class TimerQueue
 {
@@ -50,4 +50,4 @@ private:
     unsigned long m_nextId = 1;
 };
 
-} // namespace Tavo::x11
+} // namespace Tavo

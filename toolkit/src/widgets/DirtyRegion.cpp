@@ -1,8 +1,8 @@
-#include "platform/x11/DirtyRegion.h"
+#include "widgets/DirtyRegion.h"
 
 #include <algorithm>
 
-namespace Tavo::x11 {
+namespace Tavo {
 
 namespace {
 
@@ -51,4 +51,4 @@ Rectangle DirtyRegion::take()
     return r;
 }
 
-} // namespace Tavo::x11
+} // namespace Tavo

@@ -1,8 +1,8 @@
-#include "platform/x11/TimerQueue.h"
+#include "widgets/TimerQueue.h"
 
 #include <algorithm>
 
-namespace Tavo::x11 {
+namespace Tavo {
 
 unsigned long TimerQueue::start(int interval, Clock::time_point now)
 {
@@ -73,4 +73,4 @@ std::vector<unsigned long> TimerQueue::takeDue(Clock::time_point now)
     return ids;
 }
 
-} // namespace Tavo::x11
+} // namespace Tavo

@@ -1,12 +1,12 @@
 #pragma once
 // The part of a window waiting to be repainted: the bounding box of every rectangle
 // invalidated since the last paint, kept inside the client area. Many requests in a
-// burst thus cost one paint. No X headers: the loop's bookkeeping is tested without a
+// burst thus cost one paint. Portable: the loop's bookkeeping is tested without a
 // display.
 
 #include "widgets/Rectangle.h"
 
-namespace Tavo::x11 {
+namespace Tavo {
 
 class DirtyRegion
 {
@@ -30,4 +30,4 @@ private:
     int m_boundsHeight = 0;
 };
 
-} // namespace Tavo::x11
+} // namespace Tavo

@@ -1,5 +1,5 @@
 // The small tree of plain named objects that the object explorer shows.
-#include "object/Object.h"
+#include "DemonstrationTree.h"
 
 namespace Tavo {
 

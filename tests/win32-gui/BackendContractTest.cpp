@@ -1,0 +1,86 @@
+// The backend contract (support/BackendContract.h) on the win32 backend: a portable
+// window of this process on the Wine desktop, the script as the window messages the
+// system sends for it, the resize by the system (SetWindowPos), an expose
+// (InvalidateRect, then WM_PAINT), the close request (WM_CLOSE), and the presented
+// pixels read back from the window.
+#include "platform/win32/CoreWindow.h"
+#include "platform/win32/Windows.h"
+
+#include "foundation/Diagnostics.h"
+#include "support/BackendContract.h"
+#include "widgets/Application.h"
+#include "widgets/WindowCore.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+using namespace contract;
+
+namespace {
+
+// Delivers the queued messages, timer ticks and frames, as the normal loop does.
+void pump()
+{
+    Tavo::WindowSystem& system = *Tavo::WindowSystem::current();
+    for (int i = 0; i < 5; ++i) {
+        system.backend().pollEvents();
+        system.fireTimers();
+        system.paintDirtyWindows();
+    }
+}
+
+} // namespace
+
+TEST(BackendContract, Win32)
+{
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view) {});
+    Tavo::Application application;
+    Probe probe("Tavo contract");
+    probe.setNewSize(c_width, c_height);
+    auto* const core = static_cast<Tavo::WindowCore*>(probe.host());
+    ASSERT_NE(core, nullptr);
+    HWND const window = static_cast<Tavo::win32::CoreWindow*>(core->surface())->handle();
+    ASSERT_NE(window, nullptr);
+    pump();
+
+    // 1-4.
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(c_pressX, c_pressY));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c_pressX, c_pressY));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c_dragX, c_dragY));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(c_dragX, c_dragY));
+    // 5-6.
+    SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(c_dragX, c_dragY));
+    SendMessageW(window, WM_KEYDOWN, VK_LEFT, 0);
+    SendMessageW(window, WM_KEYUP, VK_LEFT, 0);
+    // 7.
+    RECT outer{0, 0, c_resizedWidth, c_resizedHeight};
+    AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+        DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    // 8.
+    int const paints = probe.paints;
+    RECT const part{0, 0, 50, 50};
+    InvalidateRect(window, &part, FALSE);
+    pump();
+    EXPECT_GT(probe.paints, paints);
+
+    expectPointerContract(probe);
+    expectWheelAndKeyContract(probe);
+    expectResizeContract(probe);
+    HDC const dc = GetDC(window);
+    expectPresentedContract([&](int x, int y) {
+        COLORREF const c = GetPixel(dc, x, y);
+        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    });
+    ReleaseDC(window, dc);
+
+    // 9.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_FALSE(Tavo::WindowSystem::current()->hasOpenWindows());
+    EXPECT_EQ(probe.host(), nullptr);
+    Tavo::setDiagnosticSink(previous);
+}

@@ -1,0 +1,97 @@
+// The backend contract (support/BackendContract.h) on the x11 backend: a window of
+// this process on an Xvfb server of its own, the script as real input (xdotool), the
+// resize and the expose by the window system, the close request as a window manager
+// sends it, and the presented pixels read back from the screen.
+#include "platform/WindowBackend.h"
+#include "support/BackendContract.h"
+#include "support/XvfbDisplay.h"
+#include "widgets/Application.h"
+#include "widgets/WindowCore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace contract;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Delivers events, timer ticks and frames, as the normal loop does, until `done` or
+// five seconds have passed.
+bool pumpUntil(std::function<bool()> const& done)
+{
+    Tavo::WindowSystem& system = *Tavo::WindowSystem::current();
+    auto const end = std::chrono::steady_clock::now() + 5s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        system.backend().pollEvents();
+        system.fireTimers();
+        system.paintDirtyWindows();
+        system.backend().waitForEvents(std::chrono::steady_clock::now() + 10ms);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(BackendContract, X11)
+{
+    test::XvfbDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    setenv("DISPLAY", display.name().c_str(), 1);
+    Tavo::Application application;
+    Probe probe("Tavo contract");
+    probe.setNewSize(c_width, c_height);
+    ASSERT_TRUE(pumpUntil([&] { return probe.paints > 0; }));
+
+    test::CommandResult const found = display.run({"xdotool", "search", "--name", "^Tavo contract$"});
+    ASSERT_EQ(found.status, 0);
+    std::string const window = found.out.substr(0, found.out.find('\n'));
+    auto const geometry = test::shellValues(display.run({"xdotool", "getwindowgeometry", "--shell", window}).out);
+    int const left = std::stoi(geometry.at("X"));
+    int const top = std::stoi(geometry.at("Y"));
+    auto xdotool = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        return display.run(arguments).status;
+    };
+    auto pointTo = [&](int x, int y) {
+        return xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)});
+    };
+
+    // 1-4.
+    ASSERT_EQ(pointTo(c_pressX, c_pressY), 0);
+    pumpUntil([&] { return !probe.mice.empty() && probe.mice.back().x == c_pressX; });
+    ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
+    pumpUntil([&] { return probe.mice.back().buttons == Tavo::LeftButton; });
+    ASSERT_EQ(pointTo(c_dragX, c_dragY), 0);
+    pumpUntil([&] { return probe.mice.back().x == c_dragX; });
+    ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
+    // 5-6.
+    ASSERT_EQ(xdotool({"click", "4"}), 0);
+    ASSERT_EQ(xdotool({"key", "Left"}), 0);
+    ASSERT_TRUE(pumpUntil([&] { return hasInput(probe); }));
+    // 7.
+    ASSERT_EQ(xdotool({"windowsize", window, std::to_string(c_resizedWidth), std::to_string(c_resizedHeight)}), 0);
+    ASSERT_TRUE(pumpUntil([&] { return probe.sizes.back().newWidth == c_resizedWidth + 1; }));
+    // 8. Unmapped and mapped again: the server reports the whole window exposed.
+    int const paints = probe.paints;
+    ASSERT_EQ(xdotool({"windowunmap", "--sync", window}), 0);
+    ASSERT_EQ(xdotool({"windowmap", "--sync", window}), 0);
+    EXPECT_TRUE(pumpUntil([&] { return probe.paints > paints; }));
+
+    expectPointerContract(probe);
+    expectWheelAndKeyContract(probe);
+    expectResizeContract(probe);
+    test::Screenshot const shot = display.screenshot();
+    expectPresentedContract([&](int x, int y) { return shot.pixel(left + x, top + y); });
+
+    // 9.
+    ASSERT_EQ(display.run({TAVO_CLOSE_WINDOW, window}).status, 0);
+    EXPECT_TRUE(pumpUntil([&] { return !Tavo::WindowSystem::current()->hasOpenWindows(); }));
+    EXPECT_EQ(probe.host(), nullptr);
+}

@@ -1,0 +1,361 @@
+#include "platform/win32/CoreWindow.h"
+
+#include "foundation/Diagnostics.h"
+#include "foundation/String.h"
+#include "platform/win32/WindowLayer.h"
+#include "widgets/Event.h"
+#include "widgets/Widget.h"
+#include "widgets/WindowCore.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+namespace Tavo::win32 {
+
+namespace {
+
+// Handle to surface, from just after creation until the window is destroyed.
+std::map<HWND, CoreWindow*>& table()
+{
+    static std::map<HWND, CoreWindow*> windows;
+    return windows;
+}
+
+DWORD const c_style = WS_OVERLAPPEDWINDOW;
+
+// The buttons held, from a mouse message's key-state flags.
+int buttonsOf(WPARAM flags)
+{
+    return ((flags & MK_LBUTTON) ? LeftButton : 0) | ((flags & MK_MBUTTON) ? MiddleButton : 0)
+        | ((flags & MK_RBUTTON) ? RightButton : 0);
+}
+
+} // namespace
+
+bool gdiCanMake(BackBufferLayout const& layout)
+{
+    return layout.bytes() > 0 && layout.bytes() <= std::size_t(INT32_MAX);
+}
+
+HBITMAP createTopDownSection(long columns, long rows, void*& bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = LONG(columns);
+    info.bmiHeader.biHeight = -LONG(rows); // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = nullptr;
+    // Zero-filled by the system.
+    HBITMAP const section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section && !bits) {
+        DeleteObject(section);
+        return nullptr;
+    }
+    if (!section)
+        bits = nullptr;
+    return section;
+}
+
+CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
+{
+    Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
+    SIZE const outer = outerSize(request.width, request.height);
+    m_window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(title.c_str()), c_style,
+        CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_window) {
+        diagErr("cannot create the window \"%s\" (error %lu)\n", request.title ? request.title : "",
+            static_cast<unsigned long>(GetLastError()));
+        return;
+    }
+    table()[m_window] = this;
+    if (!request.openGl)
+        return;
+    // The context is current before the widget's first size event, which is where a
+    // scene sets its OpenGL state up.
+    m_windowDC = GetDC(m_window);
+    PIXELFORMATDESCRIPTOR descriptor{};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 24;
+    descriptor.cDepthBits = 32;
+    int const format = m_windowDC ? ChoosePixelFormat(m_windowDC, &descriptor) : 0;
+    if (format && SetPixelFormat(m_windowDC, format, &descriptor))
+        m_context = wglCreateContext(m_windowDC);
+    if (!m_context || !wglMakeCurrent(m_windowDC, m_context)) {
+        diagErr("OpenGL: no context could be made for the window\n");
+        m_failed = true;
+        destroy();
+    }
+}
+
+CoreWindow::~CoreWindow()
+{
+    destroy();
+    releaseBuffer();
+}
+
+SIZE CoreWindow::outerSize(int width, int height) const
+{
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, c_style, FALSE, 0);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
+{
+    releaseBuffer();
+    if (!gdiCanMake(layout))
+        return nullptr;
+    void* bits = nullptr;
+    m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
+    if (!m_bitmap) {
+        releaseBuffer();
+        return nullptr;
+    }
+    m_memoryDC = CreateCompatibleDC(nullptr);
+    if (!m_memoryDC) {
+        releaseBuffer();
+        return nullptr;
+    }
+    SelectObject(m_memoryDC, m_bitmap);
+    return static_cast<std::uint32_t*>(bits);
+}
+
+void CoreWindow::releaseBuffer()
+{
+    // The context first: a bitmap still selected into one cannot be deleted.
+    if (m_memoryDC)
+        DeleteDC(m_memoryDC);
+    m_memoryDC = nullptr;
+    if (m_bitmap)
+        DeleteObject(m_bitmap);
+    m_bitmap = nullptr;
+}
+
+void CoreWindow::setTitle(char const* utf8)
+{
+    if (!m_window)
+        return;
+    Utf16String const title = utf8ToUtf16(utf8 ? utf8 : "");
+    SetWindowTextW(m_window, reinterpret_cast<wchar_t const*>(title.c_str()));
+}
+
+void CoreWindow::setLimits(WindowLimits const& limits)
+{
+    m_limits = limits;
+}
+
+void CoreWindow::setClientSize(int width, int height)
+{
+    if (!m_window)
+        return;
+    SIZE const outer = outerSize(width, height);
+    // WM_SIZE arrives inside this call: the core makes the buffer for this size itself.
+    m_resizing = true;
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_resizing = false;
+}
+
+void CoreWindow::show()
+{
+    if (!m_window)
+        return;
+    // The first WM_SIZE reports the size the core has the buffer for already, unless
+    // the system settled on another one.
+    ShowWindow(m_window, SW_SHOW);
+    UpdateWindow(m_window);
+}
+
+void CoreWindow::present(Rectangle const& rect)
+{
+    if (!m_window || !m_memoryDC)
+        return;
+    if (HDC const dc = GetDC(m_window)) {
+        BitBlt(dc, rect.x, rect.y, rect.width, rect.height, m_memoryDC, rect.x, rect.y, SRCCOPY);
+        ReleaseDC(m_window, dc);
+    }
+}
+
+void CoreWindow::makeCurrent()
+{
+    if (m_context && wglGetCurrentContext() != m_context)
+        wglMakeCurrent(m_windowDC, m_context);
+}
+
+void CoreWindow::swapBuffers()
+{
+    if (m_context)
+        SwapBuffers(m_windowDC);
+}
+
+void CoreWindow::setViewport(int width, int height)
+{
+    if (!m_context)
+        return;
+    makeCurrent();
+    glViewport(0, 0, width, height);
+}
+
+void CoreWindow::destroy()
+{
+    // The context goes before its window.
+    if (m_context) {
+        if (wglGetCurrentContext() == m_context)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(m_context);
+        m_context = nullptr;
+    }
+    HWND const window = m_window;
+    if (m_windowDC && window)
+        ReleaseDC(window, m_windowDC);
+    m_windowDC = nullptr;
+    if (!window)
+        return;
+    m_window = nullptr;
+    table().erase(window);
+    DestroyWindow(window);
+}
+
+bool CoreWindow::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    auto const found = table().find(window);
+    if (found == table().end())
+        return false;
+    result = found->second->handle(message, wParam, lParam);
+    return true;
+}
+
+LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DESTROY:
+        // Destroyed by the default handling of a close request: the core closes (the
+        // context goes, the window is on its way already).
+        if (m_context) {
+            if (wglGetCurrentContext() == m_context)
+                wglMakeCurrent(nullptr, nullptr);
+            wglDeleteContext(m_context);
+            m_context = nullptr;
+        }
+        if (m_windowDC)
+            ReleaseDC(m_window, m_windowDC);
+        m_windowDC = nullptr;
+        table().erase(m_window);
+        m_window = nullptr;
+        m_core.close();
+        return 0;
+    case WM_SIZE:
+        if (!m_resizing && wParam != SIZE_MINIMIZED)
+            m_core.resized(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(m_window, &paint);
+        RECT const& r = paint.rcPaint;
+        EndPaint(m_window, &paint);
+        // Painted and presented by the loop.
+        m_core.expose({int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)});
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            return 1;
+        }
+        break;
+    case WM_GETMINMAXINFO: {
+        auto* const info = reinterpret_cast<MINMAXINFO*>(lParam);
+        SIZE const least = outerSize(m_limits.minWidth, m_limits.minHeight);
+        info->ptMinTrackSize = {least.cx, least.cy};
+        if (m_limits.maxWidth > 0 || m_limits.maxHeight > 0) {
+            SIZE const most = outerSize(m_limits.maxWidth > 0 ? m_limits.maxWidth : 32767,
+                m_limits.maxHeight > 0 ? m_limits.maxHeight : 32767);
+            info->ptMaxTrackSize = {most.cx, most.cy};
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        m_core.key(int(wParam), message == WM_KEYUP);
+        return 0;
+    case WM_MOUSEWHEEL:
+        m_core.wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        // Signed: while a button is held the pointer may be left of or above the
+        // client area.
+        m_core.pointer(m_core.toLogical(GET_X_LPARAM(lParam)), m_core.toLogical(GET_Y_LPARAM(lParam)),
+            buttonsOf(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+// --- the backend -------------------------------------------------------------------------
+
+std::unique_ptr<NativeSurface> Backend::create(WindowCore& core, SurfaceRequest const& request)
+{
+    auto window = std::make_unique<CoreWindow>(core, request);
+    if (!window->handle() || window->isFailed())
+        return nullptr;
+    return window;
+}
+
+void* Backend::openGlProcAddress(char const* name)
+{
+    auto const entry = reinterpret_cast<std::intptr_t>(wglGetProcAddress(name));
+    // Some drivers answer 1, 2, 3 or -1 for "none".
+    if (entry != 0 && entry != 1 && entry != 2 && entry != 3 && entry != -1)
+        return reinterpret_cast<void*>(entry);
+    static HMODULE const s_library = LoadLibraryW(L"opengl32.dll");
+    return s_library ? reinterpret_cast<void*>(GetProcAddress(s_library, name)) : nullptr;
+}
+
+void Backend::pollEvents()
+{
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            m_quit = true;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        runDeferredDeletions();
+    }
+}
+
+void Backend::waitForEvents(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    DWORD timeout = INFINITE;
+    if (deadline) {
+        auto const left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+        timeout = DWORD(std::clamp<long long>(left.count(), 0, 24 * 60 * 60 * 1000));
+        if (timeout == 0)
+            return;
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+} // namespace Tavo::win32
