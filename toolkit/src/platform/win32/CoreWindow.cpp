@@ -18,6 +18,16 @@ namespace Tavo::win32 {
 
 namespace {
 
+// The KeyModifier bits held now.
+int heldModifiers()
+{
+    int modifiers = 0;
+    modifiers |= (GetKeyState(VK_SHIFT) & 0x8000) ? ShiftModifier : 0;
+    modifiers |= (GetKeyState(VK_CONTROL) & 0x8000) ? ControlModifier : 0;
+    modifiers |= (GetKeyState(VK_MENU) & 0x8000) ? AltModifier : 0;
+    return modifiers;
+}
+
 // Handle to surface, from just after creation until the window is destroyed.
 std::map<HWND, CoreWindow*>& table()
 {
@@ -286,8 +296,17 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
-        m_core.key(int(wParam), message == WM_KEYUP);
+        m_core.key(int(wParam), message == WM_KEYUP, nullptr, heldModifiers());
         return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // Keys with Alt, Alt itself and F10 (menu bars and their mnemonics). Alt and
+        // F10 alone stay ours: the system would start its menu mode; other chords
+        // (Alt+F4) go on to the system as well.
+        m_core.key(int(wParam), message == WM_SYSKEYUP, nullptr, heldModifiers());
+        if (wParam == VK_MENU || wParam == VK_F10)
+            return 0;
+        break;
     case WM_MOUSEWHEEL:
         m_core.wheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
