@@ -17,9 +17,11 @@ packages=(
     fonts-noto-cjk fonts-noto-color-emoji fonts-lohit-deva
     fontconfig # the system font cache, made at install (else each process scans, or caches in ~/.cache)
     libasound2-dev libmpg123-dev
+    libwayland-dev wayland-protocols libxkbcommon-dev # the Wayland backend
     # tests
     libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri x11-utils xclip
     python3 lame
+    weston wl-clipboard # the Wayland backend's tests: a nested compositor and its clipboard
     # benchmarks and test oracles
     libbenchmark-dev libpng-dev libspng-dev libpixman-1-dev libexpat1-dev zlib1g-dev
 )

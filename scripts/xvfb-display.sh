@@ -1,7 +1,7 @@
 # Sourced by the scripts that show a program on a virtual display of their own.
 # start_xvfb SCREEN starts Xvfb on a free display number (-displayfd) with one screen
-# of SCREEN (e.g. 640x480x24), exports DISPLAY, and on exit kills the program whose
-# process id is in $app (when set) and the server.
+# of SCREEN (e.g. 640x480x24), exports DISPLAY (and unsets WAYLAND_DISPLAY), and on
+# exit kills the program whose process id is in $app (when set) and the server.
 
 start_xvfb() {
     local fd number
@@ -12,6 +12,8 @@ start_xvfb() {
     trap stop_xvfb EXIT
     read -r -t 10 -u "$fd" number
     export DISPLAY=":$number"
+    # The program shows on this display, also under a Wayland session.
+    unset WAYLAND_DISPLAY
 }
 
 stop_xvfb() {

@@ -3,7 +3,8 @@
 // handlers that only count. Building must stay linear: the counter "per_widget" (time
 // per button) should be flat between 10,000 and 100,000 buttons, and so should the
 // ratio to expat's time per element. The widgets are destroyed outside the timing
-// (BM_DestroyButtons measures that on its own).
+// (BM_DestroyButtons measures that on its own). BM_BuildButtons/n/1 gives every
+// button a name, beside expat on the same named description (BM_ExpatButtons/n/1).
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>
@@ -14,11 +15,17 @@
 
 namespace {
 
-std::string buttons(int n)
+// One VBox of n buttons; with `named`, each button has a name of its own
+// (name="b0", "b1", ...), so that the builder's name map grows with the description.
+std::string buttons(int n, bool named = false)
 {
     std::string xml = "<?xml version=\"1.0\"?>\n<VBox name=\"all\">\n";
-    for (int i = 0; i < n; ++i)
-        xml += "  <Button text=\"OK\"/>\n";
+    for (int i = 0; i < n; ++i) {
+        if (named)
+            xml += "  <Button name=\"b" + std::to_string(i) + "\" text=\"OK\"/>\n";
+        else
+            xml += "  <Button text=\"OK\"/>\n";
+    }
     xml += "</VBox>\n";
     return xml;
 }
@@ -44,9 +51,11 @@ std::unique_ptr<Scene> build(std::string const& xml)
     return scene;
 }
 
+// The second argument 1 gives every button a name: findWidget's table then holds n
+// entries.
 void BM_BuildButtons(benchmark::State& state)
 {
-    std::string const xml = buttons(int(state.range(0)));
+    std::string const xml = buttons(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         std::unique_ptr<Scene> scene = build(xml);
         benchmark::DoNotOptimize(scene->root.children().size());
@@ -56,7 +65,12 @@ void BM_BuildButtons(benchmark::State& state)
     }
     setPerWidget(state);
 }
-BENCHMARK(BM_BuildButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DestroyButtons(benchmark::State& state)
 {
@@ -71,10 +85,23 @@ void BM_DestroyButtons(benchmark::State& state)
 }
 BENCHMARK(BM_DestroyButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The peer: expat on the same bytes, counting elements and attributes.
-void BM_ExpatButtons(benchmark::State& state)
+// One layout pass of the built tree alone (what the build ends with): the part of the
+// build whose time per button follows the size of the tree in memory.
+void BM_LayoutButtons(benchmark::State& state)
 {
     std::string const xml = buttons(int(state.range(0)));
+    std::unique_ptr<Scene> scene = build(xml);
+    for (auto _ : state)
+        scene->root.updateLayout();
+    setPerWidget(state);
+}
+BENCHMARK(BM_LayoutButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The peer: expat on the same bytes, counting elements and attributes; the second
+// argument 1 reads the named description.
+void BM_ExpatButtons(benchmark::State& state)
+{
+    std::string const xml = buttons(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         long counts[2] = {0, 0};
         XML_Parser parser = XML_ParserCreate(nullptr);
@@ -95,7 +122,12 @@ void BM_ExpatButtons(benchmark::State& state)
     }
     setPerWidget(state);
 }
-BENCHMARK(BM_ExpatButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // an Xvfb server of the test's own, its window found, looked at and used with xdotool.
 // What the screen shows is compared with the same widget tree painted in memory.
 #include "Form.h"
+#include "../../examples/grid-form/GridForm.h"
 
 #include "support/Golden.h"
 #include "support/ProgramWindow.h"
@@ -318,4 +319,42 @@ TEST_F(ExampleOnX11, FormFromABrokenDescriptionListsWhereAndWhatToChange)
     EXPECT_NE(run.err.find(missing + ": Problem openning file " + missing + ": No such file or directory\n"),
               std::string::npos)
         << run.err;
+}
+
+TEST_F(ExampleOnX11, GridFormMatchesItsDescriptionAndTakesTheKeyboard)
+{
+    GridFormState state;
+    Widget reference(nullptr, "Tavo grid form", Tavo::LayoutVertical, 0, 0, 10, 10);
+    Tavo::UiBuilder builder(&reference);
+    state.registerWith(builder);
+    ASSERT_TRUE(Tavo::XmlParser().parseXmlFile(TAVO_EXAMPLE_GRID_FORM_XML, builder));
+    EXPECT_TRUE(builder.errors().empty());
+    Widget* const name = builder.findWidget("name").second;
+    ASSERT_NE(name, nullptr);
+    Tavo::enableModernOptions(reference);
+    Tavo::setFocus(*name);
+    Tavo::HeadlessWindow host(reference, 340, 250);
+    reference.updateLayout();
+    host.paint();
+
+    Example form(*display, {TAVO_EXAMPLE_GRID_FORM});
+    ASSERT_TRUE(form.open());
+    EXPECT_EQ(form.clientWidth, 340);
+    EXPECT_EQ(form.clientHeight, 250);
+    // All but the focused line edit, whose caret blinks.
+    Tavo::Rectangle const edit = areaOf(name);
+    EXPECT_TRUE(form.shows(host, {0, edit.y + edit.height, 340, 250 - edit.y - edit.height}));
+
+    // Tab twice from the name to the spin box, type a number, Return presses Print.
+    form.xdotool({"key", "--delay", "30", "Tab", "Tab", "7", "Return"});
+    std::optional<std::string> const first = form.process().readLineStartingWith("print: ");
+    ASSERT_TRUE(first) << form.process().standardError();
+    EXPECT_NE(first->find("copies=7 volume=60"), std::string::npos) << *first;
+    // On to the slider: Page Up is a page of 25.
+    form.xdotool({"key", "--delay", "30", "Tab", "Prior", "Return"});
+    std::optional<std::string> const second = form.process().readLineStartingWith("print: ");
+    ASSERT_TRUE(second) << form.process().standardError();
+    EXPECT_NE(second->find("copies=7 volume=85"), std::string::npos) << *second;
+    EXPECT_EQ(form.process().standardError(), "");
+    EXPECT_TRUE(form.closesCleanly());
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -16,6 +17,21 @@
 #include <vector>
 
 namespace test {
+
+// The widgets of a tree of type T, found in document order.
+template <typename T>
+std::vector<T*> widgetsOf(Tavo::Widget* root)
+{
+    std::vector<T*> found;
+    std::function<void(Tavo::Widget*)> walk = [&](Tavo::Widget* w) {
+        if (auto* t = dynamic_cast<T*>(w))
+            found.push_back(t);
+        for (Tavo::Object* child : w->children())
+            walk(static_cast<Tavo::Widget*>(child));
+    };
+    walk(root);
+    return found;
+}
 
 struct TestAppReference
 {

@@ -120,6 +120,9 @@ XvfbDisplay::~XvfbDisplay()
 
 Environment XvfbDisplay::environment(Environment more) const
 {
+    // X11 even under a developer's Wayland session; a caller's WAYLAND_DISPLAY (which
+    // comes later) still wins.
+    more.insert(more.begin(), {"WAYLAND_DISPLAY", std::nullopt});
     more.emplace_back("DISPLAY", m_name);
     // No authority file: Xvfb was started without access control.
     more.emplace_back("XAUTHORITY", std::nullopt);

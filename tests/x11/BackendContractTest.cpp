@@ -4,6 +4,7 @@
 // sends it, and the presented pixels read back from the screen.
 #include "platform/WindowBackend.h"
 #include "support/BackendContract.h"
+#include "support/PumpEvents.h"
 #include "support/XvfbDisplay.h"
 #include "widgets/Application.h"
 #include "widgets/WindowCore.h"
@@ -18,32 +19,14 @@
 using namespace contract;
 using namespace std::chrono_literals;
 
-namespace {
-
-// Delivers events, timer ticks and frames, as the normal loop does, until `done` or
-// five seconds have passed.
-bool pumpUntil(std::function<bool()> const& done)
-{
-    Tavo::WindowSystem& system = *Tavo::WindowSystem::current();
-    auto const end = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        system.backend().pollEvents();
-        system.fireTimers();
-        system.paintDirtyWindows();
-        system.backend().waitForEvents(std::chrono::steady_clock::now() + 10ms);
-    }
-    return true;
-}
-
-} // namespace
+using test::pumpUntil;
 
 TEST(BackendContract, X11)
 {
     test::XvfbDisplay display;
     ASSERT_TRUE(display.isRunning());
     setenv("DISPLAY", display.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY"); // the x11 backend, also under a Wayland session
     Tavo::Application application;
     Probe probe("Tavo contract");
     probe.setNewSize(c_width, c_height);

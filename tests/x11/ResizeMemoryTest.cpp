@@ -34,6 +34,7 @@ TEST(X11WindowMemory, StaysFlatOverAThousandResizes)
     test::XvfbDisplay display;
     ASSERT_TRUE(display.isRunning());
     setenv("DISPLAY", display.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY"); // this test measures the X11 window
     Tavo::Application application;
     Probe probe;
     probe.setNewSize(300, 200);

@@ -25,21 +25,6 @@ using Tavo::Widget;
 
 namespace {
 
-// The widgets of the description, found by class in document order.
-template <typename T>
-std::vector<T*> widgetsOf(Widget* root)
-{
-    std::vector<T*> found;
-    std::function<void(Widget*)> walk = [&](Widget* w) {
-        if (auto* t = dynamic_cast<T*>(w))
-            found.push_back(t);
-        for (Tavo::Object* child : w->children())
-            walk(static_cast<Widget*>(child));
-    };
-    walk(root);
-    return found;
-}
-
 Point centreOf(Widget* w)
 {
     return {w->worldX() + w->width() / 2, w->worldY() + w->height() / 2};

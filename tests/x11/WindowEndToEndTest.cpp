@@ -402,7 +402,8 @@ TEST(X11WithoutDisplay, OneLineNamingTheDisplayAndAFailureStatus)
         {":65000", "tavo_x11_demo: cannot open the X display \":65000\"\n"},
     };
     for (Case const& c : cases) {
-        CommandResult const run = runCommand({TAVO_X11_DEMO}, {{"DISPLAY", c.display}});
+        // X11 even under a Wayland session.
+        CommandResult const run = runCommand({TAVO_X11_DEMO}, {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", std::nullopt}});
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.status, -1) << "did not end";
         EXPECT_EQ(run.err, c.expected);

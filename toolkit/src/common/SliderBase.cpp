@@ -84,30 +84,34 @@ void SliderBase<T>::sizeOptions(SizeOptions& options)
     options = {32, 21, 128, 21, c_noSizeLimit, 21};
 }
 
-template <typename T>
-void SliderBase<T>::paintEvent(PaintEvent&)
+void look::paintSlider(Widget& widget, int hx, VisualState state)
 {
-    // 1. The handle's state: pressed while dragging over it, hovered with one of the
-    //    two, highlighted once the slider has the focus.
-    VisualState const state = look::controlState(m_disabled.get(), m_overHandle, m_dragging, m_focus.get());
+    Painter painter(&widget);
+    int const w = widget.width();
+    int const h = widget.height();
+    int const handleWidth = 10;
 
-    Painter painter(this);
-    int const w = this->width();
-    int const h = this->height();
-
-    // 2. The groove: a light line in a darker frame, centred vertically.
+    // The groove: a light line in a darker frame, centred vertically.
     int const grooveY = (h - 4) / 2;
     painter.setBrush(look::c_grooveDark);
     painter.drawRectangle(0, grooveY, w, 4, false);
     painter.setBrush(look::c_grooveLight);
     painter.drawRectangle(1, grooveY + 1, w - 2, 2, false);
 
-    // 3. The handle: the edge colour, then the face gradient inside a one-pixel frame.
-    int const hx = handleX();
+    // The handle: the edge colour, then the face gradient inside a one-pixel frame.
     painter.setBrush(look::edgeCols[state]);
-    painter.drawRectangle(hx, 0, c_handleWidth, h, false);
+    painter.drawRectangle(hx, 0, handleWidth, h, false);
     painter.drawGradient(hx + 1, 1, look::faceGradient(look::bgA1Cols[state], look::bgB1Cols[state], h),
-        c_handleWidth - 2, h - 2);
+        handleWidth - 2, h - 2);
+}
+
+template <typename T>
+void SliderBase<T>::paintEvent(PaintEvent&)
+{
+    // The handle's state: pressed while dragging over it, hovered with one of the two,
+    // highlighted once the slider has the focus.
+    VisualState const state = look::controlState(m_disabled.get(), m_overHandle, m_dragging, m_focus.get());
+    look::paintSlider(*this, handleX(), state);
 }
 
 template <typename T>

@@ -6,9 +6,16 @@
 // it onto a Range. Only these two instantiations exist (SliderBase.cpp).
 
 #include "common/AbstractValueWidget.h"
+#include "common/Look.h"
 #include "common/Range.h"
 
 namespace Tavo {
+
+namespace look {
+// A slider's groove across the widget and its 10-pixel handle at x = handleX, in
+// `state`: the look of every horizontal slider.
+void paintSlider(Widget& widget, int handleX, VisualState state);
+} // namespace look
 
 template <typename T>
 class SliderBase : public AbstractValueWidget<T>

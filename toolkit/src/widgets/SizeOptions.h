@@ -29,4 +29,12 @@ enum LayoutPolicy {
     LayoutPopup = 2,      // the holder of a drop-down list; arranged as horizontal
 };
 
+// Where a widget sits in a taller space (a grid row), or where a label draws its text.
+enum class VerticalAlignment {
+    Centre, // in the middle, at the preferred height
+    Top,
+    Bottom,
+    Fill, // the whole height, up to the maximum (text: as Top)
+};
+
 } // namespace Tavo

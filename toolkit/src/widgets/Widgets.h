@@ -7,6 +7,7 @@
 #include "widgets/Clipboard.h"
 #include "widgets/Event.h"
 #include "widgets/Focus.h"
+#include "widgets/Grid.h"
 #include "widgets/HeadlessWindow.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/ModernOptions.h"

@@ -21,16 +21,30 @@
 // deep end the building: "UI description nested deeper than 256 elements: the rest
 // is skipped", and no later token makes anything.
 //
+// Beyond those, the form elements:
+//   Grid       columns="n" (where unplaced children wrap), columnStretch="0,1" and
+//              rowStretch="..." (factors, column by column); its children take
+//              row, column, rowSpan, columnSpan and align (centre, top, bottom, fill)
+//   TextLabel  text="..." - a label that keeps its own text, no property needed
+//   IntSlider  property (int), minimum, maximum, step, page
+//   SpinBox    the same attributes as IntSlider
+//   ScrollArea width, height (the size it asks for; 0 or absent: its content's),
+//              lineStep; its child element is the content it scrolls
+// An element or attribute the builder does not know prints nothing and makes
+// nothing, as before any of these existed, but is listed in errors() with its place.
+//
 // Through XmlParser (which announces the document's start and end) the widgets'
 // layout is put off until the whole description is built, then run once.
 
 #include "foundation/String.h"
 #include "foundation/Variant.h"
 #include "object/Property.h"
+#include "xml/NameTable.h"
 #include "xml/XmlParser.h"
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +73,12 @@ public:
         ET_ProgressBar = 12,
         ET_Item = 13,
         ET_Unknown = 14, // any other name; also the root entry
+        // The form elements. Widgets that come later get the codes after these.
+        ET_Grid = 15,
+        ET_TextLabel = 16,
+        ET_IntSlider = 17,
+        ET_SpinBox = 18,
+        ET_ScrollArea = 19,
     };
 
     // (element code, widget); the widget is null for an element that made none.
@@ -107,20 +127,41 @@ private:
         VariantType type = VariantType::Unknown;
         AbstractProperty<int>* property = nullptr;
     };
+    // One attribute of the current start tag. The slots are kept from tag to tag, so
+    // that their text buffers are reused instead of allocated again.
+    struct Attribute
+    {
+        String name;
+        String value;
+        char const* at = nullptr; // where its name was scanned
+    };
 
     void createElement();
+    Widget* createFormElement(Widget* parent, Binding const& bound);
+    void placeInGrid(Widget* grid, Widget* child);
+    void reportUnknownAttributes(int parentType);
     void applyBooleanAttributes(Widget* widget);
     Binding binding() const;
+    Attribute const* findAttribute(std::string_view name) const;
     String attribute(char const* name) const;
+    // The attribute as an integer; `fallback` when absent, and then also when it is
+    // not one (which is listed in errors()).
+    int intAttribute(char const* name, int fallback);
+    void setAttribute(std::string_view value);
+    // Prints `what` and lists it at the current element's name.
     void report(char const* what, String detail);
+    // Lists a problem (nothing printed) at the scanned byte `at`.
+    void list(char const* what, String detail, char const* at);
     String missingPropertyDetail(VariantType needed) const;
 
     std::vector<Entry> m_stack;
     int m_currentType = ET_Unknown;
-    std::map<String, String> m_attributes;
+    std::vector<Attribute> m_attributes; // the first m_attributeCount are the current tag's
+    std::size_t m_attributeCount = 0;
     String m_attributeName;
-    std::map<String, Entry> m_widgetsByName;
-    std::map<String, int> m_elementTypes;
+    char const* m_attributeNameAt = nullptr;
+    // Written once per element: as cheap for the hundred-thousandth name as the first.
+    NameTable<Entry> m_widgetsByName;
     std::map<String, Binding> m_properties;
     std::vector<Widget*> m_parentless;
     // Layout put off from beginDocument to endDocument.

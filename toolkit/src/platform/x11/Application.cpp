@@ -1,7 +1,9 @@
-// Application on X11: one display connection and the x11 backend of the window core
-// (widgets/WindowCore.h). The loops are the core's; this backend drains the events
-// Xlib has or can read without waiting, delivering each to its window, and sleeps in
-// poll() until the connection has input or the loop's deadline has come.
+// Application on Linux: one display connection and the x11 backend of the window core
+// (widgets/WindowCore.h), or the wayland backend (platform/wayland) when the program
+// runs under a Wayland compositor: WAYLAND_DISPLAY set, or TAVO_PLATFORM=wayland;
+// TAVO_PLATFORM=x11 keeps X11. The loops are the core's; the X11 backend drains the
+// events Xlib has or can read without waiting, delivering each to its window, and
+// sleeps in poll() until the connection has input or the loop's deadline has come.
 
 #include "widgets/Application.h"
 #include "foundation/Diagnostics.h"
@@ -9,6 +11,7 @@
 #include "platform/x11/Connection.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/ScreenScale.h"
+#include "platform/wayland/Connection.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 #include "platform/WindowBackend.h"
@@ -28,6 +31,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tavo {
@@ -55,7 +59,8 @@ private:
 
 struct Application::Platform
 {
-    x11::Backend backend;
+    std::unique_ptr<x11::Backend> x11;
+    std::unique_ptr<wayland::Backend> wayland;
     std::unique_ptr<WindowSystem> system;
     bool launched = false;
 };
@@ -126,9 +131,47 @@ bool chooseVisual(x11::Connection& c)
 
 } // namespace
 
+namespace {
+
+// The Wayland backend when the program is to use it: null for X11.
+std::unique_ptr<wayland::Backend> chooseWayland()
+{
+    char const* const forced = std::getenv("TAVO_PLATFORM");
+    std::string const choice = forced ? forced : "";
+    if (choice == "x11")
+        return nullptr;
+    if (!choice.empty() && choice != "wayland") {
+        diagErr("%s: TAVO_PLATFORM is \"%s\"; it can be x11 or wayland\n", programName(), forced);
+        std::exit(1);
+    }
+    char const* const display = std::getenv("WAYLAND_DISPLAY");
+    if (choice.empty() && !(display && *display))
+        return nullptr;
+    auto backend = std::make_unique<wayland::Backend>();
+    std::string why;
+    if (backend->connect(why))
+        return backend;
+    if (!choice.empty()) {
+        diagErr("%s: %s\n", programName(), why.c_str());
+        std::exit(1);
+    }
+    diagErr("%s: %s; using X11\n", programName(), why.c_str());
+    return nullptr;
+}
+
+} // namespace
+
 Application::Application() : m_platform(std::make_unique<Platform>())
 {
-    x11::Connection& c = m_platform->backend.connection;
+    m_platform->wayland = chooseWayland();
+    if (m_platform->wayland) {
+        s_platform = m_platform.get();
+        m_platform->system = std::make_unique<WindowSystem>(*m_platform->wayland);
+        m_platform->wayland->system = m_platform->system.get();
+        return;
+    }
+    m_platform->x11 = std::make_unique<x11::Backend>();
+    x11::Connection& c = m_platform->x11->connection;
 
     // 1. The display; without one there is nothing this program can show.
     char const* const name = XDisplayName(nullptr);
@@ -177,8 +220,8 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     c.scale = x11::screenScale(std::getenv("TAVO_SCALE"), XResourceManagerString(c.display));
 
     s_platform = m_platform.get();
-    m_platform->system = std::make_unique<WindowSystem>(m_platform->backend);
-    m_platform->backend.system = m_platform->system.get();
+    m_platform->system = std::make_unique<WindowSystem>(*m_platform->x11);
+    m_platform->x11->system = m_platform->system.get();
 }
 
 Application::~Application()
@@ -189,7 +232,9 @@ Application::~Application()
     // Windows still open are closed: their widgets must not keep a host whose
     // connection is about to go.
     p.system.reset();
-    x11::Connection& c = p.backend.connection;
+    if (!p.x11)
+        return;
+    x11::Connection& c = p.x11->connection;
     if (c.inputMethod)
         XCloseIM(c.inputMethod);
     XFreeCursor(c.display, c.arrow);
