@@ -64,12 +64,12 @@ struct ChooserScene
         }
     }
     Folder folder;
+    std::vector<String> chosen; // before the windows: a chooser still open answers as they go
     HeadlessWindows windows;
     Widget top{nullptr, "Parent", LayoutVertical, 0, 0, 10, 10};
     HeadlessWindow window;
     FileChooser* chooser;
     HeadlessWindow* own;
-    std::vector<String> chosen;
 };
 
 std::vector<std::string> names(FileChooser const& chooser)

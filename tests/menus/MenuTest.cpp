@@ -430,8 +430,10 @@ TEST(ContextMenu, OpensWhereAskedInsideTheWindowAndItsOpeningReleaseTriggersNoth
     press(s.window, KeyCode::Down);
     press(s.window, KeyCode::Return);
     EXPECT_EQ(s.triggered, std::vector<std::string>{"Wrap lines"});
-    EXPECT_FALSE(menu->isShown());
-    runDeferredDeletions();
+    // The menu closed (and went after the event): the keys no longer reach it.
+    press(s.window, KeyCode::Down);
+    press(s.window, KeyCode::Return);
+    EXPECT_EQ(s.triggered, std::vector<std::string>{"Wrap lines"});
 }
 
 TEST(ContextMenu, ClosesWithItsWindow)
