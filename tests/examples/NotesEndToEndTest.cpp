@@ -238,10 +238,11 @@ TEST_F(NotesOnX11, MouseOnly)
     reference.host->paint();
     Tavo::PopupMenu* menu = bar->openPopup();
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(notes->shows(*reference.host, menu->area())) << "the File menu";
+    Tavo::Rectangle const menuArea = menu->area(); // the popup goes when it closes
+    EXPECT_TRUE(notes->shows(*reference.host, menuArea)) << "the File menu";
 
     // Open... : the chooser; the second row (Grüße.txt), then its Open button.
-    Point const openItem{menu->area().x + 30, menu->area().y + 2 + Tavo::PopupMenu::c_itemHeight + 10};
+    Point const openItem{menuArea.x + 30, menuArea.y + 2 + Tavo::PopupMenu::c_itemHeight + 10};
     notes->click(openItem);
     reference.startCapture();
     reference.host->click(openItem.x, openItem.y);
@@ -282,8 +283,8 @@ TEST_F(NotesOnX11, MouseOnly)
     notes->click(hover);
     EXPECT_EQ(notes->line("saved "), "saved " + (folder.path / utf8Path("Grüße.txt")).string());
     notes->click(file);
-    Point const quitItem{menu->area().x + 30,
-                         menu->area().y + 2 + 4 * Tavo::PopupMenu::c_itemHeight + Tavo::PopupMenu::c_separatorHeight + 10};
+    Point const quitItem{menuArea.x + 30,
+                         menuArea.y + 2 + 4 * Tavo::PopupMenu::c_itemHeight + Tavo::PopupMenu::c_separatorHeight + 10};
     notes->click(quitItem);
     EXPECT_TRUE(notes->line("quit"));
     EXPECT_EQ(notes->process().wait(5s), 0);

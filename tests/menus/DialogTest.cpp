@@ -130,3 +130,28 @@ TEST(Dialog, ClosingItsOwnWindowAnswersLikeEscape)
     p.clickButton();
     EXPECT_EQ(p.clicks, 1);
 }
+
+TEST(Dialog, AWindowOpenedInAHandlerLeavesTheDeferredDeletionsToTheEndOfTheEvent)
+{
+    // A menu item that opens a dialog runs inside the menu's own handler, and the
+    // menu has just asked to be deleted: making the dialog's window must not delete
+    // it there and then.
+    struct Probe : Widget
+    {
+        explicit Probe(bool& gone) : Widget(nullptr, "Probe", LayoutVertical, 0, 0, 10, 10), m_gone(gone) {}
+        ~Probe() override { m_gone = true; }
+        bool& m_gone;
+    };
+    Parent p;
+    bool gone = false;
+    bool goneInHandler = true;
+    auto* probe = new Probe(gone);
+    p.button->m_clicked.connect([&] {
+        probe->delayDelete();
+        MessageDialog::ask(p.top, "T", "Opened from a handler", MessageDialog::Ok, nullptr, Modality::Modeless);
+        goneInHandler = gone;
+    });
+    p.clickButton();
+    EXPECT_FALSE(goneInHandler);
+    EXPECT_TRUE(gone); // after the event
+}

@@ -27,6 +27,9 @@ std::vector<Widget*>& deferredDeletions()
     return list;
 }
 
+// Events being delivered to top-level widgets, outermost included.
+int s_topLevelDeliveries = 0;
+
 // How many overlay widgets exist: the top-level paint looks for them only then.
 int s_overlayCount = 0;
 
@@ -877,6 +880,13 @@ void Widget::delayDelete()
 
 void runDeferredDeletions()
 {
+    // Never while an event is being delivered to a top-level widget: a handler that
+    // opens a window (whose first size event ends with this call) must not lose the
+    // widget it runs in. The call after the outer event runs them.
+    if (s_topLevelDeliveries > 0) {
+        runPendingLayouts();
+        return;
+    }
     // One at a time: a destructor may take queued descendants off the list.
     auto& deferred = deferredDeletions();
     while (!deferred.empty()) {
@@ -1052,6 +1062,13 @@ std::size_t Widget::shareOut()
 
 void Widget::event(Event& e)
 {
+    // Deliveries to top-level widgets in progress (runDeferredDeletions waits for them).
+    struct TopLevelDelivery
+    {
+        bool counted;
+        explicit TopLevelDelivery(bool topLevel) : counted(topLevel) { s_topLevelDeliveries += counted ? 1 : 0; }
+        ~TopLevelDelivery() { s_topLevelDeliveries -= counted ? 1 : 0; }
+    } const delivery(!parent());
     // Past the recursion limit the walk (deliverDeep) asks for this widget's own steps
     // only and delivers to its children itself.
     if (handsBack(this, Operation::Event)) {
