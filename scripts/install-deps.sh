@@ -13,7 +13,7 @@ packages=(
     # linux platform layer and text
     libx11-dev libxext-dev libgl-dev libglu1-mesa-dev
     libfreetype-dev libharfbuzz-dev libfontconfig-dev libfribidi-dev libunibreak-dev fonts-dejavu-core fonts-liberation
-    # faces for the other scripts and emoji (tests/fonts.conf.in picks them by folder)
+    # faces for the other scripts and emoji (tests/fonts/fonts.conf.in picks them by folder)
     fonts-noto-cjk fonts-noto-color-emoji fonts-lohit-deva
     fontconfig # the system font cache, made at install (else each process scans, or caches in ~/.cache)
     libasound2-dev libmpg123-dev

@@ -40,6 +40,20 @@ void writeLog(std::string const& path, int lines)
         out << lineText(n) << '\n';
 }
 
+// The clipboard as xclip reads it, read again (for up to about 5 s) until it holds
+// `expected`: the program serves the copy only once it has handled the keys.
+CommandResult clipboardOnceItIs(XvfbDisplay const& display, std::string const& expected)
+{
+    CommandResult read;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        read = display.run({TAVO_XCLIP, "-o", "-selection", "clipboard"});
+        if (read.status == 0 && read.out == expected)
+            break;
+        std::this_thread::sleep_for(100ms);
+    }
+    return read;
+}
+
 Tavo::Rectangle areaOf(Tavo::Widget* w)
 {
     return {w->worldX(), w->worldY(), w->width(), w->height()};
@@ -176,14 +190,12 @@ TEST_F(LogViewOnX11, AFilterNarrowsTheListAndALineIsCopied)
     Tavo::Rectangle const rows = areaOf(list);
     viewer->click(rows.x + 100, rows.y + 1 + 20 + 10);
     viewer->xdotool({"key", "ctrl+c"});
-    std::this_thread::sleep_for(200ms);
-    CommandResult const served = display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"});
+    CommandResult const served = clipboardOnceItIs(*display, lineText(42420));
     EXPECT_EQ(served.out, lineText(42420)) << served.err;
 
     // With Shift, Down extends the selection; the copy holds both lines.
     viewer->xdotool({"key", "shift+Down", "ctrl+c"});
-    std::this_thread::sleep_for(200ms);
-    CommandResult const both = display->run({TAVO_XCLIP, "-o", "-selection", "clipboard"});
+    CommandResult const both = clipboardOnceItIs(*display, lineText(42420) + "\n" + lineText(42421));
     EXPECT_EQ(both.out, lineText(42420) + "\n" + lineText(42421)) << both.err;
     EXPECT_TRUE(viewer->closesCleanly());
 }

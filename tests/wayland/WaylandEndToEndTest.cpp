@@ -146,8 +146,10 @@ TEST_F(OnWeston, TheWindowsOwnBorderResizesItAndItsTitleBarMovesIt)
 TEST_F(OnWeston, FormTakesClicksAndTypedKeys)
 {
     ASSERT_NO_FATAL_FAILURE(start());
+    auto const background = weston->pixels();
     auto form = weston->start({TAVO_EXAMPLE_FORM});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(weston->waitForNewPicture(background)) << "no window; stderr: " << form->standardError();
+    std::this_thread::sleep_for(300ms); // the compositor gives the new window the keyboard
     // The line edit, then Copy (their places in the example's layout).
     weston->click(40, 56);
     weston->xdotool({"type", "--delay", "30", "ok"});
@@ -165,8 +167,10 @@ TEST_F(OnWeston, FormFromTheDescriptionTypesCopiesAndPastesThroughTheClipboard)
     if (std::string(TAVO_WL_COPY).empty() || std::string(TAVO_WL_PASTE).empty())
         GTEST_SKIP() << "wl-clipboard is not installed";
     ASSERT_NO_FATAL_FAILURE(start());
+    auto const background = weston->pixels();
     auto form = weston->start({TAVO_EXAMPLE_FORM_UI});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(weston->waitForNewPicture(background)) << "no window; stderr: " << form->standardError();
+    std::this_thread::sleep_for(300ms); // the compositor gives the new window the keyboard
     // The pointer over the window: weston's X window has the X keyboard then.
     weston->pointTo(300, 150);
 
@@ -200,8 +204,10 @@ TEST_F(OnWeston, FormFromTheDescriptionTypesCopiesAndPastesThroughTheClipboard)
 TEST_F(OnWeston, AHeldKeyRepeatsAtTheCompositorsRate)
 {
     ASSERT_NO_FATAL_FAILURE(start());
+    auto const background = weston->pixels();
     auto form = weston->start({TAVO_EXAMPLE_FORM_UI});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(weston->waitForNewPicture(background)) << "no window; stderr: " << form->standardError();
+    std::this_thread::sleep_for(300ms); // the compositor gives the new window the keyboard
     weston->pointTo(300, 150);
     weston->xdotool({"key", "ctrl+a"});
     weston->xdotool({"type", "--delay", "20", "abcdefghijklmnop"});

@@ -139,6 +139,19 @@ std::vector<std::uint32_t> WestonDisplay::pixels() const
     return result;
 }
 
+bool WestonDisplay::waitForNewPicture(std::vector<std::uint32_t> const& before) const
+{
+    std::vector<std::uint32_t> last = before;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::vector<std::uint32_t> shot = pixels();
+        if (shot != before && shot == last)
+            return true;
+        last = std::move(shot);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 bool WestonDisplay::findClientArea(int barWidth, int& clientX, int& clientY) const
 {
     // The title bar's colour and height, as the wayland backend draws it.

@@ -57,6 +57,10 @@ public:
     // not the compositor) is `width` pixels wide begins on the output; waits up to
     // about five seconds for it. False when no such title bar shows.
     bool findClientArea(int width, int& x, int& y) const;
+    // Waits up to about ten seconds until the output shows something other than
+    // `before` (its pixels before a program started) and two shots in a row agree:
+    // the program's window is up and drawn. False when it never changes.
+    bool waitForNewPicture(std::vector<std::uint32_t> const& before) const;
 
 private:
     bool desktopReady() const;

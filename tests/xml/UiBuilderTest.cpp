@@ -194,7 +194,7 @@ std::string repeated(char const* piece, int n)
 }
 
 // Hands the tokens on one by one, without the document's start and end: a builder fed
-// this way lays out after every element, as before layout was put off.
+// this way lays out after every element (there is no document end to wait for).
 struct TokensOnly : XmlConsumerInterface
 {
     explicit TokensOnly(XmlConsumerInterface& to) : target(to) {}

@@ -58,8 +58,10 @@ public:
     // arrows, Home or End selects, a double click or Ctrl+A selects everything, and
     // Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the window's clipboard;
     // the selection is offered as the primary selection and the middle button pastes
-    // it. The caret then always stands on a character boundary. Everywhere else the
-    // line edit handles keys and clicks as it always has.
+    // it. The caret then always stands on a character boundary. Otherwise (no keyboard
+    // focus in the window, or another widget holds it) keys edit byte by byte at the
+    // caret (Backspace, Delete, Left, Right, letters and digits) and a press only sets
+    // the focus property.
     bool isEditingText();
     // The selection, as byte indices of the text: start <= end, equal when empty.
     std::size_t selectionStart() const;

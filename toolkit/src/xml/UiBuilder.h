@@ -31,7 +31,7 @@
 //   ScrollArea width, height (the size it asks for; 0 or absent: its content's),
 //              lineStep; its child element is the content it scrolls
 // An element or attribute the builder does not know prints nothing and makes
-// nothing, as before any of these existed, but is listed in errors() with its place.
+// nothing, but is listed in errors() with its place.
 //
 // Through XmlParser (which announces the document's start and end) the widgets'
 // layout is put off until the whole description is built, then run once.

@@ -14,7 +14,7 @@
 // Not supported: typed text, the clipboard (widgets keep the in-memory one), mouse
 // capture.
 //
-// The spec's NativeWindow widget (NativeWindow.h) is another kind of window of the
+// The NativeWindow widget (NativeWindow.h) is another kind of window of the
 // same class; the window procedure tells the two apart by their tables.
 
 #include "platform/WindowBackend.h"
