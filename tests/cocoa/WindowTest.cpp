@@ -421,7 +421,7 @@ TEST(CocoaKeyTranslation, TextIsTheCharactersWithoutFunctionKeysAndFlagsAreModif
     EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(0), 0);
     EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 17), Tavo::ShiftModifier);
     EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 18), Tavo::ControlModifier);
-    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 20), Tavo::ControlModifier);
+    EXPECT_EQ(Tavo::cocoa::modifiersFromFlags(1ul << 20), Tavo::CommandModifier);
     EXPECT_EQ(Tavo::cocoa::modifiersFromFlags((1ul << 19) | (1ul << 17)), Tavo::AltModifier | Tavo::ShiftModifier);
     // Caps Lock and the numeric pad's flag are no modifiers.
     EXPECT_EQ(Tavo::cocoa::modifiersFromFlags((1ul << 16) | (1ul << 21)), 0);

@@ -431,7 +431,8 @@ void LineEdit::editKey(KeyEvent& e)
     m_anchor = utf8text::boundaryAtOrBefore(text, m_anchor);
 
     bool const shift = (e.modifiers & ShiftModifier) != 0;
-    bool const control = (e.modifiers & ControlModifier) != 0;
+    // Command (where the platform has it) makes the same chords as Control.
+    bool const control = (e.modifiers & (ControlModifier | CommandModifier)) != 0;
     bool const selection = selectionStart() != selectionEnd();
     int const key = e.key;
     e.accepted = true;

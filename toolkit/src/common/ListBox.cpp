@@ -364,7 +364,9 @@ void ListBox::moveTo(int row, bool extend, bool keep)
 
 int ListBox::heldModifiers(int eventModifiers) const
 {
-    return eventModifiers | (m_shiftHeld ? ShiftModifier : 0) | (m_controlHeld ? ControlModifier : 0);
+    // Command (where the platform has it) extends a selection as Control does.
+    bool const control = m_controlHeld || (eventModifiers & CommandModifier) != 0;
+    return eventModifiers | (m_shiftHeld ? ShiftModifier : 0) | (control ? ControlModifier : 0);
 }
 
 void ListBox::mouseEvent(MouseEvent& e)

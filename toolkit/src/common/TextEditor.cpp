@@ -118,7 +118,8 @@ void TextEditor::redo()
 
 bool TextEditor::editKey(KeyEvent& e)
 {
-    bool const control = (e.modifiers & ControlModifier) != 0;
+    // Command (where the platform has it) makes the same chords as Control.
+    bool const control = (e.modifiers & (ControlModifier | CommandModifier)) != 0;
     bool const shift = (e.modifiers & ShiftModifier) != 0;
     int const key = e.key;
     std::string const& text = m_document.text();

@@ -953,7 +953,8 @@ void TextView::keyEvent(KeyEvent& e)
     if (e.released || !takesInput())
         return;
     bool const shift = (e.modifiers & ShiftModifier) != 0;
-    bool const control = (e.modifiers & ControlModifier) != 0;
+    // Command (where the platform has it) makes the same chords as Control.
+    bool const control = (e.modifiers & (ControlModifier | CommandModifier)) != 0;
     m_shiftHeld = shift;
     int const key = e.key;
     bool const vertical = key == KeyCode::Up || key == KeyCode::Down || key == KeyCode::PageUp || key == KeyCode::PageDown;

@@ -89,6 +89,9 @@ public:
 
     // The platform's clipboard for this window; null leaves widgets the in-memory one.
     virtual Clipboard* clipboard() { return nullptr; }
+    // The window belongs to `owner`'s (a dialog): placed centred over it and, where
+    // the window system keeps such a link, marked as its transient. Nothing by default.
+    virtual void placeOver(NativeSurface& owner) { (void)owner; }
 
     // --- OpenGL (surfaces made with openGl only) ------------------------------------
     virtual void makeCurrent() {}

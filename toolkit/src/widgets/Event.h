@@ -46,6 +46,7 @@ enum KeyModifier {
     ShiftModifier = 1,
     ControlModifier = 2,
     AltModifier = 4,
+    CommandModifier = 8, // the Command key, where the platform has one
 };
 
 struct KeyEvent

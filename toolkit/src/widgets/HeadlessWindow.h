@@ -80,8 +80,16 @@ public:
     // size event with the old and new buffer sizes, then the deferred deletions. No
     // client-size rule: any size is tried, and one too large is an allocation failure.
     void resize(int clientWidth, int clientHeight) override;
+    // Noted (owner() tells a test which window a dialog was placed over), then placed.
+    void placeOver(WindowHost& owner) override
+    {
+        m_owner = &owner;
+        WindowCore::placeOver(owner);
+    }
+    WindowHost* owner() const { return m_owner; }
 
 private:
+    WindowHost* m_owner = nullptr;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     std::vector<Rectangle> m_invalidated;

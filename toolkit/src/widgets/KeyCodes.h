@@ -4,6 +4,8 @@
 // Linux (letters and digits arrive as their characters, with Shift applied). Widgets
 // compare against these names, never against bare numbers.
 
+#include "widgets/Event.h"
+
 namespace Tavo::KeyCode {
 
 #if defined(TAVO_PLATFORM_WIN32)
@@ -27,6 +29,14 @@ inline constexpr int ShiftKey = 0x10;  // VK_SHIFT, either side
 inline constexpr int ShiftKeyRight = 0x10;
 inline constexpr int ControlKey = 0x11; // VK_CONTROL, either side
 inline constexpr int ControlKeyRight = 0x11;
+inline constexpr int AltKey = 0x12;    // VK_MENU, either side
+inline constexpr int AltKeyRight = 0x12;
+inline constexpr int F1 = 0x70;        // VK_F1 ... VK_F12 follow one by one
+inline constexpr int F10 = 0x79;
+// The modifier of shortcuts (Ctrl+O), and the names menus show for the modifiers.
+inline constexpr int ShortcutModifier = ControlModifier;
+inline constexpr char const* ShortcutModifierName = "Ctrl";
+inline constexpr char const* ControlName = "Ctrl";
 #elif defined(TAVO_PLATFORM_COCOA)
 inline constexpr int BackSpace = 0x7F; // NSDeleteCharacter, the key above Return
 inline constexpr int Delete = 0xF728;   // NSDeleteFunctionKey (0x2E would be the full stop)
@@ -48,6 +58,13 @@ inline constexpr int ShiftKey = -2;    // none: modifiers come as flag changes, 
 inline constexpr int ShiftKeyRight = -2;
 inline constexpr int ControlKey = -3;
 inline constexpr int ControlKeyRight = -3;
+inline constexpr int AltKey = -4;      // none: Option comes as a flag change
+inline constexpr int AltKeyRight = -4;
+inline constexpr int F1 = 0xF704;      // NSF1FunctionKey ... NSF12FunctionKey follow
+inline constexpr int F10 = 0xF70D;
+inline constexpr int ShortcutModifier = CommandModifier;
+inline constexpr char const* ShortcutModifierName = "Cmd";
+inline constexpr char const* ControlName = "Ctrl";
 #else // X11 keysyms
 inline constexpr int BackSpace = 0xFF08; // XK_BackSpace
 inline constexpr int Delete = 0xFFFF;    // XK_Delete
@@ -69,12 +86,26 @@ inline constexpr int ShiftKey = 0xFFE1;  // XK_Shift_L
 inline constexpr int ShiftKeyRight = 0xFFE2; // XK_Shift_R
 inline constexpr int ControlKey = 0xFFE3; // XK_Control_L
 inline constexpr int ControlKeyRight = 0xFFE4; // XK_Control_R
+inline constexpr int AltKey = 0xFFE9;    // XK_Alt_L
+inline constexpr int AltKeyRight = 0xFFEA; // XK_Alt_R
+inline constexpr int F1 = 0xFFBE;        // XK_F1 ... XK_F12 follow one by one
+inline constexpr int F10 = 0xFFC7;       // XK_F10
+inline constexpr int ShortcutModifier = ControlModifier;
+inline constexpr char const* ShortcutModifierName = "Ctrl";
+inline constexpr char const* ControlName = "Ctrl";
 #endif
 
 // Letters and digits arrive as their ASCII characters on every platform.
 constexpr bool isLetterOrDigit(int key)
 {
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+}
+
+// A lower-case ASCII letter as its capital; any other key as it is. Shortcuts and
+// mnemonics match letters in either case.
+constexpr int foldLetterCase(int key)
+{
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
 }
 
 } // namespace Tavo::KeyCode

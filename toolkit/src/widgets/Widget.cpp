@@ -1,6 +1,7 @@
 #include "widgets/Widget.h"
 
 #include "widgets/Focus.h"
+#include "widgets/WindowFilter.h"
 #include "widgets/WindowHost.h"
 
 #include "object/Reflection.h"
@@ -25,6 +26,9 @@ std::vector<Widget*>& deferredDeletions()
     static std::vector<Widget*> list;
     return list;
 }
+
+// Events being delivered to top-level widgets, outermost included.
+int s_topLevelDeliveries = 0;
 
 // How many overlay widgets exist: the top-level paint looks for them only then.
 int s_overlayCount = 0;
@@ -519,6 +523,7 @@ Widget::~Widget()
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
     if (m_overlay)
         --s_overlayCount;
+    details::widgetGone(*this);
     details::forgetFocus(*this);
     if (m_host)
         m_host->widgetDestroyed();
@@ -666,8 +671,11 @@ bool Widget::containsPoint(int x, int y)
 void Widget::attachHost(WindowHost* host, TargetBuffer const& buffer)
 {
     settleLayout();
+    bool const detached = m_host && !host;
     m_host = host;
     m_target = buffer;
+    if (detached)
+        details::windowDetached(*this);
 }
 
 void Widget::setTargetScale(float scale)
@@ -872,6 +880,13 @@ void Widget::delayDelete()
 
 void runDeferredDeletions()
 {
+    // Never while an event is being delivered to a top-level widget: a handler that
+    // opens a window (whose first size event ends with this call) must not lose the
+    // widget it runs in. The call after the outer event runs them.
+    if (s_topLevelDeliveries > 0) {
+        runPendingLayouts();
+        return;
+    }
     // One at a time: a destructor may take queued descendants off the list.
     auto& deferred = deferredDeletions();
     while (!deferred.empty()) {
@@ -1047,6 +1062,13 @@ std::size_t Widget::shareOut()
 
 void Widget::event(Event& e)
 {
+    // Deliveries to top-level widgets in progress (runDeferredDeletions waits for them).
+    struct TopLevelDelivery
+    {
+        bool counted;
+        explicit TopLevelDelivery(bool topLevel) : counted(topLevel) { s_topLevelDeliveries += counted ? 1 : 0; }
+        ~TopLevelDelivery() { s_topLevelDeliveries -= counted ? 1 : 0; }
+    } const delivery(!parent());
     // Past the recursion limit the walk (deliverDeep) asks for this widget's own steps
     // only and delivers to its children itself.
     if (handsBack(this, Operation::Event)) {
@@ -1058,6 +1080,9 @@ void Widget::event(Event& e)
 
     // 1.
     e.accepted() = false;
+    // Popups, a modal dialog, shortcuts and tooltips see a window's input first.
+    if (!parentWidget() && details::filterWindowEvent(*this, e))
+        return;
     // Where a window enabled keyboard focus, keys reach the focused widget instead.
     if (e.type == Key && !parentWidget() && details::deliverFocusedKey(*this, e.key))
         return;

@@ -330,6 +330,13 @@ Clipboard* WindowCore::clipboard()
     return m_closed || !m_surface ? nullptr : m_surface->clipboard();
 }
 
+void WindowCore::placeOver(WindowHost& owner)
+{
+    auto* const other = dynamic_cast<WindowCore*>(&owner);
+    if (other && other != this && m_surface && other->m_surface && !m_closed && !other->m_closed)
+        m_surface->placeOver(*other->m_surface);
+}
+
 void WindowCore::widgetDestroyed()
 {
     // The widget is half destroyed: nothing of it may be touched any more.

@@ -127,6 +127,8 @@ public:
     void resize(int width, int height) override;
     void widgetDestroyed() override;
     Clipboard* clipboard() override;
+    // Over another core: the surface places itself over the owner's.
+    void placeOver(WindowHost& owner) override;
 
 protected:
     // The resize protocol for a client area of width x height device pixels; the size

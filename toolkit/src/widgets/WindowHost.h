@@ -28,6 +28,9 @@ public:
     // The platform's clipboard for this window; null (the default) leaves widgets the
     // in-memory one (widgets/Clipboard.h).
     virtual Clipboard* clipboard() { return nullptr; }
+    // The window belongs to `owner`'s (a dialog): placed centred over it and, where the
+    // window system keeps such a link, marked as its transient. Nothing by default.
+    virtual void placeOver(WindowHost& owner) { (void)owner; }
 
     // Platform layers that can show windows install a factory; the first
     // setNewSize() on a parentless widget without a host then shows it. Returns the

@@ -161,9 +161,9 @@ void keyMessage(id self, id event, bool released)
     std::string const typed = released ? std::string() : textFromCharacters(units, length);
     int const modifiers = modifiersFromFlags(msg<UInteger>(event, "modifierFlags"));
     int key = keyFromCharacters(units, length);
-    // A Control chord's characters are control characters (Ctrl+A gives U+0001): its
-    // key is the character of the key itself, as the editing chords compare it.
-    if (modifiers & ControlModifier) {
+    // A chord's characters are control characters (Ctrl+A gives U+0001): its key is
+    // the character of the key itself, as the editing chords and shortcuts compare it.
+    if (modifiers & (ControlModifier | CommandModifier)) {
         unsigned short plain[64] = {};
         if (UInteger const plainLength = read("charactersIgnoringModifiers", plain))
             key = keyFromCharacters(plain, plainLength);
@@ -265,15 +265,17 @@ std::string textFromCharacters(unsigned short const* units, unsigned long length
 int modifiersFromFlags(unsigned long flags)
 {
     // NSShiftKeyMask, NSControlKeyMask, NSAlternateKeyMask, NSCommandKeyMask. Command
-    // counts as Control: the editing chords (copy, paste ...) are Command chords on
-    // this system.
+    // is a modifier of its own: shortcuts are Command chords on this system, and the
+    // editing chords (copy, paste ...) take Command as they take Control.
     int modifiers = 0;
     if (flags & (1ul << 17))
         modifiers |= ShiftModifier;
-    if (flags & ((1ul << 18) | (1ul << 20)))
+    if (flags & (1ul << 18))
         modifiers |= ControlModifier;
     if (flags & (1ul << 19))
         modifiers |= AltModifier;
+    if (flags & (1ul << 20))
+        modifiers |= CommandModifier;
     return modifiers;
 }
 

@@ -356,6 +356,28 @@ Clipboard* NativeWindow::clipboard()
     return m_clipboard.get();
 }
 
+void NativeWindow::placeOver(NativeSurface& owner)
+{
+    auto* const parent = dynamic_cast<NativeWindow*>(&owner);
+    if (!parent || !m_window || !parent->m_window)
+        return;
+    Display* const display = m_connection.display;
+    XSetTransientForHint(display, m_window, parent->m_window);
+    XWindowAttributes parentAttributes{};
+    XWindowAttributes ownAttributes{};
+    if (!XGetWindowAttributes(display, parent->m_window, &parentAttributes)
+        || !XGetWindowAttributes(display, m_window, &ownAttributes))
+        return;
+    int left = 0;
+    int top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, parent->m_window, m_connection.root, 0, 0, &left, &top, &child);
+    int const x = std::max(0, left + (parentAttributes.width - ownAttributes.width) / 2);
+    int const y = std::max(0, top + (parentAttributes.height - ownAttributes.height) / 2);
+    XMoveWindow(display, m_window, x, y);
+    XFlush(display);
+}
+
 std::optional<std::chrono::steady_clock::time_point> NativeWindow::deadline() const
 {
     return m_clipboard ? m_clipboard->deadline() : std::nullopt;

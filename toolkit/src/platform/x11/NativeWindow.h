@@ -68,6 +68,8 @@ public:
     void present(Rectangle const& rect) override;
     // CLIPBOARD and PRIMARY, made the first time the tree copies or pastes.
     Clipboard* clipboard() override;
+    // WM_TRANSIENT_FOR the owner's window, and centred over it.
+    void placeOver(NativeSurface& owner) override;
     // A paste waiting for a stalled owner is given up on in time, key or no key.
     std::optional<std::chrono::steady_clock::time_point> deadline() const override;
     void deadlinePassed(std::chrono::steady_clock::time_point now) override;
