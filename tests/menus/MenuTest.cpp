@@ -441,13 +441,21 @@ TEST(ContextMenu, ClosesWithItsWindow)
     ActionMenu menu;
     Action item("Item");
     menu.addAction(item);
-    PopupMenu* popup = nullptr;
+    // A widget inside the popup tells when the popup is destroyed.
+    struct Witness : Widget
+    {
+        Witness(Widget* parent, bool& gone) : Widget(parent, "witness", LayoutVertical, 0, 0, 0, 0), gone(gone) {}
+        ~Witness() override { gone = true; }
+        bool& gone;
+    };
+    bool gone = false;
     {
         Widget top(nullptr, "Top", LayoutVertical, 0, 0, 10, 10);
         HeadlessWindow window(top, 200, 100);
-        popup = menu.popup(top, 10, 10);
+        PopupMenu* const popup = menu.popup(top, 10, 10);
         ASSERT_TRUE(popup->isShown());
+        new Witness(popup, gone);
     }
-    EXPECT_FALSE(popup->isShown()); // closed with the window, deleted after the event
-    runDeferredDeletions();
+    // The window went outside any event: no loop comes back, so the popup went with it.
+    EXPECT_TRUE(gone);
 }

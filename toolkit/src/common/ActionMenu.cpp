@@ -220,6 +220,15 @@ void PopupMenu::closeAll()
     root->close();
 }
 
+void PopupMenu::windowClosed()
+{
+    closeAll();
+    // Closing queued the menus for deletion; when the window goes outside any event
+    // (its widget destroyed by the program), no loop comes back to run that queue.
+    if (!isDeliveringEvent())
+        runDeferredDeletions();
+}
+
 void PopupMenu::outsidePress()
 {
     closeAll();

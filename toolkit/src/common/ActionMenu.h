@@ -114,7 +114,7 @@ public:
     void mouseLeaveEvent(MouseEvent& e) override;
     void keyEvent(KeyEvent& e) override;
     void outsidePress() override;
-    void windowClosed() override { closeAll(); }
+    void windowClosed() override;
 
 private:
     friend class ActionMenuBar;

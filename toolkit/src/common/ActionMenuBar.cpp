@@ -108,6 +108,10 @@ ActionMenuBar::~ActionMenuBar()
         m_popup = nullptr;
         popup->m_bar = nullptr;
         popup->close();
+        // Outside any event nothing of the popup's runs any more, and no loop may come
+        // to delete it: it goes with the bar.
+        if (!isDeliveringEvent())
+            delete popup;
     }
 }
 

@@ -878,6 +878,11 @@ void Widget::delayDelete()
         deferred.push_back(this);
 }
 
+bool isDeliveringEvent()
+{
+    return s_topLevelDeliveries > 0;
+}
+
 void runDeferredDeletions()
 {
     // Never while an event is being delivered to a top-level widget: a handler that

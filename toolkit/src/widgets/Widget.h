@@ -249,6 +249,9 @@ private:
 // Runs the deletions that delayDelete() asked for. Event loops call it after every
 // event they deliver.
 void runDeferredDeletions();
+// Whether an event is being delivered to a top-level widget now: a widget whose
+// handler may still be running must then be deleted with delayDelete().
+bool isDeliveringEvent();
 
 // For the window of `widget` (its top-level widget): paint events skip every widget
 // whose view is empty, with its subtree (their views are empty too), and stop at the
