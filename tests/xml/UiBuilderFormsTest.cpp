@@ -1,4 +1,5 @@
-// The UI builder's form elements (Grid and its cells, TextLabel, IntSlider, SpinBox)
+// The UI builder's form elements (Grid and its cells, TextLabel, IntSlider, SpinBox,
+// ScrollArea, ListBox, TextView, TextEditor)
 // and the problems it lists without printing them: unknown elements and attributes,
 // values that are not numbers.
 #include <Tavo.h>
@@ -197,4 +198,29 @@ TEST(UiBuilderForms, AScrollAreaTakesItsChildAsTheContent)
     Widget* after = b.widget<Widget>("after", UiBuilder::ET_Button);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->parent(), area->parent());
+}
+
+TEST(UiBuilderForms, ListsAndTextViewsShowWhatTheDescriptionGives)
+{
+    Built b("<VBox>\n<ListBox name=\"list\">\n<Item text=\"alpha\"/>\n<Item text=\"beta\"/>\n"
+            "<Item text=\"gamma\"/>\n</ListBox>\n"
+            "<TextView name=\"view\" text=\"one line\" wrap=\"true\"/>\n"
+            "<TextEditor name=\"editor\" text=\"draft\" colour=\"red\"/>\n</VBox>");
+    EXPECT_EQ(b.printed, "");
+    EXPECT_EQ(b.errors(), (std::vector<std::string>{"9:40: unknown attribute: colour means nothing to a TextEditor and "
+                                                     "is not read"}));
+    ListBox* list = b.widget<ListBox>("list", UiBuilder::ET_ListBox);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->model(), nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(std::string(list->model()->rowText(0).c_str()), "alpha");
+    EXPECT_EQ(std::string(list->model()->rowText(2).c_str()), "gamma");
+    TextView* view = b.widget<TextView>("view", UiBuilder::ET_TextView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view->text().c_str()), "one line");
+    EXPECT_TRUE(view->wrapping());
+    TextView* editor = b.widget<TextView>("editor", UiBuilder::ET_TextEditor);
+    ASSERT_NE(dynamic_cast<TextEditor*>(editor), nullptr);
+    EXPECT_EQ(std::string(editor->text().c_str()), "draft");
+    EXPECT_FALSE(editor->wrapping());
 }

@@ -19,13 +19,12 @@ namespace {
 // Every element the builder knows, by code: the description's first fourteen, then
 // the form elements. A widget added to the toolkit gets its element here: a code in
 // UiBuilder::ElementType, its name at that index below, its own attributes in
-// c_elementAttributes, and how it is made in createFormElement (the lists and the
-// text views go there too once the description can name what they show).
+// c_elementAttributes, and how it is made in createFormElement.
 char const* const c_elementNames[] = {
     "VBox", "HBox", "Label", "RadioButton", "CheckBox", "Button", "Slider",
     "ComboBox", "GroupBox", "LineEdit", "VSpace", "HSpace", "ProgressBar", "Item",
     "", // ET_Unknown has no name
-    "Grid", "TextLabel", "IntSlider", "SpinBox", "ScrollArea",
+    "Grid", "TextLabel", "IntSlider", "SpinBox", "ScrollArea", "ListBox", "TextView", "TextEditor",
 };
 
 // The attributes each element reads beyond `name` and the three booleans (which
@@ -51,8 +50,22 @@ char const* const c_elementAttributes[] = {
     "property minimum maximum step page",  // IntSlider
     "property minimum maximum step page",  // SpinBox
     "width height lineStep",               // ScrollArea
+    "",                                    // ListBox (its rows are Item children)
+    "text wrap",                           // TextView
+    "text wrap",                           // TextEditor
 };
 static_assert(std::size(c_elementNames) == std::size(c_elementAttributes));
+
+// An Item inside a ListBox: one more row of the list's own string model.
+void appendRow(ListBox& list, String const& text)
+{
+    if (auto* const own = dynamic_cast<StringListModel*>(list.model())) {
+        own->items().push_back(text);
+        list.modelChanged();
+    } else {
+        list.setItems({text});
+    }
+}
 
 // What a child of a Grid may say about its cell.
 char const* const c_cellAttributes = "row column rowSpan columnSpan align";
@@ -404,6 +417,16 @@ Widget* UiBuilder::createFormElement(Widget* parent, Binding const& bound)
             area->setLineStep(intAttribute("lineStep", area->lineStep()));
         return area;
     }
+    case ET_ListBox:
+        return new ListBox(parent);
+    case ET_TextView:
+    case ET_TextEditor: {
+        TextView* const view = m_currentType == ET_TextEditor ? new TextEditor(parent) : new TextView(parent);
+        view->setText(attribute("text"));
+        if (auto const* wrap = findAttribute("wrap"))
+            view->setWrapping(wrap->value == "true");
+        return view;
+    }
     case ET_IntSlider:
     case ET_SpinBox: {
         char const* const element = c_elementNames[m_currentType];
@@ -531,6 +554,8 @@ void UiBuilder::createElement()
     case ET_Item:
         if (parentType == ET_ComboBox && parent)
             static_cast<ComboBox*>(parent)->addItem(text);
+        else if (parentType == ET_ListBox && parent)
+            appendRow(*static_cast<ListBox*>(parent), text);
         else
             report("item not found as child of combobox node",
                 String(parentType == ET_ComboBox ? "its ComboBox was not created (see the message before)"

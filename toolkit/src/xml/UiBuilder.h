@@ -79,6 +79,9 @@ public:
         ET_IntSlider = 17,
         ET_SpinBox = 18,
         ET_ScrollArea = 19,
+        ET_ListBox = 20,
+        ET_TextView = 21,
+        ET_TextEditor = 22,
     };
 
     // (element code, widget); the widget is null for an element that made none.
