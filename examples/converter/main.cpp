@@ -42,12 +42,15 @@ int main()
 
     row = new HBox(&window);
     new LineEdit(row, value);
-    new LineEdit(row, result);
     new HSpace(row);
 
     row = new HBox(&window);
+    new LineEdit(row, result);
     auto* copy = new Button(row, "Copy result");
     copy->m_default.setValue(true);
+    new HSpace(row);
+
+    row = new HBox(&window);
     new CheckBox(row, round, "Round to 2 decimals");
     new HSpace(row);
 
