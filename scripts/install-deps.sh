@@ -24,6 +24,7 @@ packages=(
     weston wl-clipboard # the Wayland backend's tests: a nested compositor and its clipboard
     # benchmarks and test oracles
     libbenchmark-dev libpng-dev libspng-dev libpixman-1-dev libexpat1-dev zlib1g-dev
+    libfltk1.3-dev curl # peers of the resize and HTTP benchmarks
 )
 
 for extra in "$@"; do
