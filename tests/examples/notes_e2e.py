@@ -25,7 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from form_edit_e2e import Display, Failure, check, client_origin, client_shot  # noqa: E402
+from form_edit_e2e import Display, Failure, build_flag, check, client_origin, client_shot  # noqa: E402
 
 SIZE = (560, 360)  # the window's client area
 FILE_TITLE = (9, 10)  # inside "File" on the menu bar
@@ -126,11 +126,7 @@ class Notes:
 
 
 def main():
-    arguments = sys.argv[1:]
-    wine = arguments[0] == "--wine"
-    gnustep = arguments[0] == "--gnustep"
-    if wine or gnustep:
-        arguments = arguments[1:]
+    wine, gnustep, arguments = build_flag(sys.argv[1:])
     argv = (["wine"] if wine else []) + arguments
     command = "alt" if gnustep else "ctrl"
     display = Display(wine)
