@@ -176,12 +176,16 @@ def scaled_run(display, argv, wine, scale, title):
         app.wait()
 
 
-def main():
-    arguments = sys.argv[1:]
+def build_flag(arguments):
+    """(wine, gnustep, the other arguments) from a command line that may start with
+    --wine or --gnustep."""
     wine = arguments[0] == "--wine"
     gnustep = arguments[0] == "--gnustep"
-    if wine or gnustep:
-        arguments = arguments[1:]
+    return wine, gnustep, arguments[1:] if wine or gnustep else arguments
+
+
+def main():
+    wine, gnustep, arguments = build_flag(sys.argv[1:])
     title, activate, margin = "Tavo form", "space", 0
     while arguments[0] in ("--title", "--activate", "--margin"):
         if arguments[0] == "--title":
