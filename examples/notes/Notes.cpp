@@ -29,7 +29,11 @@ Notes::Notes(std::string folder) : m_folder(std::move(folder))
     m_saveButton = new Button(tools, "Save");
     new HSpace(tools);
     m_editor = new Editor(m_window, *this);
-    new Label(m_window, m_status);
+    // The status line in a row of its own that stretches: a label alone would cap the
+    // window's width at its own largest width.
+    auto* statusRow = new HBox(m_window);
+    new Label(statusRow, m_status);
+    new HSpace(statusRow);
 
     m_fileMenu.addAction(m_new);
     m_fileMenu.addAction(m_open);

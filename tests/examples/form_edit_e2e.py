@@ -164,15 +164,41 @@ def ink(display, window, wine, width, height):
     return sum(max(0, 720 - shot[i] - shot[i + 1] - shot[i + 2]) for i in range(0, len(shot) - 2, 3))
 
 
+def find_window(display, title):
+    """The id of the visible window titled `title`, waiting for it; None when none
+    shows within the time limit. A search can fail while a window of an earlier run is
+    being destroyed (xdotool meets a window that is gone): it is asked again."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
+        ids = found.stdout.split() if found.returncode == 0 else []
+        if ids:
+            return ids[0]
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.2)
+
+
+def wait_gone(display, title):
+    """Waits until no visible window is titled `title` (a killed program's window goes
+    when the server notices its connection closed)."""
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        found = display.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title)
+        if found.returncode != 0 and not found.stdout.split():
+            return
+        time.sleep(0.1)
+    raise Failure("the window titled %r stayed after its program ended" % title)
+
+
 def scaled_run(display, argv, wine, scale, title):
     """Shows the form at `scale`; the ink of its client area."""
     env = dict(display.environment(), TAVO_SCALE=str(scale))
     app = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     try:
-        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
-        check(found.returncode == 0 and found.stdout.split(), "no window titled %r at scale %s" % (title, scale))
-        window = found.stdout.split()[0]
+        window = find_window(display, title)
+        check(window is not None, "no window titled %r at scale %s" % (title, scale))
         time.sleep(1.0)
         geometry = dict(line.split("=", 1) for line in
                         display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
@@ -184,14 +210,19 @@ def scaled_run(display, argv, wine, scale, title):
     finally:
         app.kill()
         app.wait()
+        wait_gone(display, title)
+
+
+def build_flag(arguments):
+    """(wine, gnustep, the other arguments) from a command line that may start with
+    --wine or --gnustep."""
+    wine = arguments[0] == "--wine"
+    gnustep = arguments[0] == "--gnustep"
+    return wine, gnustep, arguments[1:] if wine or gnustep else arguments
 
 
 def main():
-    arguments = sys.argv[1:]
-    wine = arguments[0] == "--wine"
-    gnustep = arguments[0] == "--gnustep"
-    if wine or gnustep:
-        arguments = arguments[1:]
+    wine, gnustep, arguments = build_flag(sys.argv[1:])
     title, activate, margin = "Tavo form", "space", 0
     edit, tabs, slider, converter = (50, 57), 1, (15, 128), False
     while arguments[0] in ("--title", "--activate", "--margin", "--edit", "--tabs", "--slider", "--converter"):
@@ -226,9 +257,8 @@ def main():
         argv = (["wine"] if wine else []) + arguments
         app = subprocess.Popen(argv, env=display.environment(), stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
-        check(found.returncode == 0 and found.stdout.split(), "no window titled %r" % title)
-        window = found.stdout.split()[0]
+        window = find_window(display, title)
+        check(window is not None, "no window titled %r" % title)
         geometry = dict(line.split("=", 1) for line in
                         display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
         # The line edit's middle is at `edit` in the client area, at the top left of
@@ -342,6 +372,7 @@ def main():
             print("a slider drag filled the progress bar from %d to %d pixels" % (before, after))
         app.kill()
         app.wait()
+        wait_gone(display, title)
 
         one = scaled_run(display, argv, wine, 1, title)
         two = scaled_run(display, argv, wine, 2, title)
