@@ -3,7 +3,8 @@
 text, Tab and Shift+Tab, Space on the focused button, and the clipboard with another
 program (xclip) on the same display.
 
-    form_edit_e2e.py [--wine | --gnustep] [--title TITLE] [--activate KEY] [--margin N] PROGRAM [ARGUMENT...]
+    form_edit_e2e.py [--wine | --gnustep] [--title TITLE] [--activate KEY] [--margin N]
+                     [--edit X,Y] [--tabs N] [--slider X,Y] [--converter] PROGRAM [ARGUMENT...]
 
 With --wine the program runs under Wine on the display of the prefix WINEPREFIX
 names (scripts/wine-prefix.sh); otherwise on an Xvfb display of the script's own.
@@ -20,7 +21,14 @@ whose delegate prints "copied: TEXT" with the edit's text. The window's title is
 "Tavo form" unless --title names another (the form from a description); --margin
 is the space its top-level box leaves around the rows (0 unless given), which moves
 every widget that far right and down.
-A drag of the slider's thumb fills the progress bar that shares its value. Last, the
+--edit is the middle of the line edit in the client area (50,57 unless given),
+--tabs how many Tabs lead from it to the button (1), --slider where the slider's
+thumb starts (15,128).
+A drag of the slider's thumb fills the progress bar that shares its value.
+With --converter the program is the unit converter: the text pasted is a value in
+metres, the button prints "copied: " and its conversion to feet, rounded to 2
+decimals, and xclip reads the same text from the clipboard; the slider's drag sets
+the value, and Return on the default button then copies the feet of that value. Last, the
 form runs again with TAVO_SCALE=2: its client area is twice as wide and
 high, and its text and lines hold about four times the ink.
 The characters the keyboard lacks get key codes of their own before the program
@@ -38,6 +46,8 @@ import time
 TIMEOUT = 30
 TYPED = "Grüße €"
 PASTED = "from xclip"
+PASTED_VALUE = "12.5"
+FEET_PER_METRE = 3.28084
 
 
 class Failure(Exception):
@@ -214,14 +224,27 @@ def build_flag(arguments):
 def main():
     wine, gnustep, arguments = build_flag(sys.argv[1:])
     title, activate, margin = "Tavo form", "space", 0
-    while arguments[0] in ("--title", "--activate", "--margin"):
+    edit, tabs, slider, converter = (50, 57), 1, (15, 128), False
+    while arguments[0] in ("--title", "--activate", "--margin", "--edit", "--tabs", "--slider", "--converter"):
+        if arguments[0] == "--converter":
+            converter = True
+            arguments = arguments[1:]
+            continue
         if arguments[0] == "--title":
             title = arguments[1]
         elif arguments[0] == "--activate":
             activate = arguments[1]
-        else:
+        elif arguments[0] == "--margin":
             margin = int(arguments[1])
+        elif arguments[0] == "--tabs":
+            tabs = int(arguments[1])
+        elif arguments[0] == "--edit":
+            edit = tuple(int(n) for n in arguments[1].split(","))
+        else:
+            slider = tuple(int(n) for n in arguments[1].split(","))
         arguments = arguments[2:]
+    pasted, copied_text = (PASTED_VALUE, "%.2f" % (float(PASTED_VALUE) * FEET_PER_METRE)) if converter \
+        else (PASTED, PASTED)
     display = Display(wine)
     app = None
     server = None
@@ -238,13 +261,13 @@ def main():
         check(window is not None, "no window titled %r" % title)
         geometry = dict(line.split("=", 1) for line in
                         display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
-        # The line edit's middle is at (50, 57) of the client area, at the top left of
+        # The line edit's middle is at `edit` in the client area, at the top left of
         # the X window; the frame Wine draws itself has the caption above it and borders
         # as wide at the sides as at the bottom.
         border = (int(geometry["WIDTH"]) - 360) // 2 if wine else 0
         caption = int(geometry["HEIGHT"]) - 200 - border if wine else 0
-        display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + margin + 50),
-                    str(int(geometry["Y"]) + caption + margin + 57))
+        display.run("xdotool", "mousemove", str(int(geometry["X"]) + border + margin + edit[0]),
+                    str(int(geometry["Y"]) + caption + margin + edit[1]))
         time.sleep(0.3)
         display.run("xdotool", "click", "1")
         time.sleep(0.5)
@@ -270,48 +293,83 @@ def main():
         # xclip holds the clipboard until another program takes it.
         holder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-loops", "1"],
                                   env=display.environment(), stdin=subprocess.PIPE, text=True)
-        holder.stdin.write(PASTED)
+        holder.stdin.write(pasted)
         holder.stdin.close()
         time.sleep(0.5)
         keys("ctrl+a", "ctrl+v")
         # Forwards to the button, back to the edit, forwards again; Space presses it.
-        keys("Tab", "shift+Tab", "Tab", activate)
-        # Read from the pipe itself, with a deadline: a button that was never pressed
-        # must fail the check, not hang the script.
-        deadline = time.monotonic() + 5
-        output = ""
-        line = ""
-        while time.monotonic() < deadline and not line:
-            if select.select([app.stdout.fileno()], [], [], 0.2)[0]:
-                chunk = os.read(app.stdout.fileno(), 4096)
-                if not chunk:
+        keys(*(["Tab"] * tabs + ["shift+Tab"] * tabs + ["Tab"] * tabs + [activate]))
+        output = []
+
+        def next_copied():
+            """The next "copied:" line the program prints, read from the pipe itself
+            with a deadline: a button that was never pressed must fail the check, not
+            hang the script."""
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                lines = "".join(output).splitlines(True)
+                for index, l in enumerate(lines):
+                    if l.startswith("copied:") and l.endswith("\n"):
+                        output[:] = ["".join(lines[index + 1:])]
+                        return l.strip()
+                if select.select([app.stdout.fileno()], [], [], 0.2)[0]:
+                    chunk = os.read(app.stdout.fileno(), 4096)
+                    if not chunk:
+                        break
+                    output.append(chunk.decode("utf-8", "replace"))
+            return ""
+
+        def clipboard_holds(text):
+            deadline = time.monotonic() + 5
+            held = ""
+            while time.monotonic() < deadline:
+                held = display.run("xclip", "-o", "-selection", "clipboard").stdout
+                if held == text:
                     break
-                output += chunk.decode("utf-8", "replace")
-            line = next((l for l in output.splitlines(True) if l.startswith("copied:") and l.endswith("\n")), "")
-        check(line.strip() == "copied: " + PASTED,
-              "the Copy button printed %r, not 'copied: %s'" % (line.strip(), PASTED))
-        print("pasted %r from xclip; Tab, Shift+Tab, Tab reached the button; %s pressed it" % (PASTED, activate))
+                time.sleep(0.2)
+            check(held == text, "xclip read %r from the clipboard after the copy, not %r" % (held, text))
+
+        line = next_copied()
+        check(line == "copied: " + copied_text,
+              "the Copy button printed %r, not 'copied: %s'" % (line, copied_text))
         if holder.poll() is None:
             holder.kill()
         holder.wait()
+        if converter:
+            clipboard_holds(copied_text)
+        print("pasted %r from xclip; Tab, Shift+Tab, Tab reached the button; %s pressed it: %r"
+              % (pasted, activate, line))
 
-        # The slider's thumb (at its left end, x 15, y 128) dragged to x 150: the
+        # The slider's thumb (at its left end) dragged to x 150: in the form, the
         # progress bar that shares its property (x 183 to 350) fills further.
         bar = (183, 118 + margin, 162, 22)
         before = green_pixels(client_shot(display, window, wine, (360, 200), bar))
         left, top = client_origin(display, window, wine, 360, 200)
         left, top = left + margin, top + margin
-        display.run("xdotool", "mousemove", str(left + 15), str(top + 128))
+        display.run("xdotool", "mousemove", str(left + slider[0]), str(top + slider[1]))
         display.run("xdotool", "mousedown", "1")
-        for x in range(25, 151, 25):
-            display.run("xdotool", "mousemove", str(left + x), str(top + 128))
+        for x in range(slider[0] + 10, 151, 25):
+            display.run("xdotool", "mousemove", str(left + x), str(top + slider[1]))
             time.sleep(0.05)
+        display.run("xdotool", "mousemove", str(left + 150), str(top + slider[1]))
         display.run("xdotool", "mouseup", "1")
         time.sleep(0.5)
-        after = green_pixels(client_shot(display, window, wine, (360, 200), bar))
-        check(after > before + 500, "the slider drag left the progress bar at %d filled pixels (%d before)"
-              % (after, before))
-        print("a slider drag filled the progress bar from %d to %d pixels" % (before, after))
+        if converter:
+            # The drag wrote a whole number of metres into the value: Return, with the
+            # focus on the slider, presses the default button, which copies its feet.
+            keys("Return")
+            line = next_copied()
+            check(line.startswith("copied: "), "after the slider drag the button printed %r" % line)
+            feet = line[len("copied: "):]
+            check(feet != copied_text and any(feet == "%.2f" % (metres * FEET_PER_METRE) for metres in range(1, 101)),
+                  "after the slider drag the button copied %r, not the feet of a value the slider sets" % feet)
+            clipboard_holds(feet)
+            print("a slider drag set the value: the button copied %s feet" % feet)
+        else:
+            after = green_pixels(client_shot(display, window, wine, (360, 200), bar))
+            check(after > before + 500, "the slider drag left the progress bar at %d filled pixels (%d before)"
+                  % (after, before))
+            print("a slider drag filled the progress bar from %d to %d pixels" % (before, after))
         app.kill()
         app.wait()
         wait_gone(display, title)
