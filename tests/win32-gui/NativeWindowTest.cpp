@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -125,6 +126,7 @@ public:
     void paintEvent(PaintEvent& e) override
     {
         paints.push_back(e.rect);
+        paintCount.fetch_add(1);
         NativeWindow::paintEvent(e);
     }
     void sizeOptions(SizeOptions& options) override
@@ -137,6 +139,7 @@ public:
     }
     std::vector<MouseEvent> mice;
     std::vector<KeyEvent> keys;
+    std::atomic<int> paintCount{0}; // paints.size(), readable from another thread
     std::vector<int> wheels;
     std::vector<std::pair<int, int>> wheelAt; // the pointer each wheel record carried
     std::vector<Tavo::Rectangle> paints;
@@ -562,9 +565,12 @@ TEST_F(NativeWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
 {
     RecordingWindow window;
     EXPECT_EQ(application.mainWindow(), &window); // the first window shown
-    // Escape goes down once the loop has painted a few frames.
-    std::thread presser([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Escape goes down once the loop has painted a few frames (at most 20 s later, on a
+    // loaded machine).
+    std::thread presser([&window] {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (window.paintCount.load() <= 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = VK_ESCAPE;
