@@ -87,15 +87,21 @@ BENCHMARK(BM_DestroyButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 // One layout pass of the built tree alone (what the build ends with): the part of the
 // build whose time per button follows the size of the tree in memory.
+// The second argument 1 lays out the named description's tree.
 void BM_LayoutButtons(benchmark::State& state)
 {
-    std::string const xml = buttons(int(state.range(0)));
+    std::string const xml = buttons(int(state.range(0)), state.range(1) != 0);
     std::unique_ptr<Scene> scene = build(xml);
     for (auto _ : state)
         scene->root.updateLayout();
     setPerWidget(state);
 }
-BENCHMARK(BM_LayoutButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The peer: expat on the same bytes, counting elements and attributes; the second
 // argument 1 reads the named description.
