@@ -50,7 +50,9 @@ problems=$(
         sed 's|^\./||; s/$/ (a platform header)/') || true
 )
 if [ -n "$problems" ]; then
-    echo "check-install: the installed include tree is not the public face alone:"; echo "$problems"; exit 1
+    echo "check-install: the installed include tree is not the public face alone:"; echo "$problems"
+    echo "(a public header belongs in Tavo.h's tree; a private one in tavo_private_headers, toolkit/PublicHeaders.cmake)"
+    exit 1
 fi
 pc_path="$scratch/prefix/lib/pkgconfig"
 common=$'formatted 42 and 100%\n3.5\nexample.org:8080 /index.html\n1005 4:3: Slider with missing property: a Slider needs property="..." naming a registered int property'
