@@ -186,6 +186,14 @@ void scrollWheel(id self, SEL, id event)
         host->wheel(msg<double>(event, "deltaY"));
 }
 
+// The close button, the window manager's close (on GNUstep's X back end) and
+// performClose: ask first; the program may keep the window open.
+BOOL windowShouldClose(id self, SEL, id)
+{
+    CocoaWindow* const host = hostOf(self);
+    return !host || host->core().closeRequested() ? 1 : 0;
+}
+
 void windowWillClose(id self, SEL, id)
 {
     if (CocoaWindow* const host = hostOf(self))
@@ -294,6 +302,16 @@ CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_co
     msg<void>(m_window, "setDelegate:", m_view);
     msg<void>(m_window, "setAcceptsMouseMovedEvents:", BOOL(1));
     setTitle(request.title);
+    // A dialog is made centred over its owner's frame (screen coordinates, the origin
+    // at the bottom left), and becomes its child window when shown.
+    if (auto const* const owner = dynamic_cast<CocoaWindow const*>(request.owner); owner && !owner->m_destroyed) {
+        CocoaRect const outer = msg<CocoaRect>(owner->m_window, "frame");
+        CocoaRect const own = msg<CocoaRect>(m_window, "frame");
+        CocoaPoint const origin{std::round(outer.origin.x + (outer.size.width - own.size.width) / 2),
+            std::round(outer.origin.y + (outer.size.height - own.size.height) / 2)};
+        msg<void>(m_window, "setFrameOrigin:", origin);
+        m_owner = owner->m_window;
+    }
 }
 
 CocoaWindow::~CocoaWindow()
@@ -329,6 +347,10 @@ void CocoaWindow::show()
     msg<void>(NSApp, "activateIgnoringOtherApps:", BOOL(1));
     msg<void>(m_window, "makeKeyAndOrderFront:", id(nil));
     msg<BOOL>(m_window, "makeFirstResponder:", m_view);
+    // Kept above its owner and moved with it (on GNUstep's X back end, marked as
+    // its transient too). NSWindowAbove.
+    if (m_owner)
+        msg<void>(m_owner, "addChildWindow:ordered:", m_window, Integer(1));
 }
 
 std::uint32_t* CocoaWindow::allocateBuffer(BackBufferLayout const& layout)
@@ -575,6 +597,15 @@ void CocoaWindow::destroy()
     AutoreleasePool pool;
     cancelWake();
     object_setInstanceVariable(m_view, c_hostIvar, nullptr);
+    // Unlinked from the owner, and from its own children (dialogs close after their
+    // owner): no window keeps a link to one that is gone.
+    if (m_owner && msg(m_window, "parentWindow") == m_owner)
+        msg<void>(m_owner, "removeChildWindow:", m_window);
+    m_owner = nil;
+    if (id const children = msg(m_window, "childWindows")) {
+        for (UInteger i = msg<UInteger>(children, "count"); i > 0; --i)
+            msg<void>(m_window, "removeChildWindow:", msg(children, "objectAtIndex:", i - 1));
+    }
     if (!m_closedByCocoa)
         msg<void>(m_window, "close");
     // The last window gone ends Cocoa's own loop, when it runs; a posted event wakes it
@@ -730,6 +761,12 @@ void RegisterWindowClass()
     addOverride(cls, view, "keyDown:", imp(&keyDown));
     addOverride(cls, view, "keyUp:", imp(&keyUp));
     addOverride(cls, view, "scrollWheel:", imp(&scrollWheel));
+#if defined(TAVO_OBJC_GNU)
+    char const* const shouldCloseTypes = "C@:@";
+#else
+    char const* const shouldCloseTypes = "c@:@";
+#endif
+    class_addMethod(cls, sel_getUid("windowShouldClose:"), imp(&windowShouldClose), shouldCloseTypes);
     class_addMethod(cls, sel_getUid("windowWillClose:"), imp(&windowWillClose), "v@:@");
     class_addMethod(cls, sel_getUid(c_timerSelector), imp(&timerFired), "v@:@");
     objc_registerClassPair(cls);
