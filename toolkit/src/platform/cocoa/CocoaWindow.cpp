@@ -587,6 +587,9 @@ void CocoaWindow::closed()
         return;
     m_closedByCocoa = true;
     m_core.close();
+    // No event follows for this window, but what closed with it (its dialogs) waits
+    // for the deferred deletions.
+    runDeferredDeletions();
 }
 
 void CocoaWindow::destroy()
