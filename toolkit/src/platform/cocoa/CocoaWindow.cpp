@@ -292,7 +292,18 @@ int modifiersFromFlags(unsigned long flags)
 CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     AutoreleasePool pool;
-    CocoaRect const content{{200, 200}, {double(request.width), double(request.height)}};
+    CocoaRect content{{200, 200}, {double(request.width), double(request.height)}};
+    // A dialog is made centred over its owner's client area (screen coordinates, the
+    // origin at the bottom left; the same frame around both centres the frames too),
+    // and becomes its child window when shown. Made there, not moved there: a move
+    // reports itself to the view at once.
+    if (auto const* const owner = dynamic_cast<CocoaWindow const*>(request.owner); owner && !owner->m_destroyed) {
+        CocoaRect const outer = msg<CocoaRect>(owner->m_window, "frame");
+        CocoaRect const inner = msg<CocoaRect>(owner->m_window, "contentRectForFrameRect:", outer);
+        content.origin.x = std::round(inner.origin.x + (inner.size.width - content.size.width) / 2);
+        content.origin.y = std::round(inner.origin.y + (inner.size.height - content.size.height) / 2);
+        m_owner = owner->m_window;
+    }
     m_window = msg(msg(classCache(c_windowClass), "alloc"), "initWithContentRect:styleMask:backing:defer:", content,
         c_windowStyle, c_backingBuffered, BOOL(0));
     m_view = msg(msg(classCache(c_viewClass), "alloc"), "initWithFrame:", CocoaRect{{0, 0}, content.size});
@@ -302,16 +313,6 @@ CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_co
     msg<void>(m_window, "setDelegate:", m_view);
     msg<void>(m_window, "setAcceptsMouseMovedEvents:", BOOL(1));
     setTitle(request.title);
-    // A dialog is made centred over its owner's frame (screen coordinates, the origin
-    // at the bottom left), and becomes its child window when shown.
-    if (auto const* const owner = dynamic_cast<CocoaWindow const*>(request.owner); owner && !owner->m_destroyed) {
-        CocoaRect const outer = msg<CocoaRect>(owner->m_window, "frame");
-        CocoaRect const own = msg<CocoaRect>(m_window, "frame");
-        CocoaPoint const origin{std::round(outer.origin.x + (outer.size.width - own.size.width) / 2),
-            std::round(outer.origin.y + (outer.size.height - own.size.height) / 2)};
-        msg<void>(m_window, "setFrameOrigin:", origin);
-        m_owner = owner->m_window;
-    }
 }
 
 CocoaWindow::~CocoaWindow()
