@@ -244,6 +244,10 @@ def main():
             about = notes.question_titled("About Notes")
             check(about, "F1 showed no About box")
             notes.check_centred(about, "the About box")
+            if gnustep:  # a child window, which GNUstep's X back end marks as transient
+                transient = display.run("xprop", "-id", about, "WM_TRANSIENT_FOR").stdout
+                check("window id # %#x" % int(notes.window) in transient,
+                      "the About box is not transient for the main window: %r" % transient)
             notes.close_request()
             status = notes.exit_status()
             check(status == 0, "after a close request with the About box open the program ended with status %d"
