@@ -48,9 +48,11 @@ private:
         static std::vector<std::unique_ptr<Tavo::HeadlessWindow>> list;
         return list;
     }
-    static Tavo::WindowHost* make(Tavo::Widget& widget, int width, int height)
+    static Tavo::WindowHost* make(Tavo::Widget& widget, int width, int height, Tavo::WindowHost* owner)
     {
         windows().push_back(std::make_unique<Tavo::HeadlessWindow>(widget, width, height, widget.targetScale()));
+        if (owner)
+            windows().back()->placeOver(*owner);
         return windows().back().get();
     }
 };
