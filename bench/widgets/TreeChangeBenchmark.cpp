@@ -5,6 +5,7 @@
 // repaints in the same time whatever n is, and an expose of part of it (the window
 // system asking for a rectangle again) paints only that part.
 #include "Cell.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 
