@@ -21,6 +21,7 @@ set(tavo_private_headers
     net/ChunkedReceive.h
     net/HttpResponseFraming.h
     paint/Inflate.h
+    paint/PaintClip.h
     paint/PainterScale.h
     paint/PixelRows.h
     widgets/DirtyRegion.h
