@@ -130,20 +130,29 @@ struct TavoScene
     Tavo::WindowCore* core = nullptr;
 };
 
-void tavoResize(benchmark::State& state)
+// The scene every Tavo benchmark here uses, or null (the benchmark skipped).
+TavoScene* tavoScene(benchmark::State& state)
 {
     if (!display().isRunning()) {
         state.SkipWithError("no Xvfb");
-        return;
+        return nullptr;
     }
     static TavoScene* const s_scene = new TavoScene;
-    Tavo::WindowSystem* const system = s_scene->system;
-    Tavo::WindowCore* const core = s_scene->core;
-    Tavo::Widget& window = s_scene->window;
-    if (!system || !core) {
+    if (!s_scene->system || !s_scene->core) {
         state.SkipWithError("no window");
-        return;
+        return nullptr;
     }
+    return s_scene;
+}
+
+void tavoResize(benchmark::State& state)
+{
+    TavoScene* const scene = tavoScene(state);
+    if (!scene)
+        return;
+    Tavo::WindowSystem* const system = scene->system;
+    Tavo::WindowCore* const core = scene->core;
+    Tavo::Widget& window = scene->window;
     // Mapped and the first frame read.
     for (int i = 0; i < 100 && !core->canPaint(); ++i) {
         system->backend().pollEvents();
@@ -216,18 +225,12 @@ void exposeWhole(Display* display, Window window)
 
 void tavoExpose(benchmark::State& state)
 {
-    if (!display().isRunning()) {
-        state.SkipWithError("no Xvfb");
+    TavoScene* const scene = tavoScene(state);
+    if (!scene)
         return;
-    }
-    static TavoScene* const s_scene = new TavoScene;
-    Tavo::WindowSystem* const system = s_scene->system;
-    Tavo::WindowCore* const core = s_scene->core;
-    if (!system || !core) {
-        state.SkipWithError("no window");
-        return;
-    }
-    s_scene->window.setNewSize(400, 300);
+    Tavo::WindowSystem* const system = scene->system;
+    Tavo::WindowCore* const core = scene->core;
+    scene->window.setNewSize(400, 300);
     auto* const native = static_cast<Tavo::x11::NativeWindow*>(core->surface());
     auto settle = [&] {
         for (int i = 0; i < 100 && (core->isDirty() || !native->canPresent()); ++i) {

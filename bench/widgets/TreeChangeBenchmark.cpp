@@ -57,20 +57,23 @@ void destroyChildren(benchmark::State& state)
     setPerItem(state, "per_child");
 }
 
+// n cells in rows of 10 under `root`.
+void addRows(Tavo::VBox& root, int n)
+{
+    Tavo::DeferredLayout building;
+    for (int made = 0; made < n; made += 10) {
+        auto* row = new Tavo::HBox(&root);
+        for (int i = 0; i < 10; ++i)
+            new Cell(row);
+    }
+}
+
 // Rows of 10 cells in a column, in a 600 x 600 window: from 1,000 widgets on, the rows
 // reach past the window's bottom edge, so the visible part is the same for every n.
 void repaintFixedWindow(benchmark::State& state, bool onlyWhatShows)
 {
-    int const n = int(state.range(0));
     Tavo::VBox root(nullptr);
-    {
-        Tavo::DeferredLayout building;
-        for (int made = 0; made < n; made += 10) {
-            auto* row = new Tavo::HBox(&root);
-            for (int i = 0; i < 10; ++i)
-                new Cell(row);
-        }
-    }
+    addRows(root, int(state.range(0)));
     Tavo::HeadlessWindow window(root, 600, 600);
     if (onlyWhatShows)
         Tavo::paintOnlyWhatShows(root);
@@ -83,16 +86,8 @@ void repaintFixedWindow(benchmark::State& state, bool onlyWhatShows)
 // across its middle: the part painted and presented.
 void exposePartOfFixedWindow(benchmark::State& state)
 {
-    int const n = int(state.range(0));
     Tavo::VBox root(nullptr);
-    {
-        Tavo::DeferredLayout building;
-        for (int made = 0; made < n; made += 10) {
-            auto* row = new Tavo::HBox(&root);
-            for (int i = 0; i < 10; ++i)
-                new Cell(row);
-        }
-    }
+    addRows(root, int(state.range(0)));
     Tavo::HeadlessWindow window(root, 600, 600);
     Tavo::paintOnlyWhatShows(root);
     window.frame();
