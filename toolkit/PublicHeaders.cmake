@@ -27,6 +27,7 @@ set(tavo_private_headers
     widgets/DirtyRegion.h
     widgets/HeadlessWindow.h
     widgets/PostQueue.h
+    widgets/Prefetch.h
     widgets/TargetScale.h
     widgets/TimerQueue.h
     widgets/WindowCore.h)

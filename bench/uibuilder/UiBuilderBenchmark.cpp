@@ -5,6 +5,8 @@
 // ratio to expat's time per element. The widgets are destroyed outside the timing
 // (BM_DestroyButtons measures that on its own). BM_BuildButtons/n/1 gives every
 // button a name, beside expat on the same named description (BM_ExpatButtons/n/1).
+// BM_LayoutButtons times the layout pass alone over the built tree, BM_LayoutCode the
+// same pass over buttons made in code; both should be flat from 10,000 to 100,000.
 #include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
@@ -99,6 +101,28 @@ void BM_LayoutButtons(benchmark::State& state)
     setPerWidget(state);
 }
 BENCHMARK(BM_LayoutButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same layout pass over buttons made in code: in a VBox under the root as the
+// description has them, or (second argument 1) straight under the root.
+void BM_LayoutCode(benchmark::State& state)
+{
+    auto scene = std::make_unique<Scene>();
+    {
+        Tavo::DeferredLayout building;
+        auto* all = new Tavo::VBox(&scene->root);
+        for (int i = 0; i < state.range(0); ++i)
+            new Tavo::Button(state.range(1) ? &scene->root : all, "OK");
+    }
+    for (auto _ : state)
+        scene->root.updateLayout();
+    setPerWidget(state);
+}
+BENCHMARK(BM_LayoutCode)
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Args({10000, 1})

@@ -1,6 +1,7 @@
 #include "widgets/Widget.h"
 
 #include "widgets/Focus.h"
+#include "widgets/Prefetch.h"
 #include "widgets/WindowFilter.h"
 #include "widgets/WindowHost.h"
 
@@ -264,6 +265,7 @@ public:
             }
             // 8. Place the next child; its own layout runs before the one after it.
             std::size_t const i = level.next++;
+            details::prefetchAhead(widget.children(), i);
             std::int64_t const size = s_layoutStack[level.base + i].size;
             std::int64_t const position = level.position;
             level.position = position + size + widget.m_spacing.get();
@@ -951,7 +953,9 @@ void Widget::sizeOptions(SizeOptions& options)
     bool const vertical = m_layoutPolicy == LayoutVertical;
     std::int64_t mainMin = 0, mainPreferred = 0, mainMax = 0;
     std::int64_t crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
+    std::size_t at = 0;
     for (Object* object : children()) {
+        details::prefetchAhead(children(), at++);
         Widget* const child = arrangedWidget(object);
         if (!child)
             continue;
@@ -1025,6 +1029,7 @@ std::size_t Widget::shareOut()
     // 2. Every child's options, once, and their sums.
     std::int64_t sumMin = 0, sumPreferred = 0, sumMax = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        details::prefetchAhead(children(), i);
         SizeOptions options{0, 0, 0, 0, 0, 0};
         if (Widget* child = arrangedWidget(children()[i]))
             child->sizeOptions(options);

@@ -1,0 +1,36 @@
+#pragma once
+// Asking for a widget's memory before a walk reaches it. Once a long list of children
+// no longer fits in the processor's caches, a layout pass over it waits on memory for
+// every child in turn (a common widget and what it allocates take well over a
+// kilobyte, so each child's fields lie far from the previous one's). The walks over
+// such a list ask for the child a few places ahead, so that its cache lines are on
+// their way while the current child is measured or placed. Shorter lists are left to
+// the caches, where the hint would only cost time.
+
+#include <cstddef>
+
+namespace Tavo::details {
+
+// From how many children on a walk asks ahead, how far, and how much of each child: a
+// widget's own fields and those of the common widgets lie in its first kilobyte.
+constexpr std::size_t c_prefetchFrom = 16384;
+constexpr std::size_t c_prefetchAhead = 8;
+constexpr std::size_t c_prefetchBytes = 1024;
+
+// Child i + c_prefetchAhead of a long list `children`: only a hint, it changes
+// nothing and reads nothing.
+template <typename Children>
+void prefetchAhead(Children const& children, std::size_t i)
+{
+    std::size_t const n = children.size();
+    if (n < c_prefetchFrom || i + c_prefetchAhead >= n)
+        return;
+    char const* const at = reinterpret_cast<char const*>(children[i + c_prefetchAhead]);
+    for (std::size_t offset = 0; offset < c_prefetchBytes; offset += 64)
+        __builtin_prefetch(at + offset);
+    // A prefetch has no effect the compiler can see, so a function of nothing else
+    // counts as pure and its calls are dropped; this empty statement keeps them.
+    asm volatile("" : : "r"(at));
+}
+
+} // namespace Tavo::details
