@@ -312,8 +312,8 @@ def main():
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out, err = Output(app.stdout), Output(app.stderr)
 
-        # 1. The window and its first size line. The line has no line end of its own:
-        #    what is printed next follows on the same line.
+        # The window and its first size line. The line has no line end of its own:
+        # what is printed next follows on the same line.
         size = out.wait_for(r"WM_SIZE  (\d+)  (\d+)")
         check(size, "no WM_SIZE line; output: %r; errors: %r" % (out.text[-400:], err.text[-400:]))
         found = display.run("xdotool", "search", "--sync", "--name", "^Test Window$")
@@ -333,7 +333,7 @@ def main():
         check(w >= 800 and h >= 560, "the client area %dx%d is too small for the scene's checks" % (w, h))
         window = Window(display, left + border, top + border + caption, w, h)
 
-        # 2. The first frame (the menu titles are drawn last), then the whole picture.
+        # The first frame (the menu titles are drawn last), then the whole picture.
         first = window.wait_for(lambda f: f.count((0, 0, 200, 20), is_bright) > 20)
         check(first, "no frame of the scene on screen")
         print("window %dx%d, client %dx%d at (%d, %d); first frame after %.1f s" % (
@@ -345,8 +345,8 @@ def main():
 
         print("scene checked after %.1f s" % (time.monotonic() - started))
 
-        # 3. A click on "Edit": the title lights up orange and its drop-down shows
-        #    white items; a second click closes it.
+        # A click on "Edit": the title lights up orange and its drop-down shows
+        # white items; a second click closes it.
         edit_left, edit_centre = titles[1][0], (titles[1][0] + titles[1][1]) // 2
         drop_down = (edit_left - 10, 22, edit_left + 160, 170)
         window.move_to(edit_centre, 10)
@@ -376,8 +376,8 @@ def main():
 
         print("menu checked after %.1f s" % (time.monotonic() - started))
 
-        # 4. From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps, then
-        #    away from the curve: the picture changes along it and nowhere else.
+        # From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps, then
+        # away from the curve: the picture changes along it and nowhere else.
         window.move_to(260, 153)
         window.xdotool("mousedown", "1")
         for i in range(1, 6):
@@ -391,8 +391,8 @@ def main():
 
         print("link checked after %.1f s" % (time.monotonic() - started))
 
-        # 5. A wheel step towards the user zooms out by 0.7 around the window's centre:
-        #    the ink of the left part (Dot Product's title and labels) moves towards it.
+        # A wheel step towards the user zooms out by 0.7 around the window's centre:
+        # the ink of the left part (Dot Product's title and labels) moves towards it.
         half = (0, 25, 400, 450)
         start = ink_centre(linked, half)
         check(start, "no ink in the left part of the window")
@@ -408,15 +408,15 @@ def main():
 
         print("zoom checked after %.1f s" % (time.monotonic() - started))
 
-        # 6. The widgets have the mouse after the scene: a click where the button is
-        #    laid out presses it.
+        # The widgets have the mouse after the scene: a click where the button is
+        # laid out presses it.
         mark = len(out.text)
         window.move_to(w - BUTTON_RIGHT_MARGIN - BUTTON_WIDTH // 2, BUTTON_TOP + BUTTON_HEIGHT // 2)
         window.xdotool("click", "1")
         check(out.wait_for(r"button pressed\r?\n", mark, 10), "no \"button pressed\" after a click on the button's place")
         print("button checked after %.1f s" % (time.monotonic() - started))
 
-        # 7. The close request ends the program cleanly.
+        # The close request ends the program cleanly.
         closing = time.monotonic()
         send_close_request(display.name, x_window)
         try:

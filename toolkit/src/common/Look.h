@@ -82,15 +82,15 @@ template <typename Action>
 void handleClick(Widget& widget, MouseEvent const& e, bool& down, bool inside, bool disabled, Action&& action)
 {
     if (e.oldButtons == 0 && e.buttons != 0) {
-        down = true; // 1. a press
+        down = true; // a press
     } else if (e.oldButtons != 0 && e.buttons == 0) {
-        if (down && inside && !disabled) // 2. a release
+        if (down && inside && !disabled) // a release
             action();
         down = false;
     } else if (e.oldButtons == 0 && e.buttons == 0) {
-        down = false; // 3. a move with nothing held
+        down = false; // a move with nothing held
     }
-    if (e.oldButtons != e.buttons) // 4.
+    if (e.oldButtons != e.buttons) // any change of the buttons
         widget.repaint();
 }
 

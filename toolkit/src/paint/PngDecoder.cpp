@@ -370,7 +370,7 @@ int PngReader::unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::ui
 
 int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 {
-    // 1. The scanlines' size, pass by pass when interlaced, and the output's.
+    // The scanlines' size, pass by pass when interlaced, and the output's.
     std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
     std::size_t const expected = scanlineBytes();
     bool const rgba = convertsToRgba(convertToRgba);
@@ -380,14 +380,14 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
     // A stream cannot expand beyond the deflate ratio: never size the buffer past that.
     std::size_t const hint = m_streamSize > expected / c_maxInflateRatio ? expected : m_streamSize * c_maxInflateRatio;
 
-    // 2. Whole rows that are converted, or copied as they are, go the short way: the
-    //    stream is decompressed into `out` itself and each row is unfiltered and
-    //    converted where it lies.
+    // Whole rows that are converted, or copied as they are, go the short way: the
+    // stream is decompressed into `out` itself and each row is unfiltered and
+    // converted where it lies.
     if (m_interlace == 0 && (rgba || (std::size_t(m_width) * m_bitsPerPixel) % 8 == 0))
         return decodeInPlace(out, rgba, expected, outSize, hint);
 
-    // 3. Otherwise: decompress and unfilter into a buffer of their own, de-interlace into
-    //    whole rows (each padded to a byte), then convert or pack.
+    // Otherwise: decompress and unfilter into a buffer of their own, de-interlace into
+    // whole rows (each padded to a byte), then convert or pack.
     std::vector<unsigned char> scanlineBuffer(hint + c_inflateSlack);
     InflateOutput inflated{scanlineBuffer};
     if (int const result = inflateZlib(m_stream, m_streamSize, inflated))
