@@ -90,8 +90,8 @@ TEST(UiBuilderForms, UnknownElementsAndAttributesAreListedWithTheirPlaceAndNotPr
     }
 }
 
-// What a description without the new elements prints is what it printed before they
-// existed, whatever the builder now lists besides.
+// A description that uses none of the form elements prints only the printed lines
+// (here the missing property); the unknown names go to the error list alone.
 TEST(UiBuilderForms, ListingUnknownNamesChangesNoPrintedLine)
 {
     Built b("<VBox>\n<Frame>\n<Label property=\"flag\" colour=\"red\"/>\n</Frame>\n<Button text=\"x\" focus=\"1\" "
