@@ -18,8 +18,7 @@ namespace Tavo {
 
 namespace {
 constexpr int c_caretInterval = 500; // milliseconds: the caret blinks once a second
-constexpr int c_textX = 6;           // where the text and a caret at 0 start
-constexpr unsigned c_field = 0xFFFFFF;
+constexpr int c_textX = look::c_textFieldX; // where the text and a caret at 0 start
 constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editing
 // Two presses this close in time and place make a double click.
 constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
@@ -126,21 +125,11 @@ bool LineEdit::showsCaret()
 
 void LineEdit::paintEvent(PaintEvent&)
 {
-    // Highlighted while the pointer is over it or once it has the focus.
-    VisualState state = StateNormal;
-    if (m_disabled.get())
-        state = StateDisabled;
-    else if (m_inside || m_focus.get())
-        state = StateHighlighted;
-
-    // A one-pixel frame around a white field.
+    VisualState const state = look::fieldState(m_disabled.get(), m_inside, m_focus.get());
     Painter painter(this);
     int const w = width();
     int const h = height();
-    painter.setBrush(look::edgeCols[state]);
-    painter.drawRectangle(0, 0, w, h, false);
-    painter.setBrush(c_field);
-    painter.drawRectangle(1, 1, w - 2, h - 2, false);
+    look::paintTextField(painter, w, h, state);
 
     // Only the part of the text that shows is measured and drawn: a long text costs
     // what its view costs. A position past that part lies beyond the field's edge.

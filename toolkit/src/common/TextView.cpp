@@ -20,7 +20,7 @@ namespace {
 constexpr int c_textLeft = 4; // the frame, then a margin of 3
 constexpr int c_textTop = 2;
 constexpr int c_barThickness = 17;
-constexpr unsigned c_field = 0xFFFFFF;
+constexpr unsigned c_field = look::c_textField;
 constexpr unsigned c_text = 0xFF000000;
 constexpr unsigned c_selection = 0xFFB4D5FE;         // with the focus
 constexpr unsigned c_inactiveSelection = 0xFFDADADA; // without
