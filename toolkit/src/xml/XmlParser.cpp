@@ -329,29 +329,15 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
             }
             break;
         case ScanState::SlashAfterValue:
-            if (byte == '>') {
-                emit(TT_ATTRIBUTE_VALUE, start, i - 1); // without the '/' (or the last byte)
-                consumer.processToken(TT_START_TAG_END, s_startTagEnd);
-                consumer.processToken(TT_ELEMENT_END, s_elementEnd);
-                start = i + 1;
-                state = ScanState::Text;
-            } else {
-                reportUnexpected(i, state);
-            }
-            break;
         case ScanState::SlashInTag:
-            if (byte == '>') {
-                consumer.processToken(TT_START_TAG_END, s_startTagEnd);
-                consumer.processToken(TT_ELEMENT_END, s_elementEnd);
-                start = i + 1;
-                state = ScanState::Text;
-            } else {
-                reportUnexpected(i, state);
-            }
-            break;
         case ScanState::SlashAfterName:
+            // An empty element: a value or a name before the '/' is delivered first,
+            // without the '/' (or the last byte).
             if (byte == '>') {
-                emit(TT_ELEMENT_NAME, start, i - 1); // without the '/' (or the last byte)
+                if (state == ScanState::SlashAfterValue)
+                    emit(TT_ATTRIBUTE_VALUE, start, i - 1);
+                else if (state == ScanState::SlashAfterName)
+                    emit(TT_ELEMENT_NAME, start, i - 1);
                 consumer.processToken(TT_START_TAG_END, s_startTagEnd);
                 consumer.processToken(TT_ELEMENT_END, s_elementEnd);
                 start = i + 1;
