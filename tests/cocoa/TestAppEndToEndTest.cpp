@@ -166,10 +166,7 @@ TEST_F(CocoaTestApp, DraggingTheSliderReportsRisingValues)
     app->xdotool({"mouseup", "1"});
     app->process().readLinesFor(1000ms);
 
-    std::vector<int> const values = sliderValues(app->process().standardError());
-    ASSERT_GE(values.size(), 3u) << app->process().standardError();
-    for (std::size_t i = 1; i < values.size(); ++i)
-        EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_TRUE(reportsRisingSliderValues(app->process().standardError()));
 }
 
 TEST_F(CocoaTestApp, CloseRequestEndsTheProgramCleanly)
