@@ -1,12 +1,12 @@
 #pragma once
-// For the end-to-end tests of testapp on an X display: a fixture that starts an Xvfb
-// server of the test's own and testapp on it, beside the same window built and
-// painted in memory. `App` is the build's ProgramWindow for testapp: made from the
+// For the end-to-end tests of testapp on an X display: a fixture that starts testapp
+// on an Xvfb server of the test's own, beside the same window built and painted in
+// memory. `App` is the build's ProgramWindow for testapp: made from the
 // display, with open() finding its window after the start-up output.
 
-#include "support/Golden.h"
 #include "support/ProgramWindow.h"
 #include "support/TestAppReference.h"
+#include "support/XvfbComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 namespace test {
 
 template <typename App>
-class TestAppOnXvfb : public ::testing::Test
+class TestAppOnXvfb : public XvfbComparison
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
-        display = std::make_unique<XvfbDisplay>();
-        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
+        XvfbComparison::SetUp();
+        if (HasFatalFailure())
+            return;
         app = std::make_unique<App>(*display);
         ASSERT_TRUE(app->open());
     }
@@ -33,7 +33,6 @@ protected:
     }
 
     TestAppReference reference;
-    std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<App> app;
 };
 
