@@ -48,7 +48,7 @@ unsigned channelsOf(unsigned colourType)
     }
 }
 
-// PNG specification, 11.2.2, table 11.1.
+// ISO/IEC 15948 (PNG), 11.2.2, table 11.1.
 bool depthAllowed(unsigned colourType, unsigned depth)
 {
     switch (colourType) {
@@ -63,7 +63,7 @@ std::size_t rowBytesOf(std::uint32_t width, unsigned bitsPerPixel)
     return (std::size_t(width) * bitsPerPixel + 7) / 8;
 }
 
-// Adam7 (PNG specification, 8.2): each pass's first column and row and its steps.
+// Adam7 (ISO/IEC 15948, 8.2): each pass's first column and row and its steps.
 struct Pass
 {
     unsigned x, y, dx, dy;
@@ -76,7 +76,7 @@ std::uint32_t passSize(std::uint32_t size, unsigned first, unsigned step)
     return size > first ? (size - first + step - 1) / step : 0;
 }
 
-// --- Unfiltering (PNG specification, 9) -----------------------------------------------
+// --- Unfiltering (ISO/IEC 15948, 9) ---------------------------------------------------
 
 inline std::uint8_t paeth(int a, int b, int c)
 {
