@@ -5,6 +5,7 @@
 #include "support/DiagnosticCapture.h"
 #include "support/Golden.h"
 #include "support/TypeText.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

@@ -7,6 +7,7 @@
 // pointer: the keyboard-only test leaves the pointer at the middle of the main
 // window, where each dialog (centred over it) appears, and never clicks.
 #include "Notes.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/HeadlessWindows.h"
 #include "support/ProgramWindow.h"

@@ -2,6 +2,7 @@
 // over the parent, closing with it.
 
 #include "support/HeadlessWindows.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

@@ -2,6 +2,8 @@
 // Helpers of the tests of dialogs and menus: a factory that shows every new
 // top-level widget (a dialog) in a HeadlessWindow, and key presses with modifiers.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <memory>
