@@ -82,10 +82,10 @@ void WindowCore::applySize(int width, int height)
 {
     if (!m_widget || m_closed)
         return;
-    // 1. The old size.
+    // The old size.
     int const oldWidth = m_target.width;
     int const oldHeight = m_target.height;
-    // 2. A new buffer.
+    // A new buffer.
     m_deviceWidth = width;
     m_deviceHeight = height;
     BackBufferLayout const layout = backBufferLayout(width, height);
@@ -109,14 +109,14 @@ void WindowCore::applySize(int width, int height)
     m_dirty.addAll();
     if (m_openGl)
         m_surface->setViewport(width, height);
-    // 3. Every view recomputed.
+    // Every view recomputed.
     if (m_scale != 1.0f)
         m_widget->setTargetScale(m_scale);
     m_widget->attachHost(this, m_target);
     m_widget->updateLayout();
     m_surface->requestFrame();
-    // 4. The size event. Sent from inside a size request too, where deferred deletions
-    //    must wait for the loop: the widget that asked may be one of them.
+    // The size event. Sent from inside a size request too, where deferred deletions
+    // must wait for the loop: the widget that asked may be one of them.
     Event e = Event::makeSize(oldWidth, oldHeight, m_target.width, m_target.height);
     deliver(e, false);
 }
@@ -562,20 +562,20 @@ void WindowSystem::gameLoop()
 {
     m_escapePressed = false;
     while (hasOpenWindows() && !m_quit) {
-        // 1. Everything pending.
+        // Everything pending.
         m_backend.pollEvents();
         freeClosedWindows();
         runPosted();
         freeClosedWindows();
         fireTimers();
-        // 2.
+        // The time of this pass.
         m_ticks = std::clock();
-        // 3.
+        // Escape ends the loop.
         if (m_escapePressed)
             return;
-        // 4. The main window again, as fast as the window system takes frames: when
-        //    the last one is still being read, wait for it (or for input) instead of
-        //    spinning.
+        // The main window again, as fast as the window system takes frames: when
+        // the last one is still being read, wait for it (or for input) instead of
+        // spinning.
         if (Widget* const main = m_mainWindow)
             main->repaint();
         bool const waiting = paintDirtyWindows();
