@@ -9,6 +9,8 @@
 #include "widgets/OpenGlWindow.h"
 #include "support/ResidentMemory.h"
 #include "platform/cocoa/Runtime.h"
+#include "common/ListBox.h"
+#include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/Widget.h"
 
@@ -215,6 +217,50 @@ TEST_F(CocoaWindowTest, MouseRecordsCarryTheModifierFlags)
     cocoatest::pump(5000ms, [&] { return probe.mice.size() >= 2; });
     ASSERT_GE(probe.mice.size(), 2u);
     EXPECT_EQ(probe.mice[0].modifiers, 0);
+}
+
+TEST_F(CocoaWindowTest, ShiftAndControlClicksExtendAListBoxSelection)
+{
+    // GNUstep sends no key event for a modifier alone: the list reads the modifiers
+    // from the mouse records.
+    Tavo::Widget window(nullptr, "CocoaProbeList", Tavo::LayoutVertical, 0, 0, 10, 10);
+    auto* const list = new Tavo::ListBox(&window);
+    list->setItems({Tavo::String("row 0"), Tavo::String("row 1"), Tavo::String("row 2"), Tavo::String("row 3"),
+        Tavo::String("row 4")});
+    list->setSelectionMode(Tavo::ListBox::SelectionMode::Extended);
+    Tavo::enableKeyboardFocus(window);
+    window.setNewSize(200, 150);
+    cocoatest::Placement const at = cocoatest::locate("CocoaProbeList");
+    cocoatest::pump(200ms);
+    ASSERT_TRUE(at.found);
+    auto clickRow = [&](int row, char const* held) {
+        int const x = at.left + list->worldX() + 40;
+        int const y = at.top + list->worldY() + 1 + 20 * row + 10;
+        cocoatest::xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+        cocoatest::pump(100ms);
+        if (held)
+            cocoatest::xdotool({"keydown", held});
+        cocoatest::pump(100ms);
+        cocoatest::xdotool({"click", "1"});
+        cocoatest::pump(300ms);
+        if (held)
+            cocoatest::xdotool({"keyup", held});
+        cocoatest::pump(100ms);
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < 5; ++r) {
+            if (list->isSelected(r))
+                rows.push_back(r);
+        }
+        return rows;
+    };
+    clickRow(1, nullptr);
+    ASSERT_EQ(selected(), std::vector<int>{1});
+    clickRow(3, "shift");
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+    clickRow(2, "ctrl");
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
 }
 
 namespace {
