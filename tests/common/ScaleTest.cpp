@@ -184,9 +184,11 @@ TEST(Scale, AScaleChangeKeepsTheLogicalLayoutAndRedrawsAtTheNewScale)
     // The label laid out in a window opened at 2 (text metrics come from the device
     // size, so a label may differ by a unit between scales).
     Rectangle fresh;
+    Ink freshInk;
     {
         ScaleChangeScene at2(2.0f);
         fresh = {at2.label->worldX(), at2.label->worldY(), at2.label->width(), at2.label->height()};
+        freshInk = inkOf(at2.window, *at2.label);
     }
     ScaleChangeScene s;
     Rectangle const before{s.label->worldX(), s.label->worldY(), s.label->width(), s.label->height()};
@@ -214,11 +216,14 @@ TEST(Scale, AScaleChangeKeepsTheLogicalLayoutAndRedrawsAtTheNewScale)
     // ... the whole window is to be painted again, and the text comes out twice the size.
     EXPECT_TRUE(s.window.isDirty());
     s.window.paint();
+    // The same ink as in a window opened at 2, about twice that at 1.
     Ink const twice = inkOf(s.window, *s.label);
-    EXPECT_GE(twice.right, 2 * once.right - 2);
-    EXPECT_LE(twice.right, 2 * once.right + 3);
-    EXPECT_GE(twice.bottom, 2 * once.bottom - 2);
-    EXPECT_LE(twice.bottom, 2 * once.bottom + 3);
+    EXPECT_EQ(twice.right, freshInk.right);
+    EXPECT_EQ(twice.bottom, freshInk.bottom);
+    EXPECT_GE(twice.right, 2 * once.right * 9 / 10);
+    EXPECT_LE(twice.right, 2 * once.right * 12 / 10);
+    EXPECT_GE(twice.bottom, 2 * once.bottom * 9 / 10);
+    EXPECT_LE(twice.bottom, 2 * once.bottom * 12 / 10);
     // A click at a logical position still lands where it did.
     EXPECT_TRUE(s.label->containsPoint(before.x + 2, before.y + 2));
     EXPECT_FALSE(s.label->containsPoint(before.x - 2, before.y + 2));
