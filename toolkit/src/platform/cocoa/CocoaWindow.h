@@ -8,17 +8,19 @@
 // window, set for the nearest deadline.
 //
 // Points and pixels: the view's frame, the content sizes and event locations are in
-// points; the buffer, the core's client area and its pointer positions in device
-// pixels, the window's backing scale factor (1 where the run time has none) to a
-// point. The core paints at that factor (TAVO_SCALE overriding it), read when the
-// window opens and again when its backing properties or its screen change.
+// points; the buffer and the core's client area in device pixels, the window's
+// backing scale factor (1 where the run time has none) to a point. The core paints
+// at that factor (TAVO_SCALE overriding it), read when the window opens and again
+// when its backing properties or its screen change.
 //
 // Supported: title, resize, drawing through an NSBitmapImageRep (red and blue
 // swapped, rows flipped for the flipped view), the left, right and middle buttons,
-// motion and drags, the pointer entering and leaving, the vertical wheel (120 per
-// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703) with the
-// characters as typed text and the modifier flags, timers,
-// close, minimum and maximum content sizes. Not supported: horizontal scrolling, text
+// motion and drags (every mouse record with the event's modifier flags), the pointer
+// entering and leaving, the vertical wheel (120 per line), keys as the first
+// character Cocoa reports (arrows 0xF700-0xF703) with the characters as typed text
+// and the modifier flags, timers, close, minimum and maximum content sizes (GNUstep
+// holds a window to its minimum when it orders it front: one asked smaller than its
+// widget's minimum opens at the minimum). Not supported: horizontal scrolling, text
 // input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
 // line on standard error).
 
