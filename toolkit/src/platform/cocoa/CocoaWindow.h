@@ -18,11 +18,12 @@
 // motion and drags (every mouse record with the event's modifier flags), the pointer
 // entering and leaving, the vertical wheel (120 per line), keys as the first
 // character Cocoa reports (arrows 0xF700-0xF703) with the characters as typed text
-// and the modifier flags, timers, close, minimum and maximum content sizes (GNUstep
-// holds a window to its minimum when it orders it front: one asked smaller than its
-// widget's minimum opens at the minimum). Not supported: horizontal scrolling, text
-// input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
-// line on standard error).
+// and the modifier flags, timers, close (windowShouldClose: asks the program first),
+// dialogs centred over their owner as its child windows, minimum and maximum content
+// sizes (GNUstep holds a window to its minimum when it orders it front: one asked
+// smaller than its widget's minimum opens at the minimum). Not supported: horizontal
+// scrolling, text input methods, OpenGL (an OpenGL window cannot be made: the request
+// fails with one line on standard error).
 
 #include "platform/WindowBackend.h"
 #include "platform/cocoa/Pasteboard.h"
@@ -107,6 +108,7 @@ private:
     id m_window = nil;
     id m_view = nil;
     id m_wake = nil;
+    id m_owner = nil; // the NSWindow a dialog belongs to, while it is linked
     BackBuffer m_buffer;
     Pasteboard m_pasteboard;
     // The client area as red, green, blue and alpha bytes, as NSBitmapImageRep takes it.
