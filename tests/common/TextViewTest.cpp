@@ -410,6 +410,14 @@ TEST(TextView, MouseSelectsByDragDoubleClickAndShiftClick)
     s.window.mouseMove(1, 1);
     s.clickOn(2); // without Shift: the selection goes
     EXPECT_FALSE(s.view->hasSelection());
+
+    // Shift in the mouse record alone (no key event for it) extends too.
+    s.window.mouseMove(1, 1);
+    s.clickOn(6);
+    s.window.setModifiers(ShiftModifier);
+    s.clickOn(10);
+    s.window.setModifiers(0);
+    EXPECT_EQ(s.view->selectedText(), "beta");
 }
 
 TEST(TextView, KeysSelectAndCtrlCCopies)

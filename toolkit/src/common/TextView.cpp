@@ -1039,7 +1039,7 @@ void TextView::mouseEvent(MouseEvent& e)
             m_caret = wordEnd(pos);
             m_selecting = false;
         } else {
-            moveCaret(pos, m_shiftHeld);
+            moveCaret(pos, m_shiftHeld || (e.modifiers & ShiftModifier) != 0);
             m_selecting = true;
         }
         ensureCaretVisible();

@@ -4,12 +4,14 @@
 #include "foundation/Diagnostics.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
+#include "widgets/TargetScale.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowFilter.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace Tavo {
 
@@ -110,8 +112,10 @@ void WindowCore::applySize(int width, int height)
     if (m_openGl)
         m_surface->setViewport(width, height);
     // Every view recomputed.
-    if (m_scale != 1.0f)
+    if (m_scale != 1.0f || m_treeScaled) {
         m_widget->setTargetScale(m_scale);
+        m_treeScaled = m_scale != 1.0f;
+    }
     m_widget->attachHost(this, m_target);
     m_widget->updateLayout();
     m_surface->requestFrame();
@@ -148,7 +152,7 @@ void WindowCore::deliver(Event& e, bool runDeletions)
 
 // --- input ------------------------------------------------------------------------------------
 
-void WindowCore::pointer(int x, int y, int buttons)
+void WindowCore::pointer(int x, int y, int buttons, int modifiers)
 {
     if (m_closed)
         return;
@@ -157,7 +161,7 @@ void WindowCore::pointer(int x, int y, int buttons)
     if (x == m_pointerX && y == m_pointerY && buttons == m_pointerButtons)
         return;
     bool const buttonsChanged = buttons != m_pointerButtons;
-    Event e = Event::makeMouse({false, m_pointerX, m_pointerY, m_pointerButtons, x, y, buttons});
+    Event e = Event::makeMouse({false, m_pointerX, m_pointerY, m_pointerButtons, x, y, buttons, modifiers});
     m_pointerX = x;
     m_pointerY = y;
     m_pointerButtons = buttons;
@@ -209,6 +213,31 @@ void WindowCore::resized(int width, int height)
     }
     if (width == m_deviceWidth && height == m_deviceHeight)
         return;
+    applySize(width, height);
+    runDeferredDeletions();
+}
+
+void WindowCore::changeScale(float scale)
+{
+    if (m_closed || !m_surface || !(scale > 0.0f) || !std::isfinite(scale) || scale == m_scale)
+        return;
+    if (forcedScale(std::getenv("TAVO_SCALE")) > 0.0f)
+        return;
+    // The logical client area, by the old scale, then in device pixels by the new one.
+    int const logicalWidth = toLogical(m_deviceWidth);
+    int const logicalHeight = toLogical(m_deviceHeight);
+    m_scale = scale;
+    int width = toDevice(logicalWidth);
+    int height = toDevice(logicalHeight);
+    if (m_clamp) {
+        width = clientExtent(width);
+        height = clientExtent(height);
+    }
+    // The limits first: a window system may hold the window to the old ones.
+    updateLimits();
+    m_surface->setClientSize(width, height);
+    // The resize protocol repaints the whole client area, in whichever buffer the new
+    // layout has.
     applySize(width, height);
     runDeferredDeletions();
 }

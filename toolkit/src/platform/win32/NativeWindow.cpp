@@ -403,7 +403,8 @@ void NativeWindow::Platform::mouse(int number, WPARAM wParam, LPARAM lParam)
     }
     // The widgets get it signed: while a button is held the pointer may be left of
     // or above the client area.
-    MouseEvent record{false, mouseX, mouseY, mouseButtons, 0, 0, 0};
+    MouseEvent record{false, mouseX, mouseY, mouseButtons, 0, 0, 0,
+        win32::mouseModifiers(static_cast<unsigned long>(wParam), GetKeyState(VK_MENU) < 0)};
     mouseX = GET_X_LPARAM(lParam);
     mouseY = GET_Y_LPARAM(lParam);
     mouseButtons = win32::buttonsAfter(mouseButtons, m);
