@@ -17,20 +17,25 @@ constexpr std::size_t c_prefetchFrom = 16384;
 constexpr std::size_t c_prefetchAhead = 8;
 constexpr std::size_t c_prefetchBytes = 1024;
 
-// Child i + c_prefetchAhead of a long list `children`: only a hint, it changes
-// nothing and reads nothing.
-template <typename Children>
-void prefetchAhead(Children const& children, std::size_t i)
+// The first c_prefetchBytes at `at`, on their way into the cache. Out of line: the
+// walks over short lists only pay for the test below.
+[[gnu::noinline]] inline void prefetchBytes(char const* at)
 {
-    std::size_t const n = children.size();
-    if (n < c_prefetchFrom || i + c_prefetchAhead >= n)
-        return;
-    char const* const at = reinterpret_cast<char const*>(children[i + c_prefetchAhead]);
     for (std::size_t offset = 0; offset < c_prefetchBytes; offset += 64)
         __builtin_prefetch(at + offset);
     // A prefetch has no effect the compiler can see, so a function of nothing else
     // counts as pure and its calls are dropped; this empty statement keeps them.
     asm volatile("" : : "r"(at));
+}
+
+// Child i + c_prefetchAhead of a long list `children`: only a hint, it changes
+// nothing and reads nothing.
+template <typename Children>
+inline void prefetchAhead(Children const& children, std::size_t i)
+{
+    std::size_t const n = children.size();
+    if (__builtin_expect(n >= c_prefetchFrom && i + c_prefetchAhead < n, 0))
+        prefetchBytes(reinterpret_cast<char const*>(children[i + c_prefetchAhead]));
 }
 
 } // namespace Tavo::details
