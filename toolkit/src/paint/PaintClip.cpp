@@ -5,12 +5,6 @@
 
 namespace Tavo::paint {
 
-namespace {
-
-PaintClip const* s_current = nullptr;
-
-} // namespace
-
 PaintClip::PaintClip(TargetBuffer const& buffer, int x, int y, int width, int height)
     : m_pixels(buffer.pixels)
     , m_stride(buffer.stride)
@@ -27,11 +21,6 @@ PaintClip::PaintClip(TargetBuffer const& buffer, int x, int y, int width, int he
 PaintClip::~PaintClip()
 {
     s_current = m_previous;
-}
-
-PaintClip const* PaintClip::current()
-{
-    return s_current;
 }
 
 bool PaintClip::locate(TargetBuffer const& view, long long& column, long long& row) const

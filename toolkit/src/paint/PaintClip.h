@@ -21,7 +21,7 @@ public:
     PaintClip& operator=(PaintClip const&) = delete;
 
     // The clip in force, or null.
-    static PaintClip const* current();
+    static PaintClip const* current() { return s_current; }
 
     // Whether `view` lies in the clipped buffer and shares no pixel with the clip.
     bool excludes(TargetBuffer const& view) const;
@@ -43,6 +43,8 @@ private:
     int m_right;
     int m_bottom;
     PaintClip const* m_previous;
+
+    static inline PaintClip const* s_current = nullptr;
 };
 
 } // namespace Tavo::paint

@@ -28,13 +28,13 @@ constexpr std::size_t c_prefetchBytes = 1024;
     asm volatile("" : : "r"(at));
 }
 
-// Child i + c_prefetchAhead of a long list `children`: only a hint, it changes
-// nothing and reads nothing.
+// Child i + c_prefetchAhead of `children`, a list of n, when the list is long: only
+// a hint, it changes nothing and reads nothing.
 template <typename Children>
-inline void prefetchAhead(Children const& children, std::size_t i)
+inline void prefetchAhead(Children const& children, std::size_t i, std::size_t n)
 {
-    std::size_t const n = children.size();
-    if (__builtin_expect(n >= c_prefetchFrom && i + c_prefetchAhead < n, 0))
+    // n is the length the walk began with; the list may have changed since.
+    if (__builtin_expect(n >= c_prefetchFrom && i + c_prefetchAhead < n, 0) && i + c_prefetchAhead < children.size())
         prefetchBytes(reinterpret_cast<char const*>(children[i + c_prefetchAhead]));
 }
 

@@ -265,7 +265,7 @@ public:
             }
             // Place the next child; its own layout runs before the one after it.
             std::size_t const i = level.next++;
-            details::prefetchAhead(widget.children(), i);
+            details::prefetchAhead(widget.children(), i, level.count);
             std::int64_t const size = s_layoutStack[level.base + i].size;
             std::int64_t const position = level.position;
             level.position = position + size + widget.m_spacing.get();
@@ -955,7 +955,7 @@ void Widget::sizeOptions(SizeOptions& options)
     std::int64_t crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
     std::size_t at = 0;
     for (Object* object : children()) {
-        details::prefetchAhead(children(), at++);
+        details::prefetchAhead(children(), at++, n);
         Widget* const child = arrangedWidget(object);
         if (!child)
             continue;
@@ -1029,7 +1029,7 @@ std::size_t Widget::shareOut()
     // Every child's options, once, and their sums.
     std::int64_t sumMin = 0, sumPreferred = 0, sumMax = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        details::prefetchAhead(children(), i);
+        details::prefetchAhead(children(), i, n);
         SizeOptions options{0, 0, 0, 0, 0, 0};
         if (Widget* child = arrangedWidget(children()[i]))
             child->sizeOptions(options);
