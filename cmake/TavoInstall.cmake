@@ -12,8 +12,8 @@ install(DIRECTORY toolkit/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo
     FILES_MATCHING PATTERN "*.h"
     PATTERN "platform" EXCLUDE)
 if(TAVO_PLATFORM STREQUAL "win32")
-    # Tavo.h names the native window and its scene interface on Windows.
-    install(FILES toolkit/src/platform/win32/NativeWindow.h toolkit/src/platform/win32/GlScene.h
+    # Tavo.h names the native window on Windows.
+    install(FILES toolkit/src/platform/win32/NativeWindow.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo/platform/win32)
 endif()
 install(EXPORT TavoTargets NAMESPACE Tavo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)

@@ -1,10 +1,10 @@
 #include "TestWindow.h"
 
 #include "support/Golden.h"
+#include "support/ResidentMemory.h"
 
 #if defined(TAVO_PLATFORM_WIN32)
 #include "Scene.h"
-#include "win32/SceneContextWin32.h"
 
 #include <windows.h>
 #endif
@@ -28,12 +28,26 @@ struct Shown
     explicit Shown(char const* path = TAVO_TESTUI_PATH)
     {
         ::testing::internal::CaptureStdout();
-        window = std::make_unique<TestWindow>("Test Window", path);
+        window = std::make_unique<TestWindow>(nullptr, "Test Window", path);
         window->setNewSize(800, 600);
         echo = ::testing::internal::GetCapturedStdout();
     }
     int clientWidth() const { return window->clientWidth() - 1; }
     int clientHeight() const { return window->clientHeight() - 1; }
+    // A resize by the program, with the messages it queues delivered (the frames it
+    // asks for are not drawn: each costs about half a second on the software
+    // renderer).
+    void resize(int width, int height)
+    {
+        window->setNewSize(width, height);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, WM_PAINT - 1, PM_REMOVE)
+            || PeekMessageW(&msg, nullptr, WM_PAINT + 1, 0xFFFFFFFF, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        ValidateRect(static_cast<HWND>(window->nativeHandle()), nullptr);
+    }
 
     Application application;
     std::unique_ptr<TestWindow> window;
@@ -53,6 +67,7 @@ struct Shown
     }
     int clientWidth() const { return host->clientWidth(); }
     int clientHeight() const { return host->clientHeight(); }
+    void resize(int width, int height) { box.setNewSize(width, height); }
 
     HBox box{nullptr};
     TestWindow* window;
@@ -136,6 +151,27 @@ TEST(TestWindow, ButtonAndRetinaHandlers)
     EXPECT_EQ(s.clientWidth(), 802);
 }
 
+// The window as the test application shows it, resized a thousand times: on Windows
+// each resize sets the scene's OpenGL state up again for the new buffer, in the
+// context that lives as long as the window, with the font lists made once.
+TEST(TestWindow, MemoryStaysFlatOverAThousandResizes)
+{
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
+    Shown s;
+    ::testing::internal::CaptureStdout(); // the Windows window's "WM_SIZE" lines
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        s.resize(width, height);
+    });
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
+    auto const [width, height] = test::resizeStep(1199);
+    EXPECT_EQ(s.clientWidth(), width);
+    EXPECT_EQ(s.clientHeight(), height);
+}
+
 TEST(TestWindow, AMissingDescriptionLeavesTheWindowEmpty)
 {
     ::testing::internal::CaptureStderr();
@@ -170,7 +206,7 @@ Button* findButton(Object* object)
 TEST(TestWindow, PresentsTheSceneAndGivesTheWidgetsTheMouse)
 {
     Shown s;
-    ASSERT_TRUE(hasOpenGlContext());
+    ASSERT_TRUE(s.window->isSetUp());
     Button* const button = findButton(s.window.get());
     ASSERT_NE(button, nullptr);
     int const x = button->worldX() + button->width() / 2;

@@ -81,18 +81,7 @@ CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core
         return;
     // The context is current before the widget's first size event, which is where a
     // scene sets its OpenGL state up.
-    m_windowDC = GetDC(m_window);
-    PIXELFORMATDESCRIPTOR descriptor{};
-    descriptor.nSize = sizeof descriptor;
-    descriptor.nVersion = 1;
-    descriptor.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
-    descriptor.iPixelType = PFD_TYPE_RGBA;
-    descriptor.cColorBits = 24;
-    descriptor.cDepthBits = 32;
-    int const format = m_windowDC ? ChoosePixelFormat(m_windowDC, &descriptor) : 0;
-    if (format && SetPixelFormat(m_windowDC, format, &descriptor))
-        m_context = wglCreateContext(m_windowDC);
-    if (!m_context || !wglMakeCurrent(m_windowDC, m_context)) {
+    if (!m_gl.create(m_window)) {
         diagErr("OpenGL: no context could be made for the window\n");
         m_failed = true;
         destroy();
@@ -189,19 +178,17 @@ void CoreWindow::present(Rectangle const& rect)
 
 void CoreWindow::makeCurrent()
 {
-    if (m_context && wglGetCurrentContext() != m_context)
-        wglMakeCurrent(m_windowDC, m_context);
+    m_gl.makeCurrent();
 }
 
 void CoreWindow::swapBuffers()
 {
-    if (m_context)
-        SwapBuffers(m_windowDC);
+    m_gl.swapBuffers();
 }
 
 void CoreWindow::setViewport(int width, int height)
 {
-    if (!m_context)
+    if (!m_gl.exists())
         return;
     makeCurrent();
     glViewport(0, 0, width, height);
@@ -219,16 +206,8 @@ Clipboard* CoreWindow::clipboard()
 void CoreWindow::destroy()
 {
     // The context goes before its window.
-    if (m_context) {
-        if (wglGetCurrentContext() == m_context)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(m_context);
-        m_context = nullptr;
-    }
+    m_gl.destroy();
     HWND const window = m_window;
-    if (m_windowDC && window)
-        ReleaseDC(window, m_windowDC);
-    m_windowDC = nullptr;
     if (!window)
         return;
     m_window = nullptr;
@@ -251,15 +230,7 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         // Destroyed by the default handling of a close request: the core closes (the
         // context goes, the window is on its way already).
-        if (m_context) {
-            if (wglGetCurrentContext() == m_context)
-                wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(m_context);
-            m_context = nullptr;
-        }
-        if (m_windowDC)
-            ReleaseDC(m_window, m_windowDC);
-        m_windowDC = nullptr;
+        m_gl.destroy();
         table().erase(m_window);
         m_window = nullptr;
         m_core.close();

@@ -17,14 +17,16 @@
 //
 // Not supported: mouse capture.
 //
-// The NativeWindow widget (NativeWindow.h) is another kind of window of the
-// same class; the window procedure tells the two apart by their tables.
+// The NativeWindow widget (NativeWindow.h) is another kind of window of the same class
+// over the same core (NativeWindowCore.h); the window procedure tells the two apart by
+// their tables.
 
 #include "platform/WindowBackend.h"
 #include "platform/win32/Windows.h"
 
 #include "platform/win32/InputTranslation.h"
 #include "platform/win32/SystemClipboard.h"
+#include "platform/win32/WglContext.h"
 
 #include <memory>
 #include <optional>
@@ -95,9 +97,8 @@ private:
     std::unique_ptr<SystemClipboard> m_clipboard;
     // WM_CHAR units that came without a key-down (a surrogate pair waits here).
     TypedText m_stray;
-    // The window's own device context and its OpenGL context (OpenGL windows only).
-    HDC m_windowDC = nullptr;
-    HGLRC m_context = nullptr;
+    // The OpenGL context (OpenGL windows only).
+    WglContext m_gl;
     bool m_resizing = false;
     bool m_failed = false;
 };

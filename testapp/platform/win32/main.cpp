@@ -19,7 +19,7 @@ int main()
 
     // 1-3. The application, the window (its construction shows it), the loop.
     Application application;
-    TestWindow window("Test Window", TAVO_TESTUI_PATH);
+    TestWindow window(nullptr, "Test Window", TAVO_TESTUI_PATH);
     application.exec();
 
     // 4. The window, then the application, are destroyed.
