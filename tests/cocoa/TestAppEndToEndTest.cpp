@@ -2,10 +2,9 @@
 // start-up lines in order, the window as the same tree paints it in memory, a click
 // on the button, and the two ways to end (a close request, Quit).
 #include "TestWindow.h"
+#include "widgets/HeadlessWindow.h"
 
-#include "support/Golden.h"
-#include "support/ProgramWindow.h"
-#include "support/TestAppReference.h"
+#include "support/TestAppFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,6 @@ using Tavo::Widget;
 
 namespace {
 
-using Reference = test::TestAppReference;
 
 // The first widget of class T under `from`, in document order.
 template <typename T>
@@ -87,23 +85,9 @@ public:
     std::vector<std::string> startup;
 };
 
-class CocoaTestApp : public ::testing::Test
+class CocoaTestApp : public TestAppOnXvfb<TestApp>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
-        display = std::make_unique<XvfbDisplay>();
-        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
-        app = std::make_unique<TestApp>(*display);
-        ASSERT_TRUE(app->open());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        display.reset();
-    }
-
     // Ends with status 0, and standard error holds the self-test report's total
     // line (every check passed) and nothing of the toolkit's besides.
     void expectCleanEnd()
@@ -119,10 +103,6 @@ protected:
         EXPECT_EQ(std::stoi(total[1]), TAVO_EXPECTED_SELF_TEST_CHECKS);
         EXPECT_EQ(total[2], "0");
     }
-
-    Reference reference;
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<TestApp> app;
 };
 
 } // namespace
@@ -187,10 +167,7 @@ TEST_F(CocoaTestApp, DraggingTheSliderReportsRisingValues)
     app->xdotool({"mouseup", "1"});
     app->process().readLinesFor(1000ms);
 
-    std::vector<int> const values = sliderValues(app->process().standardError());
-    ASSERT_GE(values.size(), 3u) << app->process().standardError();
-    for (std::size_t i = 1; i < values.size(); ++i)
-        EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_TRUE(reportsRisingSliderValues(app->process().standardError()));
 }
 
 TEST_F(CocoaTestApp, CloseRequestEndsTheProgramCleanly)

@@ -1,11 +1,13 @@
 // The example programs end to end, as a new user would meet them: each one started on
 // an Xvfb server of the test's own, its window found, looked at and used with xdotool.
 // What the screen shows is compared with the same widget tree painted in memory.
-#include "Form.h"
 #include "../../examples/grid-form/GridForm.h"
+#include "Form.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/Golden.h"
 #include "support/ProgramWindow.h"
+#include "support/XvfbComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -61,17 +63,7 @@ public:
     }
 };
 
-class ExampleOnX11 : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
-        display = std::make_unique<XvfbDisplay>();
-        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
-    }
-    std::unique_ptr<XvfbDisplay> display;
-};
+using ExampleOnX11 = XvfbComparison;
 
 // The form built in code, in memory, as the example's main() sets it up (its output
 // is not the test's).

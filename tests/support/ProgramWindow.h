@@ -7,6 +7,7 @@
 // adds what it reads from the program's output.
 
 #include "support/XvfbDisplay.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 
@@ -26,6 +27,10 @@ struct Point
 
 // `program` followed by `arguments`.
 std::vector<std::string> commandLine(std::string const& program, std::vector<std::string> const& arguments);
+
+// Waits until `process` prints the line `prefix` + `value`, each line within 5 s; a
+// failure lists the lines it passed over.
+::testing::AssertionResult printsLine(ChildProcess& process, std::string const& prefix, std::string const& value);
 
 class ProgramWindow
 {

@@ -4,11 +4,14 @@
 #include "foundation/Diagnostics.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
+#include "widgets/TargetScale.h"
 #include "widgets/Widget.h"
+#include "widgets/WindowFilter.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace Tavo {
 
@@ -40,7 +43,7 @@ WindowCore::~WindowCore()
     close();
 }
 
-bool WindowCore::open(WindowBackend& backend, int width, int height, bool openGl, bool clamp)
+bool WindowCore::open(WindowBackend& backend, int width, int height, bool openGl, bool clamp, WindowCore const* owner)
 {
     m_clamp = clamp;
     m_openGl = openGl;
@@ -55,6 +58,8 @@ bool WindowCore::open(WindowBackend& backend, int width, int height, bool openGl
     request.width = deviceWidth;
     request.height = deviceHeight;
     request.openGl = openGl;
+    if (owner && owner != this && !owner->m_closed)
+        request.owner = owner->m_surface.get();
     std::unique_ptr<NativeSurface> surface = backend.create(*this, request);
     if (!surface) {
         m_widget = nullptr;
@@ -84,20 +89,20 @@ void WindowCore::applySize(int width, int height)
 {
     if (!m_widget || m_closed)
         return;
-    // 1. The old size.
+    // The old size.
     int const oldWidth = m_target.width;
     int const oldHeight = m_target.height;
-    // 2. A new buffer.
+    // A new buffer.
     makeBuffer(width, height);
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
     if (m_openGl)
         m_surface->setViewport(width, height);
-    // 3. Every view recomputed.
+    // Every view recomputed.
     attachAndLayout();
     m_surface->requestFrame();
-    // 4. The size event. Sent from inside a size request too, where deferred deletions
-    //    must wait for the loop: the widget that asked may be one of them.
+    // The size event. Sent from inside a size request too, where deferred deletions
+    // must wait for the loop: the widget that asked may be one of them.
     Event e = Event::makeSize(oldWidth, oldHeight, m_target.width, m_target.height);
     deliver(e, false);
 }
@@ -130,8 +135,10 @@ void WindowCore::attachAndLayout()
 {
     if (!m_widget || m_closed)
         return;
-    if (m_scale != 1.0f)
+    if (m_scale != 1.0f || m_treeScaled) {
         m_widget->setTargetScale(m_scale);
+        m_treeScaled = m_scale != 1.0f;
+    }
     m_widget->attachHost(this, m_target);
     m_widget->updateLayout();
 }
@@ -163,7 +170,7 @@ void WindowCore::deliver(Event& e, bool runDeletions)
 
 // --- input ------------------------------------------------------------------------------------
 
-void WindowCore::pointer(int x, int y, int buttons)
+void WindowCore::pointer(int x, int y, int buttons, int modifiers)
 {
     if (m_closed)
         return;
@@ -172,7 +179,7 @@ void WindowCore::pointer(int x, int y, int buttons)
     if (x == m_pointerX && y == m_pointerY && buttons == m_pointerButtons)
         return;
     bool const buttonsChanged = buttons != m_pointerButtons;
-    Event e = Event::makeMouse({false, m_pointerX, m_pointerY, m_pointerButtons, x, y, buttons});
+    Event e = Event::makeMouse({false, m_pointerX, m_pointerY, m_pointerButtons, x, y, buttons, modifiers});
     m_pointerX = x;
     m_pointerY = y;
     m_pointerButtons = buttons;
@@ -224,6 +231,31 @@ void WindowCore::resized(int width, int height)
     }
     if (width == m_deviceWidth && height == m_deviceHeight)
         return;
+    applySize(width, height);
+    runDeferredDeletions();
+}
+
+void WindowCore::changeScale(float scale)
+{
+    if (m_closed || !m_surface || !(scale > 0.0f) || !std::isfinite(scale) || scale == m_scale)
+        return;
+    if (forcedScale(std::getenv("TAVO_SCALE")) > 0.0f)
+        return;
+    // The logical client area, by the old scale, then in device pixels by the new one.
+    int const logicalWidth = toLogical(m_deviceWidth);
+    int const logicalHeight = toLogical(m_deviceHeight);
+    m_scale = scale;
+    int width = toDevice(logicalWidth);
+    int height = toDevice(logicalHeight);
+    if (m_clamp) {
+        width = clientExtent(width);
+        height = clientExtent(height);
+    }
+    // The limits first: a window system may hold the window to the old ones.
+    updateLimits();
+    m_surface->setClientSize(width, height);
+    // The resize protocol repaints the whole client area, in whichever buffer the new
+    // layout has.
     applySize(width, height);
     runDeferredDeletions();
 }
@@ -362,6 +394,13 @@ void WindowCore::widgetDestroyed()
     close();
 }
 
+bool WindowCore::closeRequested()
+{
+    if (m_closed || !m_widget)
+        return true;
+    return details::windowMayClose(*m_widget);
+}
+
 void WindowCore::close()
 {
     if (m_closed)
@@ -430,9 +469,9 @@ namespace {
 
 WindowSystem* s_current = nullptr;
 
-WindowHost* showInWindow(Widget& widget, int width, int height)
+WindowHost* showInWindow(Widget& widget, int width, int height, WindowHost* owner)
 {
-    return s_current ? s_current->show(widget, width, height) : nullptr;
+    return s_current ? s_current->show(widget, width, height, false, owner) : nullptr;
 }
 
 } // namespace
@@ -464,10 +503,10 @@ WindowSystem* WindowSystem::current()
     return s_current;
 }
 
-WindowCore* WindowSystem::show(Widget& widget, int width, int height, bool openGl)
+WindowCore* WindowSystem::show(Widget& widget, int width, int height, bool openGl, WindowHost* owner)
 {
     auto window = std::make_unique<WindowCore>(widget, m_backend.scale(), this);
-    if (!window->open(m_backend, width, height, openGl))
+    if (!window->open(m_backend, width, height, openGl, true, dynamic_cast<WindowCore*>(owner)))
         return nullptr;
     WindowCore* const core = window.get();
     m_windows.push_back(std::move(window));
@@ -570,20 +609,20 @@ void WindowSystem::gameLoop()
 {
     m_escapePressed = false;
     while (hasOpenWindows() && !m_quit) {
-        // 1. Everything pending.
+        // Everything pending.
         m_backend.pollEvents();
         freeClosedWindows();
         runPosted();
         freeClosedWindows();
         fireTimers();
-        // 2.
+        // The time of this pass.
         m_ticks = std::clock();
-        // 3.
+        // Escape ends the loop.
         if (m_escapePressed)
             return;
-        // 4. The main window again, as fast as the window system takes frames: when
-        //    the last one is still being read, wait for it (or for input) instead of
-        //    spinning.
+        // The main window again, as fast as the window system takes frames: when
+        // the last one is still being read, wait for it (or for input) instead of
+        // spinning.
         if (Widget* const main = m_mainWindow)
             main->repaint();
         bool const waiting = paintDirtyWindows();

@@ -64,13 +64,17 @@ public:
     // buffer, lays the tree out, sends the first size event and shows the window.
     // False when the backend could make no window: the core is closed then and the
     // widget stays unshown.
-    bool open(WindowBackend& backend, int width, int height, bool openGl = false, bool clamp = true);
+    // With an `owner` (an open window) the new one is made belonging to it: centred
+    // over it and, where the window system has the notion, its transient.
+    bool open(WindowBackend& backend, int width, int height, bool openGl = false, bool clamp = true,
+        WindowCore const* owner = nullptr);
     // The same over a surface made elsewhere (the in-memory one).
     void open(std::unique_ptr<NativeSurface> surface, int deviceWidth, int deviceHeight);
 
     // --- what the window system reports (upcalls) --------------------------------
-    // The pointer at (x, y) logical units with `buttons` held.
-    void pointer(int x, int y, int buttons);
+    // The pointer at (x, y) logical units with `buttons` held and the KeyModifier bits
+    // `modifiers` down (carried by the record; a change of modifiers alone sends none).
+    void pointer(int x, int y, int buttons, int modifiers = 0);
     // A wheel step with the pointer at (x, y) logical units, or where the last pointer
     // record left it.
     void wheel(int delta, int x, int y);
@@ -81,6 +85,14 @@ public:
     // The window system gave the window another client area (device pixels): the
     // resize protocol, then the deferred deletions.
     void resized(int width, int height);
+    // The window's density changed (it moved to a monitor of another density, or the
+    // system's setting changed): `scale` device pixels per logical unit from now on,
+    // unless TAVO_SCALE forces one (then nothing changes). The client area keeps its
+    // logical size: the device size follows by the scale rule and is asked of the
+    // surface, the buffer follows its layout, the tree is laid out again at the new
+    // scale and repainted whole, the size event sent, then the deferred deletions. A
+    // window system that settles on another client area reports it through resized().
+    virtual void changeScale(float scale);
     // One frame: a paint event for the dirty rectangle (or glPaint() for an OpenGL
     // window), then the frame presented (or the buffers swapped).
     void frame();
@@ -88,6 +100,11 @@ public:
     void fireTimers(TimerQueue::Clock::time_point now);
     // Delivers an event, then (unless told not to) runs the deferred deletions.
     void deliver(Event& e, bool runDeletions = true);
+    // The user or the window manager asks for the window to close (its close button,
+    // WM_DELETE_WINDOW, WM_CLOSE, the application's Quit): true when it may, false when
+    // one of the window's filters keeps it open (WindowFilter::closeRequested). Closes
+    // nothing itself: the backend closes the window its usual way when allowed.
+    bool closeRequested();
     // Destroys the window natively and detaches the widget (which lives on).
     void close();
 
@@ -164,6 +181,8 @@ private:
     int m_pointerX = 0;
     int m_pointerY = 0;
     int m_pointerButtons = 0;
+    // The tree has been given a scale other than 1 (it must be told when 1 comes back).
+    bool m_treeScaled = false;
     bool m_clamp = true;
     bool m_openGl = false;
     bool m_closed = false;
@@ -188,7 +207,8 @@ public:
 
     // Shows a parentless widget in a new window; the first widget shown becomes the
     // main window. Null when no window could be made.
-    WindowCore* show(Widget& widget, int width, int height, bool openGl = false);
+    // With an `owner` (one of these windows) the new window belongs to it.
+    WindowCore* show(Widget& widget, int width, int height, bool openGl = false, WindowHost* owner = nullptr);
 
     bool hasOpenWindows() const;
     // The open windows, oldest first.

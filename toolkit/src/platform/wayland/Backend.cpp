@@ -6,6 +6,7 @@
 #include "platform/wayland/ToplevelWindow.h"
 #include "widgets/Event.h"
 #include "widgets/Focus.h"
+#include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 
 #include "primary-selection-unstable-v1-client.h"
@@ -178,6 +179,8 @@ wl_pointer_listener const pointerListener = {
 
 // --- the keyboard --------------------------------------------------------------------------
 
+} // namespace
+
 int modifiersNow(Connection const& c)
 {
     if (!c.keyState)
@@ -191,6 +194,8 @@ int modifiersNow(Connection const& c)
         modifiers |= AltModifier;
     return modifiers;
 }
+
+namespace {
 
 // The character a keysym types, as UTF-8; empty for keys that type none (control
 // characters included, as on the other builds).
@@ -576,6 +581,9 @@ void Backend::pollEvents()
         wl_display_cancel_read(display);
     wl_display_dispatch_pending(display);
     checkConnection();
+    // A window closed from outside delivers no event of its own, but what it closed
+    // with it (its dialogs) waits for the deferred deletions.
+    runDeferredDeletions();
     if (system)
         system->freeClosedWindows();
     readTransfers();

@@ -29,6 +29,8 @@ std::map<HWND, CoreWindow*>& table()
 }
 
 DWORD const c_style = WS_OVERLAPPEDWINDOW;
+// Older headers lack it.
+UINT const c_dpiChanged = 0x02E0; // WM_DPICHANGED
 
 // The buttons held, from a mouse message's key-state flags.
 int buttonsOf(WPARAM flags)
@@ -69,8 +71,19 @@ CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core
 {
     Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
     SIZE const outer = outerSize(request.width, request.height);
-    m_window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(title.c_str()), c_style,
-        CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A dialog is an owned window: made centred over its owner, kept above it, and
+    // destroyed with it.
+    auto const* const owner = dynamic_cast<CoreWindow const*>(request.owner);
+    HWND const ownerWindow = owner ? owner->m_window : nullptr;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    RECT ownerRect{};
+    if (ownerWindow && GetWindowRect(ownerWindow, &ownerRect)) {
+        x = std::max(0, int(ownerRect.left + (ownerRect.right - ownerRect.left - outer.cx) / 2));
+        y = std::max(0, int(ownerRect.top + (ownerRect.bottom - ownerRect.top - outer.cy) / 2));
+    }
+    m_window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(title.c_str()), c_style, x, y,
+        outer.cx, outer.cy, ownerWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!m_window) {
         diagErr("cannot create the window \"%s\" (error %lu)\n", request.title ? request.title : "",
             static_cast<unsigned long>(GetLastError()));
@@ -147,7 +160,8 @@ void CoreWindow::setLimits(WindowLimits const& limits)
 
 void CoreWindow::setClientSize(int width, int height)
 {
-    if (!m_window)
+    // While the density changes the window takes the rectangle the system suggests.
+    if (!m_window || m_dpiChanging)
         return;
     SIZE const outer = outerSize(width, height);
     // WM_SIZE arrives inside this call: the core makes the buffer for this size itself.
@@ -227,6 +241,12 @@ bool CoreWindow::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CLOSE:
+        // The close button or the window manager: the program may keep the window
+        // open; otherwise the default handling destroys it.
+        if (!m_core.closeRequested())
+            return 0;
+        break;
     case WM_DESTROY:
         // Destroyed by the default handling of a close request: the core closes (the
         // context goes, the window is on its way already).
@@ -250,6 +270,22 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
+    case c_dpiChanged: {
+        // Moved to a monitor of another density (or the setting changed): the core
+        // takes the new scale with the client area's logical size, then the window
+        // takes the rectangle the system suggests for that density and reports the
+        // client area it settles on. A scale TAVO_SCALE forces, or one the new density
+        // rounds to as well, keeps the window as it is.
+        float const before = m_core.scale();
+        m_dpiChanging = true;
+        m_core.changeScale(scaleForDpi(HIWORD(wParam)));
+        m_dpiChanging = false;
+        auto const* const suggested = reinterpret_cast<RECT const*>(lParam);
+        if (m_window && suggested && m_core.scale() != before)
+            SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -316,7 +352,7 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Signed: while a button is held the pointer may be left of or above the
         // client area.
         m_core.pointer(m_core.toLogical(GET_X_LPARAM(lParam)), m_core.toLogical(GET_Y_LPARAM(lParam)),
-            buttonsOf(wParam));
+            buttonsOf(wParam), mouseModifiers(static_cast<unsigned long>(wParam), GetKeyState(VK_MENU) < 0));
         return 0;
     default:
         break;

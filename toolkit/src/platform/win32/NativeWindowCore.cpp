@@ -3,6 +3,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/String.h"
 #include "platform/win32/CoreWindow.h"
+#include "platform/win32/InputTranslation.h"
 #include "platform/win32/NativeWindow.h"
 #include "platform/win32/WindowLayer.h"
 #include "platform/win32/WindowRules.h"
@@ -140,14 +141,14 @@ NativeWindowCore::~NativeWindowCore()
 
 void NativeWindowCore::create(char const* title)
 {
-    // 3.
+    // Counted from the start, so a failed creation can take itself off again.
     ++s_openWindowCount;
-    // 4. A 1 x 1 buffer until the first WM_SIZE.
+    // A 1 x 1 buffer until the first WM_SIZE, without a device context.
     makeBuffer(0, 0);
     attachAndLayout();
 
-    // 5. WM_CREATE arrives inside this call, before the window is in the table; the
-    //    window procedure finds the window in the creation parameters.
+    // WM_CREATE arrives inside this call, before the window is in the table; the
+    // window procedure finds the window in the creation parameters.
     Utf16String const wideTitle = utf8ToUtf16(title ? title : "");
     HWND const window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(wideTitle.c_str()),
         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
@@ -160,11 +161,11 @@ void NativeWindowCore::create(char const* title)
         --s_openWindowCount;
         return;
     }
-    // 6.
+    // In the table, then shown.
     m_native->setWindow(window);
     windowTable()[window] = this;
     windowShown(&m_owner);
-    // 7. ShowWindow delivers the first WM_SIZE: the real buffer, layout, size event.
+    // ShowWindow delivers the first WM_SIZE: the real buffer, layout, size event.
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     m_created = true;
@@ -252,20 +253,20 @@ void NativeWindowCore::presentSoftware()
     HWND const hwnd = window();
     if (!hwnd)
         return;
-    // 1.
+    // The part to paint.
     RECT r{0, 0, 0, 0};
     GetUpdateRect(hwnd, &r, FALSE);
     Rectangle const rect{r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
-    // 2.
+    // The widgets paint it into the buffer.
     Event e = Event::makePaint(rect);
     deliver(e, false);
-    // 3.
+    // The buffer onto the window.
     TargetBuffer const& target = buffer();
     if (HDC const dc = GetDC(hwnd)) {
         BitBlt(dc, 0, 0, target.width, target.height, m_native->memoryDC(), 0, 0, SRCCOPY);
         ReleaseDC(hwnd, dc);
     }
-    // 4.
+    // That part is valid again.
     RECT const painted{rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
     ValidateRect(hwnd, &painted);
 }
@@ -275,24 +276,24 @@ void NativeWindowCore::presentSoftware()
 void NativeWindowCore::resizeTo(int width, int height)
 {
     HWND const hwnd = window();
-    // 1.
+    // The old size.
     int const oldWidth = m_clientWidth;
     int const oldHeight = m_clientHeight;
-    // 2.
+    // The new client size, one more each way than the rectangle says.
     RECT client{0, 0, 0, 0};
     GetClientRect(hwnd, &client);
     m_clientWidth = client.right - client.left + 1;
     m_clientHeight = client.bottom - client.top + 1;
-    // 3.
+    // A size other than asked for is logged.
     if (m_clientWidth != width || m_clientHeight != height)
         diagOut("resizing to %i %i   %i %i\n", width, height, m_clientWidth, m_clientHeight);
-    // 4. The buffer is the client area plus one each way.
+    // The core's buffer for the client area (one pixel larger each way).
     makeBuffer(m_clientWidth - 1, m_clientHeight - 1);
-    // 5.
+    // A memory context holding it.
     m_native->makeMemoryDC();
-    // 6.
+    // Every view recomputed.
     attachAndLayout();
-    // 7. The client size, whether or not the buffer could be made.
+    // The size event: the client size, whether or not the buffer could be made.
     Event e = Event::makeSize(oldWidth, oldHeight, m_clientWidth, m_clientHeight);
     deliver(e, false);
 }
@@ -323,12 +324,13 @@ void NativeWindowCore::destroyNatively(bool fromDestroyMessage, bool layOut)
     windowGone(&m_owner);
 }
 
-void NativeWindowCore::mouse(int number, LPARAM lParam)
+void NativeWindowCore::mouse(int number, WPARAM wParam, LPARAM lParam)
 {
     MouseAction const m = mouseAction(number);
     // Signed: while a button is held the pointer may be left of or above the client
     // area.
-    MouseEvent record{false, m_mouseX, m_mouseY, m_mouseButtons, 0, 0, 0};
+    MouseEvent record{false, m_mouseX, m_mouseY, m_mouseButtons, 0, 0, 0,
+        mouseModifiers(static_cast<unsigned long>(wParam), GetKeyState(VK_MENU) < 0)};
     m_mouseX = GET_X_LPARAM(lParam);
     m_mouseY = GET_Y_LPARAM(lParam);
     m_mouseButtons = buttonsAfter(m_mouseButtons, m);
@@ -438,7 +440,7 @@ LRESULT NativeWindowCore::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default:
         if (int const number = mouseMessageNumber(message); number >= 0) {
-            mouse(number, lParam);
+            mouse(number, wParam, lParam);
             return 0;
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -128,7 +128,7 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void resizeTo(int width, int height);
     void destroyNatively(bool fromDestroyMessage, bool layOut);
-    void mouse(int number, LPARAM lParam);
+    void mouse(int number, WPARAM wParam, LPARAM lParam);
     void limitDrag(WPARAM edge, RECT* dragged);
     // One OpenGL frame: glPaint() with the context current, then the swap.
     void drawOpenGl();
