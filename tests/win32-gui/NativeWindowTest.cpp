@@ -584,6 +584,37 @@ TEST_F(NativeWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
     GetAsyncKeyState(VK_ESCAPE);
 }
 
+// An Escape pressed and released before the loop starts (in another program on the
+// same desktop, say) does not end it: the loop's first test is not "since" anything.
+TEST_F(NativeWindowTest, GameLoopIgnoresAnEscapePressedBeforeItStarted)
+{
+    INPUT earlier[2]{};
+    earlier[0].type = earlier[1].type = INPUT_KEYBOARD;
+    earlier[0].ki.wVk = earlier[1].ki.wVk = VK_ESCAPE;
+    earlier[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, earlier, sizeof(INPUT));
+    ASSERT_TRUE(pumpUntil([] { return GetKeyState(VK_ESCAPE) >= 0; }));
+
+    RecordingWindow window;
+    application.setMainWindow(&window);
+    std::thread presser([&window] {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (window.paintCount.load() <= 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = VK_ESCAPE;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &input[0], sizeof(INPUT));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SendInput(1, &input[1], sizeof(INPUT));
+    });
+    application.gameLoop();
+    presser.join();
+    EXPECT_GT(window.paints.size(), 2u);
+    GetAsyncKeyState(VK_ESCAPE);
+}
+
 TEST_F(NativeWindowTest, GameLoopEndsWhenTheLastWindowHasGone)
 {
     ASSERT_EQ(NativeWindow::openWindowCount(), 0);
