@@ -41,32 +41,6 @@ int buttonsOf(WPARAM flags)
 
 } // namespace
 
-bool gdiCanMake(BackBufferLayout const& layout)
-{
-    return layout.bytes() > 0 && layout.bytes() <= std::size_t(INT32_MAX);
-}
-
-HBITMAP createTopDownSection(long columns, long rows, void*& bits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(columns);
-    info.bmiHeader.biHeight = -LONG(rows); // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bits = nullptr;
-    // Zero-filled by the system.
-    HBITMAP const section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section && !bits) {
-        DeleteObject(section);
-        return nullptr;
-    }
-    if (!section)
-        bits = nullptr;
-    return section;
-}
-
 CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
@@ -116,33 +90,17 @@ SIZE CoreWindow::outerSize(int width, int height) const
 
 std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
 {
-    releaseBuffer();
-    if (!gdiCanMake(layout))
-        return nullptr;
-    void* bits = nullptr;
-    m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
-    if (!m_bitmap) {
-        releaseBuffer();
+    std::uint32_t* const pixels = m_section.make(layout);
+    if (!pixels || !m_section.makeMemoryDC(nullptr)) {
+        m_section.release();
         return nullptr;
     }
-    m_memoryDC = CreateCompatibleDC(nullptr);
-    if (!m_memoryDC) {
-        releaseBuffer();
-        return nullptr;
-    }
-    SelectObject(m_memoryDC, m_bitmap);
-    return static_cast<std::uint32_t*>(bits);
+    return pixels;
 }
 
 void CoreWindow::releaseBuffer()
 {
-    // The context first: a bitmap still selected into one cannot be deleted.
-    if (m_memoryDC)
-        DeleteDC(m_memoryDC);
-    m_memoryDC = nullptr;
-    if (m_bitmap)
-        DeleteObject(m_bitmap);
-    m_bitmap = nullptr;
+    m_section.release();
 }
 
 void CoreWindow::setTitle(char const* utf8)
@@ -182,12 +140,7 @@ void CoreWindow::show()
 
 void CoreWindow::present(Rectangle const& rect)
 {
-    if (!m_window || !m_memoryDC)
-        return;
-    if (HDC const dc = GetDC(m_window)) {
-        BitBlt(dc, rect.x, rect.y, rect.width, rect.height, m_memoryDC, rect.x, rect.y, SRCCOPY);
-        ReleaseDC(m_window, dc);
-    }
+    m_section.copyTo(m_window, rect);
 }
 
 void CoreWindow::makeCurrent()

@@ -26,6 +26,7 @@
 #include "platform/WindowBackend.h"
 #include "platform/win32/Windows.h"
 
+#include "platform/win32/DibSection.h"
 #include "platform/win32/InputTranslation.h"
 #include "platform/win32/SystemClipboard.h"
 #include "platform/win32/WglContext.h"
@@ -40,14 +41,6 @@ class WindowSystem;
 }
 
 namespace Tavo::win32 {
-
-// Whether GDI can be asked for a section of the layout: a non-empty layout whose rows
-// and whole size stay below 2^31 bytes.
-bool gdiCanMake(BackBufferLayout const& layout);
-
-// A top-down 32-bit DIB section of columns x rows pixels, zero-filled; null (and
-// `bits` null) when none can be made.
-HBITMAP createTopDownSection(long columns, long rows, void*& bits);
 
 class CoreWindow final : public NativeSurface
 {
@@ -93,8 +86,7 @@ private:
 
     WindowCore& m_core;
     HWND m_window = nullptr;
-    HDC m_memoryDC = nullptr;
-    HBITMAP m_bitmap = nullptr;
+    DibSection m_section;
     WindowLimits m_limits;
     std::unique_ptr<SystemClipboard> m_clipboard;
     // WM_CHAR units that came without a key-down (a surrogate pair waits here).

@@ -44,46 +44,23 @@ int mouseMessageNumber(UINT message)
 NativeWindowSurface::~NativeWindowSurface()
 {
     m_gl.destroy();
-    releaseBuffer();
 }
 
 std::uint32_t* NativeWindowSurface::allocateBuffer(BackBufferLayout const& layout)
 {
-    // GDI refuses to delete a bitmap that is still selected into a device context (the
-    // section would leak on every resize): the memory context goes first, and the
-    // resize makes a new one for the new section.
-    releaseBuffer();
-    if (!gdiCanMake(layout))
-        return nullptr;
-    void* bits = nullptr;
-    m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
-    if (!m_bitmap)
-        return nullptr;
-    m_sectionWidth = layout.stride / 4;
-    m_sectionHeight = layout.rows;
-    return static_cast<std::uint32_t*>(bits);
+    // The memory context follows in makeMemoryDC(), as the resize makes it.
+    return m_section.make(layout);
 }
 
 void NativeWindowSurface::releaseBuffer()
 {
-    if (m_memoryDC)
-        DeleteDC(m_memoryDC);
-    m_memoryDC = nullptr;
-    if (m_bitmap)
-        DeleteObject(m_bitmap);
-    m_bitmap = nullptr;
-    m_sectionWidth = 0;
-    m_sectionHeight = 0;
+    m_section.release();
 }
 
 void NativeWindowSurface::makeMemoryDC()
 {
     HDC const windowDC = GetDC(m_window);
-    if (m_memoryDC)
-        DeleteDC(m_memoryDC);
-    m_memoryDC = CreateCompatibleDC(windowDC);
-    if (m_memoryDC && m_bitmap)
-        SelectObject(m_memoryDC, m_bitmap);
+    m_section.makeMemoryDC(windowDC);
     if (windowDC)
         ReleaseDC(m_window, windowDC);
 }
@@ -110,12 +87,7 @@ void NativeWindowSurface::setClientSize(int width, int height)
 
 void NativeWindowSurface::present(Rectangle const& rect)
 {
-    if (!m_window)
-        return;
-    if (HDC const dc = GetDC(m_window)) {
-        BitBlt(dc, rect.x, rect.y, rect.width, rect.height, m_memoryDC, rect.x, rect.y, SRCCOPY);
-        ReleaseDC(m_window, dc);
-    }
+    m_section.copyTo(m_window, rect);
 }
 
 void NativeWindowSurface::destroy()
@@ -262,10 +234,7 @@ void NativeWindowCore::presentSoftware()
     deliver(e, false);
     // The buffer onto the window.
     TargetBuffer const& target = buffer();
-    if (HDC const dc = GetDC(hwnd)) {
-        BitBlt(dc, 0, 0, target.width, target.height, m_native->memoryDC(), 0, 0, SRCCOPY);
-        ReleaseDC(hwnd, dc);
-    }
+    m_native->present({0, 0, target.width, target.height});
     // That part is valid again.
     RECT const painted{rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
     ValidateRect(hwnd, &painted);

@@ -34,6 +34,7 @@
 #include "platform/win32/Windows.h"
 
 #include "platform/WindowBackend.h"
+#include "platform/win32/DibSection.h"
 #include "platform/win32/WglContext.h"
 #include "widgets/WindowCore.h"
 
@@ -56,10 +57,9 @@ public:
     void setWindow(HWND window) { m_window = window; }
     // The window is being destroyed by the system already: destroy() leaves it.
     void forgetWindow() { m_window = nullptr; }
-    HDC memoryDC() const { return m_memoryDC; }
     // The section's size in pixels (powers of two); 0 x 0 without one.
-    int sectionWidth() const { return m_sectionWidth; }
-    int sectionHeight() const { return m_sectionHeight; }
+    int sectionWidth() const { return m_section.columns(); }
+    int sectionHeight() const { return m_section.rows(); }
     // A new memory device context compatible with the window, the section selected.
     void makeMemoryDC();
     WglContext& openGl() { return m_gl; }
@@ -81,10 +81,7 @@ public:
 
 private:
     HWND m_window = nullptr;
-    HDC m_memoryDC = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    int m_sectionWidth = 0;
-    int m_sectionHeight = 0;
+    DibSection m_section;
     WglContext m_gl;
 };
 
