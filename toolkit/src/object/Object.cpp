@@ -27,6 +27,9 @@ thread_local int t_destructionDepth = 0;
 thread_local Object* t_outermost = nullptr;
 thread_local std::vector<Object*> t_handedOver;
 
+constexpr std::size_t c_fetchAhead = 4;
+constexpr std::size_t c_fetchLines = 5;
+
 } // namespace
 
 Object::~Object()
@@ -40,9 +43,17 @@ Object::~Object()
         }
         m_children.clear();
     }
-    // Each child, as it is destroyed, takes itself out of m_children.
-    while (!m_children.empty())
+    // Each child, as it is destroyed, takes itself out of m_children. A parent with
+    // many children has most of them out of the cache by now: the one a few places
+    // ahead is fetched while this one goes.
+    while (!m_children.empty()) {
+        if (m_children.size() > c_fetchAhead) {
+            char const* const ahead = reinterpret_cast<char const*>(m_children[c_fetchAhead]);
+            for (std::size_t line = 0; line < c_fetchLines; ++line)
+                __builtin_prefetch(ahead + 64 * line, 1);
+        }
         delete m_children.front();
+    }
     if (t_destructionDepth == 1) {
         std::vector<Object*> batch;
         while (!t_handedOver.empty()) {
