@@ -27,9 +27,6 @@ thread_local int t_destructionDepth = 0;
 thread_local Object* t_outermost = nullptr;
 thread_local std::vector<Object*> t_handedOver;
 
-constexpr std::size_t c_fetchAhead = 4;
-constexpr std::size_t c_fetchLines = 5;
-
 } // namespace
 
 Object::~Object()
@@ -47,11 +44,8 @@ Object::~Object()
     // many children has most of them out of the cache by now: the one a few places
     // ahead is fetched while this one goes.
     while (!m_children.empty()) {
-        if (m_children.size() > c_fetchAhead) {
-            char const* const ahead = reinterpret_cast<char const*>(m_children[c_fetchAhead]);
-            for (std::size_t line = 0; line < c_fetchLines; ++line)
-                __builtin_prefetch(ahead + 64 * line, 1);
-        }
+        if (m_children.size() > details::c_prefetchDistance)
+            details::prefetchObject(m_children[details::c_prefetchDistance]);
         delete m_children.front();
     }
     if (t_destructionDepth == 1) {
