@@ -6,16 +6,11 @@ include(CMakePackageConfigHelpers)
 install(TARGETS toolkit EXPORT TavoTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
-install(FILES toolkit/include/Tavo.h toolkit/src/platform/${TAVO_PLATFORM}/public/TavoPlatform.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo)
-install(DIRECTORY toolkit/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo
-    FILES_MATCHING PATTERN "*.h"
-    PATTERN "platform" EXCLUDE)
-if(TAVO_PLATFORM STREQUAL "win32")
-    # Tavo.h names the native window and its scene interface on Windows.
-    install(FILES toolkit/src/platform/win32/NativeWindow.h toolkit/src/platform/win32/GlScene.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo/platform/win32)
-endif()
+# The public header tree only (toolkit/PublicHeaders.cmake), Tavo.h at its root.
+foreach(header source IN ZIP_LISTS TAVO_PUBLIC_HEADERS TAVO_PUBLIC_HEADER_SOURCES)
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${source} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavo/${folder})
+endforeach()
 install(EXPORT TavoTargets NAMESPACE Tavo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Tavo)
 if(TAVO_PLATFORM STREQUAL "win32" AND CMAKE_CROSSCOMPILING)
     # The cross-compilers, for an outside project to build with (TavoToolchain.cmake).

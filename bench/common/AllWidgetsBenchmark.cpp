@@ -2,6 +2,7 @@
 // widget, and the test application's window as its description builds it. Run with
 // --benchmark_repetitions to get the median per repaint.
 #include "TestWindow.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 //   - one keystroke of the filter over 100,000 lines (match, model change, repaint),
 //     beside a plain loop that finds the same text in the same lines.
 #include "LogView.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

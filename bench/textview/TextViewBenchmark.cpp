@@ -16,6 +16,8 @@
 // Open against ReadAndCount is the cost of the view over reading the bytes; ScrollRow
 // at 1 MB against 100 MB shows that a frame does not depend on the text's size, and
 // against DrawRows what the view adds to drawing the rows themselves.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,8 @@
 // ratio to expat's time per element. The widgets are destroyed outside the timing
 // (BM_DestroyButtons measures that on its own). BM_BuildButtons/n/1 gives every
 // button a name, beside expat on the same named description (BM_ExpatButtons/n/1).
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>

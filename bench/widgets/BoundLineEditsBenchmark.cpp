@@ -4,6 +4,8 @@
 // timers, entries on the property) must not make the cost per line edit grow with
 // their number. Making them is not timed. The counter "per_widget" gives the time per
 // line edit.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 // per widget; it should stay flat as n grows. A window that paints only what shows
 // repaints in the same time whatever n is.
 #include "Cell.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 // of pixels. The cost per widget should stay flat as the tree grows; the counter
 // "per_widget" gives the time per widget.
 #include "Cell.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 

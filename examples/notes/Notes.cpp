@@ -59,6 +59,7 @@ Notes::Notes(std::string folder) : m_folder(std::move(folder))
     setToolTip(*m_openButton, "Open a note (" + m_open.m_shortcut.text() + ")");
     setToolTip(*m_saveButton, "Save the note (" + m_save.m_shortcut.text() + ")");
 
+    m_closeGuard = std::make_unique<CloseGuard>(*m_window, [this] { return closeRequested(); });
     m_shortcuts = std::make_unique<ShortcutTable>(*m_window);
     for (Action* action : {&m_new, &m_open, &m_save, &m_saveAs, &m_quit, &m_cut, &m_copy, &m_paste, &m_selectAll,
                            &m_about})
@@ -154,9 +155,11 @@ void Notes::whenSettled(std::function<void()> next)
         next();
         return;
     }
+    m_asking = true;
     MessageDialog::ask(*m_window, "Notes", "Save the changes to \"" + displayName() + "\"?",
                        MessageDialog::Yes | MessageDialog::No | MessageDialog::Cancel,
                        [this, next](int answer) {
+                           m_asking = false;
                            std::printf("answer %s\n", answer == MessageDialog::Yes  ? "yes"
                                                       : answer == MessageDialog::No ? "no"
                                                                                     : "cancel");
@@ -225,6 +228,16 @@ void Notes::quit()
         m_window->delayDelete();
         m_window = nullptr;
     });
+}
+
+bool Notes::closeRequested()
+{
+    if (!m_modified)
+        return true;
+    // Asked once: a second close while the question is open only waits for it.
+    if (!m_asking)
+        quit();
+    return false;
 }
 
 void Notes::about()

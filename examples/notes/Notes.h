@@ -2,7 +2,8 @@
 // The notes program's parts, shared by the program (main.cpp) and its tests: a menu
 // bar (File, Edit, Help), a tool bar with tooltips, a text editor and a status line;
 // the actions behind them and their shortcuts; Open and Save through the file
-// chooser, and a question before unsaved changes are lost.
+// chooser, and a question before unsaved changes are lost (also when the window is
+// closed from outside).
 #include <Tavo.h>
 
 #include <functional>
@@ -38,6 +39,10 @@ public:
     void saveNoteAs(std::function<void()> then = {});
     void quit();
     void about();
+    // The window manager's close or the application's Quit: an unchanged note closes
+    // at once; otherwise the question comes first and the window stays until it has
+    // been answered (and for good on Cancel).
+    bool closeRequested();
 
     // --- the parts, for the tests ---------------------------------------------------
     // The editor, telling the notes of each change of its text.
@@ -87,6 +92,8 @@ private:
     std::string m_path;
     bool m_modified = false;
     bool m_loading = false;
+    bool m_asking = false; // the question about unsaved changes is open
     Tavo::Widget* m_window = nullptr;
     std::unique_ptr<Tavo::ShortcutTable> m_shortcuts;
+    std::unique_ptr<Tavo::CloseGuard> m_closeGuard;
 };

@@ -8,6 +8,7 @@
 // edit holding a quarter of a megabyte of text, a chain 100,000 deep and 40,000 boxes
 // side by side.
 #include "FuzzInput.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

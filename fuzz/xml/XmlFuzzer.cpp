@@ -1,5 +1,7 @@
 // Arbitrary bytes through the XML scanner into both consumers: the DOM builder (then
 // the echo) and the UI builder on a root with registered properties.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // start-up lines in order, the window as the same tree paints it in memory, a click
 // on the button, and the two ways to end (a close request, Quit).
 #include "TestWindow.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/Golden.h"
 #include "support/ProgramWindow.h"

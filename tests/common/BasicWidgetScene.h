@@ -2,6 +2,8 @@
 // A scene for the tests of the simple common widgets: one widget in a top-level HBox
 // shown in a headless window, with helpers that speak in the widget's coordinates.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 // One bound widget alone in a headless window, at (5, 5) with an exact size, and
 // helpers that speak in the widget's own coordinates.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <cstdint>

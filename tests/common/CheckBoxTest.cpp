@@ -1,5 +1,7 @@
 #include "BasicWidgetScene.h"
+#include "common/Placeholders.h"
 #include "support/Golden.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // The integer slider and the spin box: keys once focused (and not otherwise), Tab,
 // the wheel over them, dragging and the arrow buttons, typing into the spin box.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

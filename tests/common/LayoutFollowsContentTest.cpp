@@ -3,6 +3,7 @@
 // where it is.
 
 #include "BasicWidgetScene.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

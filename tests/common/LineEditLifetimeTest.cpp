@@ -1,5 +1,7 @@
 // What a line edit leaves behind when it goes: no caret timer still running at its
 // window, and no entry on the long-lived property it was bound to.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

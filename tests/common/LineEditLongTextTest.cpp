@@ -1,5 +1,7 @@
 // A line edit holding more text than its field shows: it looks the same as with only
 // the part that shows, and the memory it costs follows the field, not the text.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "BoundWidgetScene.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // goes through the clipboard. Elsewhere it keeps its letters-and-digits handling.
 
 #include "BasicWidgetScene.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

@@ -1,6 +1,8 @@
 // ListBox: rows from a model of any size, selection, keys, type-ahead, activation,
 // copying and scrolling.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

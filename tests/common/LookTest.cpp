@@ -1,4 +1,7 @@
+#include "common/Placeholders.h"
+
 #include <Tavo.h>
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // Labels made from plain text: they keep their text, centre it vertically in their
 // box (a bound label keeps it at the top), and a new text re-lays out the window.
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

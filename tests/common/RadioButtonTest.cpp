@@ -1,5 +1,6 @@
 #include "BasicWidgetScene.h"
 #include "support/Golden.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

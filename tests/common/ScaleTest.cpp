@@ -4,6 +4,7 @@
 
 #include "BasicWidgetScene.h"
 #include "support/Golden.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

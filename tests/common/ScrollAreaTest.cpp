@@ -2,6 +2,8 @@
 // and the bars; what lies outside the view is not painted and takes no mouse. Also the
 // wheel's delivery to the widget under the pointer, which the focus layer turns on.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include "support/Golden.h"

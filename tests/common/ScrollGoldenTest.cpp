@@ -3,6 +3,7 @@
 // the widget with a one-pixel border of the untouched window around it.
 
 #include "support/Golden.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

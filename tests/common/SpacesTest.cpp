@@ -1,4 +1,5 @@
 #include "BasicWidgetScene.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

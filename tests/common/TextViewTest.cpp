@@ -4,6 +4,7 @@
 
 #include "support/DiagnosticCapture.h"
 #include "support/Golden.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

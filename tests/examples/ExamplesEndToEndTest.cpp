@@ -1,8 +1,9 @@
 // The example programs end to end, as a new user would meet them: each one started on
 // an Xvfb server of the test's own, its window found, looked at and used with xdotool.
 // What the screen shows is compared with the same widget tree painted in memory.
-#include "Form.h"
 #include "../../examples/grid-form/GridForm.h"
+#include "Form.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/Golden.h"
 #include "support/ProgramWindow.h"

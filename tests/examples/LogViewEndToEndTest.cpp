@@ -3,6 +3,7 @@
 // copied, the window resized. The screen is compared with the same viewer built and
 // driven in memory (same fonts, same layout), so no golden picture is involved.
 #include "LogView.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/ProgramWindow.h"
 

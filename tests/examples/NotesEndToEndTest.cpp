@@ -7,12 +7,14 @@
 // pointer: the keyboard-only test leaves the pointer at the middle of the main
 // window, where each dialog (centred over it) appears, and never clicks.
 #include "Notes.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/HeadlessWindows.h"
 #include "support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,8 +68,8 @@ public:
     using ProgramWindow::ProgramWindow;
 
     // The id of the program's visible dialog titled exactly `title` (not the main
-    // window, which may share the title), once it stands over the main window (it is
-    // mapped first and then moved there); waits up to 5 s; "" for none.
+    // window, which may share the title), once it stands away from the screen's corner
+    // (over the main window); waits up to 5 s; "" for none.
     std::string waitForWindow(std::string const& title)
     {
         std::string const id = findTitled(title);
@@ -118,6 +120,16 @@ public:
                 p.y = std::stoi(line.substr(2));
         }
         return p;
+    }
+    // How far the centre of a dialog's window stands from the main window's centre,
+    // in screen pixels, each way.
+    Point offCentre(std::string const& id)
+    {
+        CommandResult const size = xdotool({"getwindowgeometry", "--shell", id});
+        Point const at = origin(id);
+        int const width = std::stoi(size.out.substr(size.out.find("WIDTH=") + 6));
+        int const height = std::stoi(size.out.substr(size.out.find("HEIGHT=") + 7));
+        return {at.x + width / 2 - (left + clientWidth / 2), at.y + height / 2 - (top + clientHeight / 2)};
     }
     void clickAt(Point screen)
     {
@@ -313,5 +325,53 @@ TEST_F(NotesOnX11, AFolderThatCannotBeReadIsSaidInTheChooser)
     EXPECT_NE(notes->waitForWindow("Open"), "");
     notes->xdotool({"key", "Escape"});
     EXPECT_TRUE(notes->waitForNoWindow("Open"));
+    EXPECT_TRUE(notes->closesCleanly());
+}
+
+TEST_F(NotesOnX11, AWindowManagerCloseAsksAboutUnsavedTextFirst)
+{
+    auto notes = start();
+    ASSERT_TRUE(notes) << "no window";
+    notes->xdotool({"type", "--delay", "30", "kept"});
+    std::this_thread::sleep_for(300ms);
+
+    // The close request brings the question, over the window; Cancel keeps both the
+    // window and its text.
+    ASSERT_TRUE(notes->requestClose());
+    std::string const question = notes->waitForWindow("Notes");
+    ASSERT_NE(question, "") << "a close request with unsaved text asked nothing";
+    Point const off = notes->offCentre(question);
+    EXPECT_LE(std::abs(off.x), 2);
+    EXPECT_LE(std::abs(off.y), 2);
+    notes->xdotool({"key", "Escape"});
+    EXPECT_EQ(notes->line("answer "), "answer cancel");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(notes->findTitled("Notes", 1), "") << "the question is still open";
+    EXPECT_FALSE(notes->process().wait(500ms)) << "the program ended after Cancel";
+    EXPECT_TRUE(notes->findWindow()) << "the window went after Cancel";
+
+    // The text is still there: saved under a name, it is what was typed.
+    notes->xdotool({"key", "ctrl+s"});
+    ASSERT_NE(notes->waitForWindow("Save"), "");
+    notes->xdotool({"type", "--delay", "30", "kept.txt"});
+    notes->xdotool({"key", "Return"});
+    ASSERT_TRUE(notes->line("saved "));
+    EXPECT_EQ(contents(folder.path / "kept.txt"), "kept");
+
+    // Nothing unsaved: the next close request closes at once.
+    EXPECT_TRUE(notes->closesCleanly());
+}
+
+TEST_F(NotesOnX11, ClosingTheWindowClosesItsDialogs)
+{
+    auto notes = start();
+    ASSERT_TRUE(notes) << "no window";
+    notes->xdotool({"key", "F1"});
+    std::string const about = notes->waitForWindow("About Notes");
+    ASSERT_NE(about, "") << "no About box";
+    Point const off = notes->offCentre(about);
+    EXPECT_LE(std::abs(off.x), 2);
+    EXPECT_LE(std::abs(off.y), 2);
+    // The program ends only once no window is left: the About box closes with it.
     EXPECT_TRUE(notes->closesCleanly());
 }

@@ -11,10 +11,15 @@ folder of the script's own (its file chooser starts in "."), with no arguments
 First run: a click on "File" opens its drop-down (the area below the title changes
 to the menu's look), and its last item, Quit, ends the program with status 0 as
 an unchanged note needs no question.
-Second run: typed text, then Ctrl+Q (Alt+Q on GNUstep, whose command key is Alt
-here) brings up the question over the window; Escape answers Cancel and the program
-stays; Ctrl+Q again and Return (Yes, the default) open the Save chooser, where a
-name and Return save the text to that file, and the program ends with status 0.
+Second run: typed text, then a window manager's close request (WM_DELETE_WINDOW,
+which Wine turns into WM_CLOSE) brings up the question, centred over the window;
+Escape answers Cancel and the program stays. On GNUstep the application menu's Quit
+(Alt+Q, its command key here) asks the same. Ctrl+N (Alt+N) asks again; Escape
+cancels; Ctrl+N again and Return (Yes, the default) open the Save chooser, where a
+name and Return save the text, still as typed, to that file.
+Third run: F1 opens the About box centred over the unchanged note; a close request
+of the main window ends the program with status 0 (the About box closes with its
+parent). On GNUstep a fourth run: Alt+Q with nothing unsaved ends it with status 0.
 """
 
 import os
@@ -24,8 +29,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "win32-gui")]
 from form_edit_e2e import Display, Failure, build_flag, check, client_origin, client_shot  # noqa: E402
+from testapp_e2e import send_close_request  # noqa: E402
 
 SIZE = (560, 360)  # the window's client area
 FILE_TITLE = (9, 10)  # inside "File" on the menu bar
@@ -87,9 +94,12 @@ class Notes:
     def question(self, seconds=5):
         """The id of the program's visible window titled "Notes" other than the main
         window, waiting for it up to `seconds`; None for none."""
+        return self.question_titled("Notes", seconds)
+
+    def question_titled(self, title, seconds=5):
         deadline = time.monotonic() + seconds
         while True:
-            found = self.display.run("xdotool", "search", "--all", "--onlyvisible", "--name", "^Notes$")
+            found = self.display.run("xdotool", "search", "--all", "--onlyvisible", "--name", "^%s$" % title)
             others = [id for id in found.stdout.split() if id != self.window]
             if others or time.monotonic() > deadline:
                 return others[0] if others else None
@@ -112,6 +122,49 @@ class Notes:
             geometry["WIDTH"], geometry["HEIGHT"], geometry["X"], geometry["Y"]), "-depth", "8", "rgb:-"],
             env=self.display.environment(), capture_output=True, timeout=30).stdout
         return sum(1 for i in range(0, len(shot) - 2, 3) if shot[i] + shot[i + 1] + shot[i + 2] < 300)
+
+    def geometry(self, window):
+        found = dict(line.split("=", 1) for line in
+                     self.display.run("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        return int(found["X"]), int(found["Y"]), int(found["WIDTH"]), int(found["HEIGHT"])
+
+    def off_centre(self, window):
+        """How far a dialog's window stands from centred over the main window, in
+        screen pixels, each way (the windows as the X server has them, frames and
+        all, which is what each build centres)."""
+        x, y, width, height = self.geometry(window)
+        mx, my, mwidth, mheight = self.geometry(self.window)
+        return (x + width // 2) - (mx + mwidth // 2), (y + height // 2) - (my + mheight // 2)
+
+    def check_centred(self, window, what):
+        deadline = time.monotonic() + 3
+        while True:
+            dx, dy = self.off_centre(window)
+            if max(abs(dx), abs(dy)) <= 3 or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        check(max(abs(dx), abs(dy)) <= 3, "%s stands %+d, %+d pixels off the main window's centre" % (what, dx, dy))
+
+    def close_request(self):
+        send_close_request(self.display.name, int(self.window))
+        time.sleep(0.5)
+
+    def cancelled(self, how):
+        """The question that `how` brought up: centred over the window; Escape
+        answers Cancel and leaves the program running."""
+        box = self.question()
+        check(box, "%s with unsaved changes showed no question" % how)
+        self.check_centred(box, "the question after %s" % how)
+        self.output = ""
+        self.keys("Escape")
+        check(self.line("answer ") == "answer cancel", "Escape printed %r, not 'answer cancel'" % self.output)
+        check(self.gone(box), "the question stayed after Escape")
+        time.sleep(0.5)
+        check(self.process.poll() is None, "the program ended after Cancel of %s" % how)
+        found = self.display.run("xdotool", "search", "--all", "--onlyvisible", "--name", "^Notes$")
+        check(self.window in found.stdout.split(), "the window went after Cancel of %s" % how)
+        print("%s asked about the unsaved text, centred over the window; Escape kept it open" % how)
+        self.output = ""
 
     def exit_status(self):
         try:
@@ -137,6 +190,11 @@ def main():
             notes.click(SIZE[0] // 2, SIZE[1] // 2)  # the editor; the pointer stays over the window
             display.run("xdotool", "type", "--delay", "80", TYPED)
             time.sleep(0.5)
+            notes.close_request()
+            notes.cancelled("a close request")
+            if gnustep:
+                notes.keys("alt+q")
+                notes.cancelled("Quit (Alt+Q)")
             notes.keys(command + "+n")
             box = notes.question()
             check(box, "%s+N with unsaved changes showed no question" % command)
@@ -177,6 +235,32 @@ def main():
             check(status == 0, "after File > Quit the program ended with status %d" % status)
             print("a click on File opened its menu (%d pixels changed); Quit ended the program with status 0"
                   % opened)
+
+            # An unchanged note with its About box open: a close request of the main
+            # window closes both, and the program ends.
+            notes = Notes(display, argv, folder, wine)
+            notes.click(SIZE[0] // 2, SIZE[1] // 2)
+            notes.keys("F1")
+            about = notes.question_titled("About Notes")
+            check(about, "F1 showed no About box")
+            notes.check_centred(about, "the About box")
+            if gnustep:  # a child window, which GNUstep's X back end marks as transient
+                transient = display.run("xprop", "-id", about, "WM_TRANSIENT_FOR").stdout
+                check("window id # %#x" % int(notes.window) in transient,
+                      "the About box is not transient for the main window: %r" % transient)
+            notes.close_request()
+            status = notes.exit_status()
+            check(status == 0, "after a close request with the About box open the program ended with status %d"
+                  % status)
+            print("the About box stood centred over the window; a close request closed both, status 0")
+
+            if gnustep:
+                notes = Notes(display, argv, folder, wine)
+                notes.click(SIZE[0] // 2, SIZE[1] // 2)
+                notes.keys("alt+q")
+                status = notes.exit_status()
+                check(status == 0, "Quit (Alt+Q) of an unchanged note ended the program with status %d" % status)
+                print("Quit (Alt+Q) of an unchanged note ended the program with status 0")
     except Failure as failure:
         print("FAILED: %s" % failure)
         if notes:

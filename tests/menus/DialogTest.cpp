@@ -2,6 +2,7 @@
 // over the parent, closing with it.
 
 #include "support/HeadlessWindows.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 
@@ -154,4 +155,75 @@ TEST(Dialog, AWindowOpenedInAHandlerLeavesTheDeferredDeletionsToTheEndOfTheEvent
     p.clickButton();
     EXPECT_FALSE(goneInHandler);
     EXPECT_TRUE(gone); // after the event
+}
+
+TEST(CloseRequest, AWindowWithoutGuardsMayClose)
+{
+    Parent p;
+    EXPECT_TRUE(p.window.closeRequested());
+    // A modal dialog over it changes nothing: the window closes, and the dialog with it.
+    MessageDialog::ask(p.top, "A", "a", MessageDialog::Ok, nullptr);
+    EXPECT_TRUE(p.window.closeRequested());
+    EXPECT_FALSE(p.window.isClosed()); // asking closes nothing
+}
+
+TEST(CloseRequest, AGuardKeepsItsWindowOpenWhileItSaysSo)
+{
+    Parent p;
+    Widget other{nullptr, "Other", LayoutVertical, 0, 0, 10, 10};
+    HeadlessWindow otherWindow(other, 100, 100);
+    bool allow = false;
+    int asked = 0;
+    int laterAsked = 0;
+    {
+        CloseGuard guard(p.top, [&] {
+            ++asked;
+            return allow;
+        });
+        CloseGuard later(p.top, [&] {
+            ++laterAsked;
+            return true;
+        });
+        EXPECT_FALSE(p.window.closeRequested());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(laterAsked, 0); // the first refusal settles it
+        EXPECT_TRUE(otherWindow.closeRequested()); // another window's guard
+        // Input goes on as before.
+        p.clickButton();
+        EXPECT_EQ(p.clicks, 1);
+        allow = true;
+        EXPECT_TRUE(p.window.closeRequested());
+        EXPECT_EQ(laterAsked, 1);
+    }
+    EXPECT_TRUE(p.window.closeRequested()); // the guards are gone
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(CloseRequest, AGuardMayAskAQuestionAndCloseTheWindowLater)
+{
+    HeadlessWindows windows;
+    auto* top = new Widget(nullptr, "Parent", LayoutVertical, 0, 0, 10, 10);
+    auto window = std::make_unique<HeadlessWindow>(*top, 300, 200);
+    std::vector<int> answers;
+    CloseGuard guard(*top, [&] {
+        MessageDialog::ask(*top, "Parent", "Close?", MessageDialog::Yes | MessageDialog::Cancel, [&](int answer) {
+            answers.push_back(answer);
+            if (answer == MessageDialog::Yes)
+                top->delayDelete();
+        });
+        return false;
+    });
+    EXPECT_FALSE(window->closeRequested());
+    HeadlessWindow* box = HeadlessWindows::last();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->owner(), window.get());
+    press(*box, KeyCode::Escape);
+    EXPECT_EQ(answers, std::vector<int>{MessageDialog::Cancel});
+    EXPECT_FALSE(window->isClosed());
+
+    EXPECT_FALSE(window->closeRequested());
+    press(*HeadlessWindows::last(), KeyCode::Return);
+    runDeferredDeletions();
+    EXPECT_EQ(answers, (std::vector<int>{MessageDialog::Cancel, MessageDialog::Yes}));
+    EXPECT_TRUE(window->isClosed()); // the widget deleted, its window closed
 }

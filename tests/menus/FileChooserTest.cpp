@@ -2,6 +2,7 @@
 // line with completion, open and save, UTF-8 names and the errors it shows.
 
 #include "support/HeadlessWindows.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

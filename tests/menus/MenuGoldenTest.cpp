@@ -3,6 +3,7 @@
 
 #include "support/Golden.h"
 #include "support/HeadlessWindows.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

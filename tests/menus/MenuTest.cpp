@@ -2,6 +2,7 @@
 // and radio items, disabled items, submenus and context menus, drawn over the window.
 
 #include "support/HeadlessWindows.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

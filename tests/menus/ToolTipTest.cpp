@@ -2,6 +2,7 @@
 // key, never in the way of the widgets below.
 
 #include "support/HeadlessWindows.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

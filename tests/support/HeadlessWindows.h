@@ -2,6 +2,8 @@
 // Helpers of the tests of dialogs and menus: a factory that shows every new
 // top-level widget (a dialog) in a HeadlessWindow, and key presses with modifiers.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <memory>
@@ -46,9 +48,11 @@ private:
         static std::vector<std::unique_ptr<Tavo::HeadlessWindow>> list;
         return list;
     }
-    static Tavo::WindowHost* make(Tavo::Widget& widget, int width, int height)
+    static Tavo::WindowHost* make(Tavo::Widget& widget, int width, int height, Tavo::WindowHost* owner)
     {
         windows().push_back(std::make_unique<Tavo::HeadlessWindow>(widget, width, height, widget.targetScale()));
+        if (owner)
+            windows().back()->placeOver(*owner);
         return windows().back().get();
     }
 };

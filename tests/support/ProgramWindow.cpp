@@ -1,4 +1,5 @@
 #include "support/ProgramWindow.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/ScreenMatch.h"
 

@@ -7,6 +7,7 @@
 // adds what it reads from the program's output.
 
 #include "support/XvfbDisplay.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

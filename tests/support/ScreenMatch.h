@@ -2,6 +2,7 @@
 // Compares what an Xvfb display shows with a widget tree painted in memory.
 
 #include "support/XvfbDisplay.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

@@ -5,6 +5,7 @@
 
 #include "TestWindow.h"
 #include "support/ScreenMatch.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/Golden.h"
 

@@ -11,6 +11,7 @@
 #include "widgets/Application.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/WindowCore.h"
+#include "widgets/WindowFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,21 @@ TEST(BackendContract, Wayland)
     std::vector<std::uint32_t> const shot = weston.pixels();
     expectPresentedContract([&](int x, int y) { return shot[std::size_t((top + y) * weston.width + left + x)]; });
 
-    // 9. The close box at the right end of the title bar.
-    pointTo(c_resizedWidth - 12, -12);
-    pumpFor(100ms);
+    // 9. The close box at the right end of the title bar: a close request, which the
+    //    program may refuse; the window stays while it does.
+    int refused = 0;
+    {
+        Tavo::CloseGuard guard(probe, [&] {
+            ++refused;
+            return false;
+        });
+        pointTo(c_resizedWidth - 12, -12);
+        pumpFor(100ms);
+        ASSERT_EQ(xdotool({"click", "1"}), 0);
+        EXPECT_TRUE(pumpUntil([&] { return refused > 0; }));
+        pumpFor(200ms);
+        EXPECT_TRUE(Tavo::WindowSystem::current()->hasOpenWindows());
+    }
     ASSERT_EQ(xdotool({"click", "1"}), 0);
     EXPECT_TRUE(pumpUntil([&] { return !Tavo::WindowSystem::current()->hasOpenWindows(); }));
     EXPECT_EQ(probe.host(), nullptr);

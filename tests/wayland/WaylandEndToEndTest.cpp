@@ -7,6 +7,7 @@
 #include "WestonDisplay.h"
 
 #include "support/ScreenMatch.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
 

@@ -2,6 +2,8 @@
 // and a platform clipboard that answers later (as another program does) reaches the
 // line edit that asked - or nobody, if it has gone meanwhile.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

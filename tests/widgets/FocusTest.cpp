@@ -1,6 +1,8 @@
 // The keyboard focus layer: off by default (keys go to the whole tree, as ever), and
 // once a window enables it, clicks and Tab choose the one widget that gets the keys.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>

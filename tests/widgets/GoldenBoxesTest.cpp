@@ -1,4 +1,5 @@
 #include "support/Golden.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Grid layout: where each child of a grid lands, for a table of forms (widest cell,
 // spans, stretch, sharing without stretch, shortage, alignment, empty rows), and what
 // the grid asks of its own parent.
+#include "widgets/HeadlessWindow.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // clicked and destroyed without exhausting the stack, sizes that add up past an int,
 // and work that stays in proportion to the number of children.
 #include "WidgetTestSupport.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "widgets/ModernOptions.h"
 

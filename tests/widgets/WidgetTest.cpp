@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

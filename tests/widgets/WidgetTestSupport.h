@@ -2,6 +2,8 @@
 // Small widgets for the framework tests: fixed size options, and a log of what each
 // widget received.
 
+#include "widgets/HeadlessWindow.h"
+
 #include <Tavo.h>
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "support/Golden.h"
 #include "support/ProgramWindow.h"
 #include "support/WorldText.h"
+#include "widgets/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

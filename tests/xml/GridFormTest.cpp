@@ -2,6 +2,7 @@
 // example builds it, its labels and fields stand in two columns, each label level
 // with its field; and the window looks as it should at scale 1 and 2.
 #include "../../examples/grid-form/GridForm.h"
+#include "widgets/HeadlessWindow.h"
 
 #include "support/Golden.h"
 

@@ -23,7 +23,6 @@
 #include "common/ListView.h"
 #include "common/Look.h"
 #include "common/MessageDialog.h"
-#include "common/Placeholders.h"
 #include "common/ProgressBar.h"
 #include "common/RadioButton.h"
 #include "common/Range.h"

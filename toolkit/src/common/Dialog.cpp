@@ -63,13 +63,12 @@ void Dialog::open(Modality modality)
     sizeOptions(options);
     // Straight to the window factory: a dialog is a window of its own by design, and
     // the top-level setNewSize would print its message about the missing parent.
+    // Made over the parent's window, so it appears in its place at once.
+    WindowHost* const owner = m_parent ? m_parent->host() : nullptr;
     if (WindowHost::Factory const makeWindow = WindowHost::factory())
-        makeWindow(*this, options.preferredWidth, options.preferredHeight);
-    if (host()) {
+        makeWindow(*this, options.preferredWidth, options.preferredHeight, owner);
+    if (host())
         installWindowFilter(*this, *m_ownWatch, FilterOrder::Modal);
-        if (m_parent && m_parent->host())
-            host()->placeOver(*m_parent->host());
-    }
     moveFocus(*this, true);
 }
 

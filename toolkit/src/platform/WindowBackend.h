@@ -5,7 +5,8 @@
 //
 // Downcalls (the core to the platform) are the virtual functions below. Upcalls (the
 // platform to the core) are the core's input entry points: pointer, key, wheel,
-// expose, resized, frame, close. A backend translates native events into those calls
+// expose, resized, frame, closeRequested (the user or the window manager asks for the
+// window to close; the program may refuse), close. A backend translates native events into those calls
 // and holds no widget logic: buffer layout, dirty region, timers, pointer records,
 // scale rounding, the resize protocol, deferred deletions, the window list and the
 // loops are the core's.
@@ -91,6 +92,7 @@ public:
     virtual Clipboard* clipboard() { return nullptr; }
     // The window belongs to `owner`'s (a dialog): placed centred over it and, where
     // the window system keeps such a link, marked as its transient. Nothing by default.
+    // A window made with an owner (SurfaceRequest::owner) is there already.
     virtual void placeOver(NativeSurface& owner) { (void)owner; }
 
     // --- OpenGL (surfaces made with openGl only) ------------------------------------
@@ -109,6 +111,10 @@ struct SurfaceRequest
     int width = 1;  // device pixels, clamped
     int height = 1;
     bool openGl = false;
+    // The window it belongs to (a dialog's parent), or null: the new window is made
+    // centred over the owner's and, where the window system keeps such a link, as its
+    // transient, before it first appears.
+    NativeSurface* owner = nullptr;
 };
 
 // A window system: makes surfaces and waits for its events.

@@ -1,10 +1,10 @@
 #pragma once
-// HeadlessWindow: a top-level window in memory, for tests and for programs without a
-// display. It is the portable window core (widgets/WindowCore.h) over the in-memory
-// backend: the same back buffer, pointer records, scale rule and resize protocol as a
-// native window, with input delivered by calls instead of a window system. It also
-// records what the widget tree asked of it: invalidated rectangles, timers and size
-// events.
+// HeadlessWindow: a top-level window in memory, for the toolkit's tests (a private
+// header, like the window core it derives from: not installed). It is the portable
+// window core (widgets/WindowCore.h) over the in-memory backend: the same back
+// buffer, pointer records, scale rule and resize protocol as a native window, with
+// input delivered by calls instead of a window system. It also records what the
+// widget tree asked of it: invalidated rectangles, timers and size events.
 
 #include "widgets/BackBuffer.h"
 #include "widgets/Widget.h"

@@ -827,7 +827,7 @@ void Widget::resizeAtTop(int width, int height)
     // The first size asked of a parentless widget shows it, where the platform can
     // make windows; the new window lays the tree out itself.
     if (WindowHost::Factory const makeWindow = WindowHost::factory()) {
-        if (makeWindow(*this, width, height))
+        if (makeWindow(*this, width, height, nullptr))
             return;
     }
     updateLayout();

@@ -5,6 +5,7 @@
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/Widget.h"
+#include "widgets/WindowFilter.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,7 +41,7 @@ WindowCore::~WindowCore()
     close();
 }
 
-bool WindowCore::open(WindowBackend& backend, int width, int height, bool openGl, bool clamp)
+bool WindowCore::open(WindowBackend& backend, int width, int height, bool openGl, bool clamp, WindowCore const* owner)
 {
     m_clamp = clamp;
     m_openGl = openGl;
@@ -55,6 +56,8 @@ bool WindowCore::open(WindowBackend& backend, int width, int height, bool openGl
     request.width = deviceWidth;
     request.height = deviceHeight;
     request.openGl = openGl;
+    if (owner && owner != this && !owner->m_closed)
+        request.owner = owner->m_surface.get();
     std::unique_ptr<NativeSurface> surface = backend.create(*this, request);
     if (!surface) {
         m_widget = nullptr;
@@ -344,6 +347,13 @@ void WindowCore::widgetDestroyed()
     close();
 }
 
+bool WindowCore::closeRequested()
+{
+    if (m_closed || !m_widget)
+        return true;
+    return details::windowMayClose(*m_widget);
+}
+
 void WindowCore::close()
 {
     if (m_closed)
@@ -412,9 +422,9 @@ namespace {
 
 WindowSystem* s_current = nullptr;
 
-WindowHost* showInWindow(Widget& widget, int width, int height)
+WindowHost* showInWindow(Widget& widget, int width, int height, WindowHost* owner)
 {
-    return s_current ? s_current->show(widget, width, height) : nullptr;
+    return s_current ? s_current->show(widget, width, height, false, owner) : nullptr;
 }
 
 } // namespace
@@ -446,10 +456,10 @@ WindowSystem* WindowSystem::current()
     return s_current;
 }
 
-WindowCore* WindowSystem::show(Widget& widget, int width, int height, bool openGl)
+WindowCore* WindowSystem::show(Widget& widget, int width, int height, bool openGl, WindowHost* owner)
 {
     auto window = std::make_unique<WindowCore>(widget, m_backend.scale(), this);
-    if (!window->open(m_backend, width, height, openGl))
+    if (!window->open(m_backend, width, height, openGl, true, dynamic_cast<WindowCore*>(owner)))
         return nullptr;
     WindowCore* const core = window.get();
     m_windows.push_back(std::move(window));

@@ -64,7 +64,10 @@ public:
     // buffer, lays the tree out, sends the first size event and shows the window.
     // False when the backend could make no window: the core is closed then and the
     // widget stays unshown.
-    bool open(WindowBackend& backend, int width, int height, bool openGl = false, bool clamp = true);
+    // With an `owner` (an open window) the new one is made belonging to it: centred
+    // over it and, where the window system has the notion, its transient.
+    bool open(WindowBackend& backend, int width, int height, bool openGl = false, bool clamp = true,
+        WindowCore const* owner = nullptr);
     // The same over a surface made elsewhere (the in-memory one).
     void open(std::unique_ptr<NativeSurface> surface, int deviceWidth, int deviceHeight);
 
@@ -88,6 +91,11 @@ public:
     void fireTimers(TimerQueue::Clock::time_point now);
     // Delivers an event, then (unless told not to) runs the deferred deletions.
     void deliver(Event& e, bool runDeletions = true);
+    // The user or the window manager asks for the window to close (its close button,
+    // WM_DELETE_WINDOW, WM_CLOSE, the application's Quit): true when it may, false when
+    // one of the window's filters keeps it open (WindowFilter::closeRequested). Closes
+    // nothing itself: the backend closes the window its usual way when allowed.
+    bool closeRequested();
     // Destroys the window natively and detaches the widget (which lives on).
     void close();
 
@@ -179,7 +187,8 @@ public:
 
     // Shows a parentless widget in a new window; the first widget shown becomes the
     // main window. Null when no window could be made.
-    WindowCore* show(Widget& widget, int width, int height, bool openGl = false);
+    // With an `owner` (one of these windows) the new window belongs to it.
+    WindowCore* show(Widget& widget, int width, int height, bool openGl = false, WindowHost* owner = nullptr);
 
     bool hasOpenWindows() const;
     // The open windows, oldest first.

@@ -69,7 +69,27 @@ void deliverUnfiltered(Widget& topLevel, Event& e)
     s_unfiltered = saved;
 }
 
+CloseGuard::CloseGuard(Widget& topLevel, std::function<bool()> mayClose) : m_mayClose(std::move(mayClose))
+{
+    installWindowFilter(topLevel, *this, FilterOrder::Close);
+}
+
 namespace details {
+
+bool windowMayClose(Widget& topLevel)
+{
+    // A filter may remove filters (a dialog it closes): walk a copy, as for events.
+    std::vector<WindowFilter*> filters;
+    for (Installed const& i : s_installed) {
+        if (i.topLevel == &topLevel)
+            filters.push_back(i.filter);
+    }
+    for (WindowFilter* filter : filters) {
+        if (hasWindowFilter(topLevel, *filter) && !filter->closeRequested(topLevel))
+            return false;
+    }
+    return true;
+}
 
 bool filterWindowEvent(Widget& topLevel, Event& e)
 {

@@ -6,6 +6,8 @@
 
 #include "widgets/Event.h"
 
+#include <functional>
+
 namespace Tavo {
 
 class Widget;
@@ -17,6 +19,7 @@ enum class FilterOrder {
     MenuBar = 2,  // a menu bar's keys (Alt, F10, mnemonics)
     Shortcut = 3, // the window's shortcut table
     ToolTip = 4,  // tooltips (watch the pointer, use nothing up)
+    Close = 5,    // close requests (CloseGuard; sees no events)
 };
 
 class WindowFilter
@@ -36,6 +39,31 @@ public:
     virtual void windowClosed(Widget&) {}
     // Some widget is being destroyed (any window's): forget it.
     virtual void widgetDestroyed(Widget&) {}
+    // The user or the window manager asks for `topLevel`'s window to close (its close
+    // button, the application's Quit). False keeps the window open: the filter may ask
+    // the user first and close the window itself later (delayDelete of the top-level
+    // widget). Every filter of the window is asked, in order, until one says false.
+    virtual bool closeRequested(Widget& topLevel)
+    {
+        (void)topLevel;
+        return true;
+    }
+};
+
+// A window's close requests to a function: while it exists, a request to close the
+// window of `topLevel` closes it only when `mayClose` returns true.
+//
+//     CloseGuard guard(*window, [&] { if (!modified) return true; askFirst(); return false; });
+class CloseGuard final : public WindowFilter
+{
+public:
+    CloseGuard(Widget& topLevel, std::function<bool()> mayClose);
+
+    bool filterEvent(Widget&, Event&) override { return false; }
+    bool closeRequested(Widget&) override { return !m_mayClose || m_mayClose(); }
+
+private:
+    std::function<bool()> m_mayClose;
 };
 
 // Installs `filter` on the window of `topLevel`; installing it twice is harmless.
@@ -59,6 +87,9 @@ bool filterWindowEvent(Widget& topLevel, Event& e);
 void windowDetached(Widget& topLevel);
 // A widget is being destroyed.
 void widgetGone(Widget& widget);
+// A close request for the window of `topLevel`: false when one of its filters keeps
+// it open.
+bool windowMayClose(Widget& topLevel);
 
 } // namespace details
 

@@ -34,8 +34,10 @@ public:
 
     // Platform layers that can show windows install a factory; the first
     // setNewSize() on a parentless widget without a host then shows it. Returns the
-    // new host, or null when no window can be made.
-    using Factory = WindowHost* (*)(Widget& widget, int width, int height);
+    // new host, or null when no window can be made. With an `owner` (a dialog's parent
+    // window) the window is made belonging to it: centred over it and, where the
+    // window system keeps such a link, its transient, before it appears.
+    using Factory = WindowHost* (*)(Widget& widget, int width, int height, WindowHost* owner);
     static void setFactory(Factory factory);
     static Factory factory();
 };

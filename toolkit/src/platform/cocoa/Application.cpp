@@ -3,7 +3,8 @@
 // send() (MessageSend.h), so the same code serves Apple's run time and GNUstep's.
 //
 // Construction brings the shared NSApplication up, registers the delegate class
-// (whose one method reports that launching has finished) and the window class
+// (which reports that launching has finished, and asks the windows before Quit ends
+// the application) and the window class
 // (CocoaWindow.h), pumps events by hand until the delegate has reported, and installs
 // the application menu. exec() hands control to Cocoa's own run loop; normalLoop() and
 // gameLoop() are the window core's (widgets/WindowCore.h) over the cocoa backend,
@@ -62,6 +63,21 @@ int applicationDidFinishLaunching(id self, SEL, id)
     return 1;
 }
 
+// "applicationShouldTerminate:" of the delegate class: Quit (terminate:) is a close
+// request of every window, oldest first. One the program keeps open cancels it (the
+// program closes its windows itself later, which ends the loop); otherwise the
+// application ends as Cocoa ends it.
+UInteger applicationShouldTerminate(id, SEL, id)
+{
+    UInteger const terminateCancel = 0;
+    UInteger const terminateNow = 1;
+    for (WindowCore* const window : cocoa::openWindows()) {
+        if (!window->closeRequested())
+            return terminateCancel;
+    }
+    return terminateNow;
+}
+
 void reportUncaughtException(id exception)
 {
     id const name = msg(exception, "name");
@@ -111,6 +127,8 @@ void RegisterAppDelegateClass()
     Class const delegateClass = objc_allocateClassPair(superclass, c_delegateClass, 0);
     class_addMethod(delegateClass, sel_getUid("applicationDidFinishLaunching:"),
         functionCast<IMP>(&applicationDidFinishLaunching), "i@:@");
+    class_addMethod(delegateClass, sel_getUid("applicationShouldTerminate:"),
+        functionCast<IMP>(&applicationShouldTerminate), "Q@:@");
     class_addIvar(delegateClass, c_applicationIvar, 8, 3, "Application*");
     objc_registerClassPair(delegateClass);
 }

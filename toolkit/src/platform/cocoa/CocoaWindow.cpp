@@ -186,6 +186,14 @@ void scrollWheel(id self, SEL, id event)
         host->wheel(msg<double>(event, "deltaY"));
 }
 
+// The close button, the window manager's close (on GNUstep's X back end) and
+// performClose: ask first; the program may keep the window open.
+BOOL windowShouldClose(id self, SEL, id)
+{
+    CocoaWindow* const host = hostOf(self);
+    return !host || host->core().closeRequested() ? 1 : 0;
+}
+
 void windowWillClose(id self, SEL, id)
 {
     if (CocoaWindow* const host = hostOf(self))
@@ -284,7 +292,18 @@ int modifiersFromFlags(unsigned long flags)
 CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     AutoreleasePool pool;
-    CocoaRect const content{{200, 200}, {double(request.width), double(request.height)}};
+    CocoaRect content{{200, 200}, {double(request.width), double(request.height)}};
+    // A dialog is made centred over its owner's client area (screen coordinates, the
+    // origin at the bottom left; the same frame around both centres the frames too),
+    // and becomes its child window when shown. Made there, not moved there: a move
+    // reports itself to the view at once.
+    if (auto const* const owner = dynamic_cast<CocoaWindow const*>(request.owner); owner && !owner->m_destroyed) {
+        CocoaRect const outer = msg<CocoaRect>(owner->m_window, "frame");
+        CocoaRect const inner = msg<CocoaRect>(owner->m_window, "contentRectForFrameRect:", outer);
+        content.origin.x = std::round(inner.origin.x + (inner.size.width - content.size.width) / 2);
+        content.origin.y = std::round(inner.origin.y + (inner.size.height - content.size.height) / 2);
+        m_owner = owner->m_window;
+    }
     m_window = msg(msg(classCache(c_windowClass), "alloc"), "initWithContentRect:styleMask:backing:defer:", content,
         c_windowStyle, c_backingBuffered, BOOL(0));
     m_view = msg(msg(classCache(c_viewClass), "alloc"), "initWithFrame:", CocoaRect{{0, 0}, content.size});
@@ -329,6 +348,10 @@ void CocoaWindow::show()
     msg<void>(NSApp, "activateIgnoringOtherApps:", BOOL(1));
     msg<void>(m_window, "makeKeyAndOrderFront:", id(nil));
     msg<BOOL>(m_window, "makeFirstResponder:", m_view);
+    // Kept above its owner and moved with it (on GNUstep's X back end, marked as
+    // its transient too). NSWindowAbove.
+    if (m_owner)
+        msg<void>(m_owner, "addChildWindow:ordered:", m_window, Integer(1));
 }
 
 std::uint32_t* CocoaWindow::allocateBuffer(BackBufferLayout const& layout)
@@ -565,6 +588,9 @@ void CocoaWindow::closed()
         return;
     m_closedByCocoa = true;
     m_core.close();
+    // No event follows for this window, but what closed with it (its dialogs) waits
+    // for the deferred deletions.
+    runDeferredDeletions();
 }
 
 void CocoaWindow::destroy()
@@ -575,6 +601,15 @@ void CocoaWindow::destroy()
     AutoreleasePool pool;
     cancelWake();
     object_setInstanceVariable(m_view, c_hostIvar, nullptr);
+    // Unlinked from the owner, and from its own children (dialogs close after their
+    // owner): no window keeps a link to one that is gone.
+    if (m_owner && msg(m_window, "parentWindow") == m_owner)
+        msg<void>(m_owner, "removeChildWindow:", m_window);
+    m_owner = nil;
+    if (id const children = msg(m_window, "childWindows")) {
+        for (UInteger i = msg<UInteger>(children, "count"); i > 0; --i)
+            msg<void>(m_window, "removeChildWindow:", msg(children, "objectAtIndex:", i - 1));
+    }
     if (!m_closedByCocoa)
         msg<void>(m_window, "close");
     // The last window gone ends Cocoa's own loop, when it runs; a posted event wakes it
@@ -730,6 +765,12 @@ void RegisterWindowClass()
     addOverride(cls, view, "keyDown:", imp(&keyDown));
     addOverride(cls, view, "keyUp:", imp(&keyUp));
     addOverride(cls, view, "scrollWheel:", imp(&scrollWheel));
+#if defined(TAVO_OBJC_GNU)
+    char const* const shouldCloseTypes = "C@:@";
+#else
+    char const* const shouldCloseTypes = "c@:@";
+#endif
+    class_addMethod(cls, sel_getUid("windowShouldClose:"), imp(&windowShouldClose), shouldCloseTypes);
     class_addMethod(cls, sel_getUid("windowWillClose:"), imp(&windowWillClose), "v@:@");
     class_addMethod(cls, sel_getUid(c_timerSelector), imp(&timerFired), "v@:@");
     objc_registerClassPair(cls);

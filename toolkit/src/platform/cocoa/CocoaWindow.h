@@ -12,7 +12,8 @@
 // motion and drags, the pointer entering and leaving, the vertical wheel (120 per
 // line), keys as the first character Cocoa reports (arrows 0xF700-0xF703) with the
 // characters as typed text and the modifier flags, timers,
-// close, minimum and maximum content sizes. Not supported: horizontal scrolling, text
+// close (windowShouldClose: asks the program first), dialogs centred over their owner
+// as its child windows, minimum and maximum content sizes. Not supported: horizontal scrolling, text
 // input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
 // line on standard error).
 
@@ -92,6 +93,7 @@ private:
     id m_window = nil;
     id m_view = nil;
     id m_wake = nil;
+    id m_owner = nil; // the NSWindow a dialog belongs to, while it is linked
     BackBuffer m_buffer;
     Pasteboard m_pasteboard;
     // The client area as red, green, blue and alpha bytes, as NSBitmapImageRep takes it.

@@ -6,6 +6,7 @@
 #include "platform/wayland/ToplevelWindow.h"
 #include "widgets/Event.h"
 #include "widgets/Focus.h"
+#include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 
 #include "primary-selection-unstable-v1-client.h"
@@ -576,6 +577,9 @@ void Backend::pollEvents()
         wl_display_cancel_read(display);
     wl_display_dispatch_pending(display);
     checkConnection();
+    // A window closed from outside delivers no event of its own, but what it closed
+    // with it (its dialogs) waits for the deferred deletions.
+    runDeferredDeletions();
     if (system)
         system->freeClosedWindows();
     readTransfers();

@@ -45,7 +45,11 @@ void toplevelConfigured(void* data, xdg_toplevel*, std::int32_t width, std::int3
 
 xdg_toplevel_listener const toplevelListener = {
     &toplevelConfigured,
-    [](void* data, xdg_toplevel*) { static_cast<ToplevelWindow*>(data)->core().close(); },
+    [](void* data, xdg_toplevel*) {
+        WindowCore& core = static_cast<ToplevelWindow*>(data)->core();
+        if (core.closeRequested())
+            core.close();
+    },
     nullptr,
     nullptr,
 };
@@ -111,6 +115,11 @@ ToplevelWindow::ToplevelWindow(Connection& connection, WindowCore& core, Surface
     xdg_toplevel_add_listener(m_toplevel, &toplevelListener, this);
     xdg_toplevel_set_app_id(m_toplevel, "tavo");
     xdg_toplevel_set_title(m_toplevel, m_title.c_str());
+    // A dialog is its owner's child toplevel: the compositor keeps it above the owner
+    // and may centre it there. A client cannot place its own window under Wayland, so
+    // that is as far as "over its parent" goes here.
+    if (auto const* const owner = dynamic_cast<ToplevelWindow const*>(request.owner); owner && owner->m_toplevel)
+        xdg_toplevel_set_parent(m_toplevel, owner->m_toplevel);
     if (connection.decorations) {
         m_decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(connection.decorations, m_toplevel);
         zxdg_toplevel_decoration_v1_add_listener(m_decoration, &decorationListener, this);
@@ -434,8 +443,10 @@ void ToplevelWindow::pointerButton(std::uint32_t button, bool pressed, std::uint
         if (button != BTN_LEFT || !pressed)
             return;
         int const logicalWidth = m_core.deviceWidth() / m_connection.scale;
-        if (m_titlePointerX >= logicalWidth - CloseBoxSize - 4 && m_titlePointerX < logicalWidth - 4)
-            m_core.close();
+        if (m_titlePointerX >= logicalWidth - CloseBoxSize - 4 && m_titlePointerX < logicalWidth - 4) {
+            if (m_core.closeRequested())
+                m_core.close();
+        }
         else
             xdg_toplevel_move(m_toplevel, m_connection.seat, serial);
         return;

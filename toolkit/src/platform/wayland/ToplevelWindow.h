@@ -3,8 +3,9 @@
 // (widgets/WindowCore.h). It presents the back buffer through shared-memory buffers
 // it takes turns with (each brought up to date with what changed since it was last
 // shown, only the changed rectangle sent as damage), paced by frame callbacks; follows
-// the compositor's configure events (size, fullscreen) and close requests; sets the
-// title and the size limits; and turns the pointer and keys the backend routes to it
+// the compositor's configure events (size, fullscreen) and close requests (which the
+// program may refuse); sets the title, the size limits and a dialog's parent (the
+// compositor places it: a client cannot); and turns the pointer and keys the backend routes to it
 // into the core's input calls.
 //
 // Decorations: the compositor's own where it offers them (zxdg_decoration_manager_v1

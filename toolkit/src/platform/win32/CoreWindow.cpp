@@ -69,8 +69,19 @@ CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core
 {
     Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
     SIZE const outer = outerSize(request.width, request.height);
-    m_window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(title.c_str()), c_style,
-        CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A dialog is an owned window: made centred over its owner, kept above it, and
+    // destroyed with it.
+    auto const* const owner = dynamic_cast<CoreWindow const*>(request.owner);
+    HWND const ownerWindow = owner ? owner->m_window : nullptr;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    RECT ownerRect{};
+    if (ownerWindow && GetWindowRect(ownerWindow, &ownerRect)) {
+        x = std::max(0, int(ownerRect.left + (ownerRect.right - ownerRect.left - outer.cx) / 2));
+        y = std::max(0, int(ownerRect.top + (ownerRect.bottom - ownerRect.top - outer.cy) / 2));
+    }
+    m_window = CreateWindowExW(0, c_windowClassName, reinterpret_cast<wchar_t const*>(title.c_str()), c_style, x, y,
+        outer.cx, outer.cy, ownerWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!m_window) {
         diagErr("cannot create the window \"%s\" (error %lu)\n", request.title ? request.title : "",
             static_cast<unsigned long>(GetLastError()));
@@ -248,6 +259,12 @@ bool CoreWindow::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CLOSE:
+        // The close button or the window manager: the program may keep the window
+        // open; otherwise the default handling destroys it.
+        if (!m_core.closeRequested())
+            return 0;
+        break;
     case WM_DESTROY:
         // Destroyed by the default handling of a close request: the core closes (the
         // context goes, the window is on its way already).

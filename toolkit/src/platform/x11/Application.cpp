@@ -337,6 +337,9 @@ void Backend::pollEvents()
         }
         if (NativeWindow* const window = find(event.xany.window))
             window->handleEvent(event);
+        // A window closed from outside delivers no event of its own, but what it
+        // closed with it (its dialogs) waits for the deferred deletions.
+        runDeferredDeletions();
         if (system)
             system->freeClosedWindows();
     }

@@ -49,7 +49,13 @@ NativeWindow::NativeWindow(
     attributes.cursor = m_connection.arrow;
     attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
         | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-    m_window = XCreateWindow(display, m_connection.root, 0, 0, unsigned(request.width), unsigned(request.height), 0,
+    // A dialog is made where it belongs, over its owner, before it is ever mapped.
+    auto const* const owner = dynamic_cast<NativeWindow const*>(request.owner);
+    int x = 0;
+    int y = 0;
+    if (owner && owner->m_window && centreOver(*owner, request.width, request.height, x, y))
+        m_placed = true;
+    m_window = XCreateWindow(display, m_connection.root, x, y, unsigned(request.width), unsigned(request.height), 0,
         m_gl ? m_gl->depth() : m_connection.depth, InputOutput, m_gl ? m_gl->visual() : m_connection.visual,
         CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWCursor | CWEventMask, &attributes);
 
@@ -60,6 +66,8 @@ NativeWindow::NativeWindow(
     Atom protocols[] = {m_connection.atoms.wmDeleteWindow};
     XSetWMProtocols(display, m_window, protocols, 1);
     setTitle(request.title);
+    if (owner && owner->m_window)
+        XSetTransientForHint(display, m_window, owner->m_window);
 
     // The context is current before the widget's first size event, which is where a
     // scene sets its OpenGL state up.
@@ -109,6 +117,9 @@ void NativeWindow::setLimits(WindowLimits const& limits)
         return;
     XSizeHints hints{};
     hints.flags = PMinSize;
+    // Placed by the program (over its owner): the window manager keeps the position.
+    if (m_placed)
+        hints.flags |= PPosition;
     hints.min_width = limits.minWidth;
     hints.min_height = limits.minHeight;
     if (limits.maxWidth > 0 || limits.maxHeight > 0) {
@@ -175,7 +186,7 @@ void NativeWindow::handleEvent(XEvent& event)
         break;
     case ClientMessage:
         if (event.xclient.message_type == m_connection.atoms.wmProtocols && event.xclient.format == 32
-            && Atom(event.xclient.data.l[0]) == m_connection.atoms.wmDeleteWindow)
+            && Atom(event.xclient.data.l[0]) == m_connection.atoms.wmDeleteWindow && m_core.closeRequested())
             m_core.close();
         break;
     case KeyPress:
@@ -363,19 +374,29 @@ void NativeWindow::placeOver(NativeSurface& owner)
         return;
     Display* const display = m_connection.display;
     XSetTransientForHint(display, m_window, parent->m_window);
-    XWindowAttributes parentAttributes{};
     XWindowAttributes ownAttributes{};
-    if (!XGetWindowAttributes(display, parent->m_window, &parentAttributes)
-        || !XGetWindowAttributes(display, m_window, &ownAttributes))
+    int x = 0;
+    int y = 0;
+    if (!XGetWindowAttributes(display, m_window, &ownAttributes)
+        || !centreOver(*parent, ownAttributes.width, ownAttributes.height, x, y))
         return;
+    XMoveWindow(display, m_window, x, y);
+    XFlush(display);
+}
+
+bool NativeWindow::centreOver(NativeWindow const& owner, int width, int height, int& x, int& y) const
+{
+    Display* const display = m_connection.display;
+    XWindowAttributes ownerAttributes{};
+    if (!XGetWindowAttributes(display, owner.m_window, &ownerAttributes))
+        return false;
     int left = 0;
     int top = 0;
     ::Window child = 0;
-    XTranslateCoordinates(display, parent->m_window, m_connection.root, 0, 0, &left, &top, &child);
-    int const x = std::max(0, left + (parentAttributes.width - ownAttributes.width) / 2);
-    int const y = std::max(0, top + (parentAttributes.height - ownAttributes.height) / 2);
-    XMoveWindow(display, m_window, x, y);
-    XFlush(display);
+    XTranslateCoordinates(display, owner.m_window, m_connection.root, 0, 0, &left, &top, &child);
+    x = std::max(0, left + (ownerAttributes.width - width) / 2);
+    y = std::max(0, top + (ownerAttributes.height - height) / 2);
+    return true;
 }
 
 std::optional<std::chrono::steady_clock::time_point> NativeWindow::deadline() const

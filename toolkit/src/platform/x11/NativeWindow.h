@@ -9,7 +9,8 @@
 // Expose, buttons 1-3, the wheel (buttons 4 and 5), motion (consecutive motions
 // merged), keys as keysyms with Shift applied (auto-repeat without the fake
 // releases) with the typed text as UTF-8 and the modifiers held, minimum and maximum
-// size hints, the arrow cursor, WM_DELETE_WINDOW. Where the widget tree enabled
+// size hints, the arrow cursor, WM_DELETE_WINDOW (a close request the program may
+// refuse), dialogs made transient for their owner and centred over it. Where the widget tree enabled
 // keyboard focus, key presses go through an input method (Xutf8LookupString with an
 // input context; composed characters). Not supported: horizontal scrolling (buttons 6
 // and 7), input method pre-edit and status areas. A window made with a GlxContext
@@ -79,6 +80,9 @@ public:
     void destroy() override;
 
 private:
+    // Where a width x height window stands centred over `owner` (root coordinates, not
+    // above or left of the screen); false when the owner cannot be asked.
+    bool centreOver(NativeWindow const& owner, int width, int height, int& x, int& y) const;
     void handleKey(XKeyEvent& event);
     // The text a key press typed, as UTF-8, through the input context when there is
     // one. Empty for keys that type nothing.
@@ -101,6 +105,7 @@ private:
     MouseRecord m_mouse;
     // The key each held X key code reported when it went down.
     std::array<int, 256> m_pressedKeys{};
+    bool m_placed = false; // made centred over an owner
     bool m_mapped = false;
     bool m_presentPending = false;
     bool m_failed = false;
