@@ -144,19 +144,6 @@ int Inherit<Base, Derived>::staticTypeId()
 }
 
 namespace details {
-// Asks the processor to bring the first few hundred bytes of `object` (a widget's
-// state) into the cache. Walks over a long list of children call it for the child a
-// few places ahead: such lists are far larger than the cache, and fetching one child
-// while working on another hides most of the wait for memory.
-inline void prefetchObject(Object const* object)
-{
-    constexpr int c_lines = 5;
-    char const* const start = reinterpret_cast<char const*>(object);
-    for (int line = 0; line < c_lines; ++line)
-        __builtin_prefetch(start + 64 * line, 1);
-}
-constexpr std::size_t c_prefetchDistance = 4;
-
 // The two messages of a cast that gives null, on standard output.
 void reportNullObjectCast();
 void reportFailedCast(Object const& object, String const& targetName, int targetId);
