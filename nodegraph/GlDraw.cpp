@@ -169,10 +169,10 @@ void drawGlText(float x, float y, char const* text, unsigned colour, unsigned gl
     }
     float const size_ = float(size);
     std::array<TextCopy, 50> const copies = textCopies(colour, glowColour, glowFromCentre, g_glState.sceneScale);
-    // 1.
+    // Filled polygons in the text colour.
     setGlColour(colour);
     g_api.PolygonMode(gl::Front, gl::Fill);
-    // 2. and 3.: 25 copies of the glow, then 25 of the text.
+    // 25 copies of the glow, then 25 of the text.
     for (TextCopy const& c : copies) {
         g_api.PushMatrix();
         g_api.Translatef(x + c.dx + c.shiftX, y + c.dy + c.shiftY, 0);
@@ -183,7 +183,7 @@ void drawGlText(float x, float y, char const* text, unsigned colour, unsigned gl
         g_api.LineWidth(0.75f);
         g_api.PopMatrix();
     }
-    // 4.
+    // Both faces filled again.
     g_api.PolygonMode(gl::FrontAndBack, gl::Fill);
     checkGlError();
 }
@@ -477,20 +477,20 @@ void deleteQuadProgram(QuadProgram& p)
 void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char const*),
     FontListBuilder buildFontLists, TargetBuffer const& backBuffer)
 {
-    // (1., the context, is the platform's.) 2. and 3.
+    // The context is the platform's; here the entry points, core ones first.
     gl::loadCore(coreLookup);
     checkGlError();
     gl::loadEntryPoints(entryLookup);
-    // 4. Font lists.
+    // Font lists.
     clearTextCache();
     g_glState.font = GlFont{};
     if (buildFontLists)
         buildFontLists(g_glState.font);
     checkGlError();
-    // 5.
+    // Clear colour and unpacking.
     g_api.ClearColor(0, 0, 0, 0);
     g_api.PixelStorei(gl::UnpackAlignment, 1);
-    // 6. The back buffer as a texture.
+    // The back buffer as a texture.
     g_api.GenTextures(1, &g_glState.backBufferTexture);
     checkGlError();
     g_api.BindTexture(gl::Texture2D, g_glState.backBufferTexture);
@@ -502,12 +502,12 @@ void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char co
     g_api.TexImage2D(gl::Texture2D, 0, 3, backBuffer.stride / 4, powerOfTwoAtLeast(backBuffer.height), 0, gl::Bgra,
         gl::UnsignedByte, backBuffer.pixels);
     checkGlError();
-    // 7. The second program, then the first. Neither stays in use: the scene is drawn
-    //    by the fixed pipeline, the first frame after a set-up included.
+    // The second program, then the first. Neither stays in use: the scene is drawn
+    // by the fixed pipeline, the first frame after a set-up included.
     createQuadProgram(g_glState.second, 1);
     createQuadProgram(g_glState.first, 0);
     g_api.UseProgram(0);
-    // 8.
+    // The panels, placed for the buffer.
     g_scene.placePanels(backBuffer.width, backBuffer.height);
 }
 

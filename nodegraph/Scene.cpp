@@ -112,7 +112,7 @@ bool Scene::hits(GraphNode::Point port) const
 
 void Scene::mouse(int x, int y, int flags, int button, int action)
 {
-    // 1. Scene units, truncated toward zero, with the last frame's offset.
+    // Scene units, truncated toward zero, with the last frame's offset.
     m_mouseX = wholeUnits(float(x) / m_scale - m_offsetX);
     m_mouseY = wholeUnits(float(y) / m_scale - m_offsetY);
     m_lastMouseFlags = flags;
@@ -122,16 +122,15 @@ void Scene::mouse(int x, int y, int flags, int button, int action)
     int const mx = m_mouseX;
     int const my = m_mouseY;
 
-    // 2.
     for (GraphNode& node : m_nodes) {
-        // 2.1, 2.2
+        // A dragged node follows the pointer; a release drops it.
         if (node.m_dragging) {
             node.m_x = mx - node.m_grabX;
             node.m_y = my - node.m_grabY;
         }
         if (leftRelease)
             node.m_dragging = false;
-        // 2.3 The title bar.
+        // A press on the title bar starts a drag.
         if (leftPress && node.m_x <= mx && mx < node.m_x + node.m_width && node.m_y <= my && my < node.m_y + 26) {
             node.m_grabX = mx - node.m_x;
             node.m_grabY = my - node.m_y;
@@ -139,7 +138,7 @@ void Scene::mouse(int x, int y, int flags, int button, int action)
         }
         if (!left)
             continue;
-        // 2.4 Inputs: the first port hit ends the search.
+        // Inputs: the first port hit ends the search.
         for (int j = 0; j < int(node.m_inputs.size()); ++j) {
             if (!hits(node.inputPort(j)))
                 continue;
@@ -173,7 +172,7 @@ void Scene::mouse(int x, int y, int flags, int button, int action)
             }
             break;
         }
-        // 2.5 Outputs.
+        // Outputs.
         for (int j = 0; j < int(node.m_outputs.size()); ++j) {
             if (!hits(node.outputPort(j)))
                 continue;
@@ -190,7 +189,7 @@ void Scene::mouse(int x, int y, int flags, int button, int action)
             break;
         }
     }
-    // 3. A link dropped on empty space disappears.
+    // A link dropped on empty space disappears.
     if (leftRelease)
         m_linking = false;
 }

@@ -30,17 +30,17 @@ void drawFrame(GraphNode& box)
     float const y = float(box.m_y);
     float const w = float(box.m_width);
     float const h = float(box.m_height);
-    // 1. A soft shadow of eight widening outlines.
+    // A soft shadow of eight widening outlines.
     for (int i = 0; i < 8; ++i) {
         float const f = float(i);
         fillRoundedRect(x - f, y + 20 - f, x + w + f, y + h + f, 25 + 2 * f, 0x10000000);
     }
-    // 2.-4.
+    // The body, the title tab and its rule, the outline.
     fillRoundedRect(x, y, x + w, y + h, 25, box.m_colour);
     fillTab(x, y, x + w, y + 28, 25, 0x20100820);
     drawGlLine(x, y + 28, x + w, y + 28, 0x20000000);
     strokeRoundedRect(x, y, x + w, y + h, 25, box.m_dragging ? 0xC0FF901A : 0xA0202020);
-    // 5.
+    // The title.
     drawLabel(box.m_x + 19, box.m_y + 19, box.m_title);
 }
 
@@ -84,10 +84,10 @@ void drawMenuBar(MenuBar& bar)
     float const savedScale = g_glState.sceneScale;
     g_glState.sceneScale = 1;
 
-    // 1.
+    // The bar.
     fillRect(0, 0, float(bar.m_barWidth), 20, 0x60202020);
     MenuFrame const frame = bar.step(scene.m_mouseX, scene.m_mouseY, scene.m_lastMouseFlags, &textWidth);
-    // 2.
+    // The titles, the open one lit.
     for (std::size_t i = 0; i < frame.titles.size(); ++i) {
         MenuTitleLayout const& title = frame.titles[i];
         char const* const text = bar.m_menus[i].m_title.c_str();
@@ -98,7 +98,7 @@ void drawMenuBar(MenuBar& bar)
             whiteText(title.x, 15, text, 15);
         }
     }
-    // 3.
+    // The open drop-down.
     if (frame.hasDropDown) {
         DropDownLayout const& d = frame.dropDown;
         float const dx = float(d.x);
@@ -125,7 +125,7 @@ void drawMenuBar(MenuBar& bar)
             }
         }
     }
-    // 4.
+    // The scene's scale and projection again.
     g_glState.sceneScale = savedScale;
     g_api.MatrixMode(gl::Projection);
     g_api.PopMatrix();
@@ -157,7 +157,7 @@ void drawScene(int width, int height)
     Scene& scene = g_scene;
     float const s = scene.m_scale;
     g_glState.sceneScale = s;
-    // 1.
+    // Clear to the background.
     g_api.ClearColor(0.25f, 0.25f, 0.25f, 1);
     g_api.Clear(gl::ColorBufferBit | gl::DepthBufferBit);
     g_api.Disable(gl::DepthTest);
@@ -169,23 +169,23 @@ void drawScene(int width, int height)
     g_api.LineWidth(0.75f);
     g_api.MatrixMode(gl::ModelView);
     g_api.LoadIdentity();
-    // 2. y downwards; the offset keeps the window's centre fixed while zooming.
+    // y downwards; the offset keeps the window's centre fixed while zooming.
     scene.updateOffset(width, height);
     g_api.MatrixMode(gl::Projection);
     g_api.LoadIdentity();
     g_api.Ortho(0, double(width - 1) / s, double(height - 1) / s, 0, -1, 1);
     g_api.Translatef(scene.m_offsetX, scene.m_offsetY, 0);
     g_api.MatrixMode(gl::ModelView);
-    // 3.
+    // The grid.
     for (int x = 0; x < width; x += 25)
         drawGlLine(float(x), 0, float(x), float(height), 0x20000000);
     for (int y = 0; y < height; y += 25)
         drawGlLine(0, float(y), float(width), float(y), 0x20000000);
-    // 4.
+    // The links.
     for (GraphLink& link : scene.m_links)
         drawGraphLink(link);
     checkGlError();
-    // 5.
+    // The link being dragged.
     if (scene.m_linking && scene.m_dragNode) {
         float const mx = float(scene.m_mouseX);
         float const my = float(scene.m_mouseY);
@@ -198,11 +198,11 @@ void drawScene(int width, int height)
         }
         checkGlError();
     }
-    // 6.
+    // The nodes.
     for (GraphNode& node : scene.m_nodes)
         drawNode(node);
     checkGlError();
-    // 7.
+    // The menu bar and the panels.
     MenuBar& bar = scene.m_menuBar;
     bar.m_dropX = 0;
     bar.m_dropY = 20;
@@ -217,7 +217,7 @@ void drawScene(int width, int height)
         = bar.m_active != active || bar.m_openIndex != openIndex || bar.m_lastFlags != lastFlags;
     drawObjectExplorer(scene.m_objectExplorer);
     scene.m_textView.m_text = g_sampleText;
-    // 8.
+    // The first program, bound and released.
     g_api.UseProgram(g_glState.first.program);
     g_api.BindVertexArray(g_glState.first.vertexArray);
     g_api.UseProgram(0);

@@ -27,10 +27,10 @@ struct ArgumentType
 
 void printMethod(Method method, std::FILE* out)
 {
-    // 1.
+    // The return type and the selector.
     char* const returnType = method_copyReturnType(method);
     char const* const selector = sel_getName(method_getName(method));
-    // 2-3.
+    // Only public methods whose first two arguments are the receiver and the selector.
     unsigned const count = method_getNumberOfArguments(method);
     bool printable = selector[0] != '_' && count >= 2;
     if (printable) {
@@ -40,7 +40,7 @@ void printMethod(Method method, std::FILE* out)
             && std::strcmp(decodeType(command.text), "SEL") == 0;
     }
     if (printable) {
-        // 4-8.
+        // An inline forwarder: the C++ signature, then the call through the object.
         std::fprintf(out, "  inline %s %s(", decodeType(returnType), selector);
         for (unsigned i = 2; i < count; ++i) {
             ArgumentType const argument(method, i);
@@ -51,7 +51,7 @@ void printMethod(Method method, std::FILE* out)
             std::fprintf(out, "%s%s", argumentName(i), i + 1 < count ? "," : "");
         std::fprintf(out, ");  }\n");
     }
-    // 9.
+    // The return type's copy.
     std::free(returnType);
 }
 
@@ -106,16 +106,16 @@ void printClass(Class cls, std::FILE* out)
     char const* const name = class_getName(cls);
     if (name[0] == '_')
         return;
-    // 1-2.
+    // The class and its superclass.
     std::fprintf(out, "class %s : public %s\n", name, class_getName(class_getSuperclass(cls)));
     std::fprintf(out, "{\n");
     std::fprintf(out, "public:\n");
-    // 3. The class's own methods.
+    // The class's own methods.
     unsigned int count = 0;
     Method* const methods = class_copyMethodList(cls, &count);
     for (unsigned int i = 0; i < count; ++i)
         printMethod(methods[i], out);
-    // 4.
+    // The method list's copy, then the wrapped object.
     std::free(methods);
     std::fprintf(out, "private:\n");
     std::fprintf(out, "  ObjectiveC::Object obj;\n");
@@ -124,15 +124,15 @@ void printClass(Class cls, std::FILE* out)
 
 void printAllClasses(std::FILE* out)
 {
-    // 1. Classes registered between the two calls are not walked: only what the
-    //    array holds.
+    // Classes registered between the two calls are not walked: only what the
+    // array holds.
     int const n = objc_getClassList(nullptr, 0);
     if (n <= 0)
         return;
     std::vector<Class> classes(static_cast<std::size_t>(n));
     int const filled = objc_getClassList(classes.data(), n);
     int const walked = filled < n ? filled : n;
-    // 2.
+    // Every class walked.
     for (int i = 0; i < walked; ++i)
         printClass(classes[static_cast<std::size_t>(i)], out);
 }

@@ -40,12 +40,12 @@ TestWindow::TestWindow(Widget* parent, char const* name, char const* description
 
 void TestWindow::build(char const* descriptionPath)
 {
-    // 2. The parser and both consumers live only for the construction.
+    // The parser and both consumers live only for the construction.
     XmlParser parser;
     XmlDomTreeBuilder dom;
     UiBuilder builder(this);
 
-    // 3. Every property under its own name, in the order of the members.
+    // Every property under its own name, in the order of the members.
     builder.addGenericProperty("m_labelText", VariantType::String, generic(m_labelText));
     builder.addGenericProperty("m_groupBoxTitle", VariantType::String, generic(m_groupBoxTitle));
     builder.addGenericProperty("m_checkBoxChecked1", VariantType::boolean_t, generic(m_checkBoxChecked1));
@@ -59,12 +59,12 @@ void TestWindow::build(char const* descriptionPath)
     builder.addGenericProperty("m_sliderValue", VariantType::int32_t, &m_sliderValue);
     builder.addGenericProperty("m_comboValue", VariantType::int32_t, &m_comboValue);
 
-    // 4-5. The description twice: echoed, then built.
+    // The description twice: echoed, then built.
     parser.parseXmlFile(descriptionPath, dom);
     parser.parseXmlFile(descriptionPath, builder);
     dom.printDomTree();
 
-    // 6-8. The button's handler and the one-of-many radio buttons.
+    // The button's handler and the one-of-many radio buttons.
     Widget* const button = builder.findWidget("but1").second;
     Widget* radios[4];
     char const* const radioNames[4] = {"rb1", "rb2", "rb3", "rb4"};
@@ -77,7 +77,7 @@ void TestWindow::build(char const* descriptionPath)
         makeExclusiveBoolPropertySet(checked(0), checked(1), checked(2), checked(3), nullptr);
     }
 
-    // 9-11.
+    // The box the slider scales, and the slider's and the first check box's handlers.
     m_vbox = builder.findWidget("vbox1").second;
     m_sliderValue.connect(this, &TestWindow::sliderMoved);
     m_checkBoxChecked1.connect(this, &TestWindow::toggleRetina);

@@ -45,6 +45,6 @@ public:
     Tavo::Widget* m_vbox = nullptr; // "vbox1", owned by the widget tree
 
 private:
-    // Steps 2-12 of the construction: the content and the handlers.
+    // The rest of the construction: the content and the handlers.
     void build(char const* descriptionPath);
 };

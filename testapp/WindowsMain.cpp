@@ -17,11 +17,11 @@ int main()
     // Self-test stage: the global constructors have registered the suites.
     runUnitTests(0);
 
-    // 1-3. The application, the window (its construction shows it), the loop.
+    // The application, the window (its construction shows it), the loop.
     Application application;
     TestWindow window("Test Window", TAVO_TESTUI_PATH);
     application.exec();
 
-    // 4. The window, then the application, are destroyed.
+    // The window, then the application, are destroyed.
     return 0;
 }

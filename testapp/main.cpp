@@ -62,12 +62,12 @@ int main()
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     runSelfTestStage();
 
-    // 1-2. The application, then the reflection registry fixes the type ids.
+    // The application, then the reflection registry fixes the type ids.
     Application application;
     Reflection::registerObjectTypes();
     Object::dumpReflectionInformation();
 
-    // 3-12. The type-identity demonstration.
+    // The type-identity demonstration.
     Object object(nullptr, nullptr);
     VBox vbox(nullptr);
     std::printf("Object type id: %i\n", Object::staticTypeId());
@@ -85,7 +85,7 @@ int main()
                 static_cast<unsigned long>(sizeof(VBox)));
     std::fflush(stdout);
 
-    // 13-15. The window: the test window and a scroll bar side by side.
+    // The window: the test window and a scroll bar side by side.
     HBox box(nullptr);
     TestWindow window(&box, "Test Window", TAVO_TESTUI_PATH);
     Property<int> scrollValue;
@@ -93,6 +93,6 @@ int main()
     box.setNewSize(800, 600);
     application.exec();
 
-    // 16. Everything is destroyed in reverse order of construction.
+    // Everything is destroyed in reverse order of construction.
     return 0;
 }

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     FormState state;
     FormWindow window(state);
 
-    // 1. Register every property under the name the description uses for it.
+    // Register every property under the name the description uses for it.
     UiBuilder builder(&window);
     builder.addGenericProperty("label", &state.m_label);
     builder.addGenericProperty("edit", &state.m_edit);
@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     builder.addGenericProperty("fruit", &state.m_fruit);
     builder.addGenericProperty("clock", &state.m_clock);
 
-    // 2. Build. The library prints each problem as one line on standard output; the
-    //    lists say where it is and what to change.
+    // Build. The library prints each problem as one line on standard output; the
+    // lists say where it is and what to change.
     char const* const path = descriptionPath(argc, argv);
     XmlParser parser;
     bool const read = parser.parseXmlFile(path, builder);
@@ -103,8 +103,8 @@ int main(int argc, char** argv)
     if (!read)
         return 1;
 
-    // 3. Wire the widgets the description named. findWidget gives the element's code
-    //    beside the widget: check it before casting.
+    // Wire the widgets the description named. findWidget gives the element's code
+    // beside the widget: check it before casting.
     auto [copyType, copy] = builder.findWidget("copy");
     if (copyType == UiBuilder::ET_Button && copy) {
         static_cast<Button*>(copy)->m_clicked.connect([&state, &window] {
@@ -122,15 +122,15 @@ int main(int argc, char** argv)
     state.m_fruit.connect([](int index) { std::printf("fruit: %d\n", index); });
     state.m_showProgress.setValue(true);
 
-    // 4. The modern options: keys go to the focused widget (the line edit has the focus
-    //    to begin with), which takes typed UTF-8 text and the clipboard; a long text
-    //    does not widen the line edit past the window.
+    // The modern options: keys go to the focused widget (the line edit has the focus
+    // to begin with), which takes typed UTF-8 text and the clipboard; a long text
+    // does not widen the line edit past the window.
     enableModernOptions(window);
     auto [editType, edit] = builder.findWidget("edit");
     if (editType == UiBuilder::ET_LineEdit && edit)
         setFocus(*edit);
 
-    // 5. Show, start the clock, run.
+    // Show, start the clock, run.
     window.setNewSize(360, 200);
     window.startClock();
     return application.exec();

@@ -4,24 +4,24 @@
 
 int main()
 {
-    // 1. The application object comes first: it connects to the window system, and it
-    //    must exist before a widget is shown.
+    // The application object comes first: it connects to the window system, and it
+    // must exist before a widget is shown.
     Tavo::Application application;
 
-    // 2. What the widgets show lives in properties. They are declared before the
-    //    widgets, so that they outlive them.
+    // What the widgets show lives in properties. They are declared before the
+    // widgets, so that they outlive them.
     Tavo::Property<Tavo::String> greeting(Tavo::String("Hello from Tavo"));
 
-    // 3. A widget without a parent is a window; its name is the window's title.
-    //    Children are owned by their parent and go with it.
+    // A widget without a parent is a window; its name is the window's title.
+    // Children are owned by their parent and go with it.
     Tavo::Widget window(nullptr, "Hello", Tavo::LayoutVertical, 0, 0, 10, 10);
     Tavo::enableModernOptions(window); // focus, typed text, clipboard: what a new program wants
     new Tavo::Label(&window, greeting);
     new Tavo::VSpace(&window); // takes the height the label does not want
 
-    // 4. The first setNewSize of a parentless widget shows it, with that client size.
+    // The first setNewSize of a parentless widget shows it, with that client size.
     window.setNewSize(240, 60);
 
-    // 5. Runs until the last window has closed.
+    // Runs until the last window has closed.
     return application.exec();
 }

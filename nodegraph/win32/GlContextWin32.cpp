@@ -43,7 +43,7 @@ bool buildWglFontLists(GlFont& font)
 
 void setUpOpenGl(HWND window, TargetBuffer const& backBuffer)
 {
-    // 1. The context.
+    // The context.
     s_deviceContext = GetDC(window);
     PIXELFORMATDESCRIPTOR descriptor{};
     descriptor.nSize = 40;
@@ -62,7 +62,7 @@ void setUpOpenGl(HWND window, TargetBuffer const& backBuffer)
         g_scene.placePanels(backBuffer.width, backBuffer.height);
         return;
     }
-    // 2. to 8.
+    // The rest of the set-up is shared with the other platforms.
     setUpGlState(&coreFunction, &entryPoint, &buildWglFontLists, backBuffer);
 }
 

@@ -29,7 +29,7 @@ TEST(BackendContract, Cocoa)
         return cocoatest::xdotool({"mousemove", std::to_string(at.left + x), std::to_string(at.top + y)}).status;
     };
 
-    // 1-4.
+    // The pointer to the press point, the press, the drag and the release.
     ASSERT_EQ(pointTo(c_pressX, c_pressY), 0);
     cocoatest::pump(5000ms, [&] { return !probe.mice.empty() && probe.mice.back().x == c_pressX; });
     ASSERT_EQ(cocoatest::xdotool({"mousedown", "1"}).status, 0);
@@ -38,17 +38,17 @@ TEST(BackendContract, Cocoa)
     cocoatest::pump(5000ms, [&] { return probe.mice.back().x == c_dragX; });
     ASSERT_EQ(cocoatest::xdotool({"mouseup", "1"}).status, 0);
     cocoatest::pump(5000ms, [&] { return probe.mice.back().buttons == 0; });
-    // 5-6.
+    // A wheel notch, then the Left key.
     ASSERT_EQ(cocoatest::xdotool({"click", "4"}).status, 0);
     ASSERT_EQ(cocoatest::xdotool({"key", "Left"}).status, 0);
     cocoatest::pump(5000ms, [&] { return hasInput(probe); });
-    // 7.
+    // The window system resizes the window.
     ASSERT_EQ(cocoatest::xdotool({"windowsize", window, std::to_string(c_resizedWidth),
                   std::to_string(c_resizedHeight)}).status,
         0);
     cocoatest::pump(5000ms, [&] { return probe.sizes.back().newWidth == c_resizedWidth + 1; });
-    // 8. The window is buffered: Cocoa shows the exposed part again from its own copy
-    //    of the last frame, without asking the view; the pixels below must be right.
+    // The window is buffered: Cocoa shows the exposed part again from its own copy
+    // of the last frame, without asking the view; the pixels below must be right.
     ASSERT_EQ(cocoatest::xdotool({"windowunmap", "--sync", window}).status, 0);
     ASSERT_EQ(cocoatest::xdotool({"windowmap", "--sync", window}).status, 0);
     cocoatest::pump(300ms);
@@ -59,7 +59,7 @@ TEST(BackendContract, Cocoa)
     test::Screenshot const shot = cocoatest::display().screenshot();
     expectPresentedContract([&](int x, int y) { return shot.pixel(at.left + x, at.top + y); });
 
-    // 9.
+    // A close request.
     ASSERT_EQ(cocoatest::display().run({TAVO_CLOSE_WINDOW, window}).status, 0);
     cocoatest::pump(5000ms, [] { return !Tavo::cocoa::hasOpenWindows(); });
     EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());

@@ -4,9 +4,7 @@
 #include "TestWindow.h"
 #include "widgets/HeadlessWindow.h"
 
-#include "support/Golden.h"
-#include "support/ProgramWindow.h"
-#include "support/TestAppReference.h"
+#include "support/TestAppFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +22,6 @@ using Tavo::Widget;
 
 namespace {
 
-using Reference = test::TestAppReference;
 
 // The first widget of class T under `from`, in document order.
 template <typename T>
@@ -40,11 +37,14 @@ T* firstOf(Widget* from)
 }
 
 
-// GNUstep's own lines on standard error without a window manager: it cannot learn
-// the sizes of the decorations the manager would draw.
-bool isGnustepDecorationWarning(std::string const& line)
+// GNUstep's own lines on standard error: without a window manager it cannot learn
+// the sizes of the decorations the manager would draw, and while other GNUstep
+// programs start at the same moment its list of launched applications is locked.
+bool isGnustepOwnWarning(std::string const& line)
 {
-    return line.find("Failed to determine offsets for style") != std::string::npos;
+    return line.find("Failed to determine offsets for style") != std::string::npos
+        || (line.find("Unable to obtain lock") != std::string::npos
+            && line.find("GSLaunchedApplications") != std::string::npos);
 }
 
 class TestApp : public ProgramWindow
@@ -73,13 +73,13 @@ public:
         return ProgramWindow::shows(expected, region, 30);
     }
 
-    // Standard error without GNUstep's decoration warnings.
+    // Standard error without GNUstep's own warnings.
     std::string ownErrors() const
     {
         std::istringstream in(m_process->standardError());
         std::string line, own;
         while (std::getline(in, line)) {
-            if (!isGnustepDecorationWarning(line))
+            if (!isGnustepOwnWarning(line))
                 own += line + "\n";
         }
         return own;
@@ -88,23 +88,9 @@ public:
     std::vector<std::string> startup;
 };
 
-class CocoaTestApp : public ::testing::Test
+class CocoaTestApp : public TestAppOnXvfb<TestApp>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
-        display = std::make_unique<XvfbDisplay>();
-        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
-        app = std::make_unique<TestApp>(*display);
-        ASSERT_TRUE(app->open());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        display.reset();
-    }
-
     // Ends with status 0, and standard error holds the self-test report's total
     // line (every check passed) and nothing of the toolkit's besides.
     void expectCleanEnd()
@@ -120,10 +106,6 @@ protected:
         EXPECT_EQ(std::stoi(total[1]), TAVO_EXPECTED_SELF_TEST_CHECKS);
         EXPECT_EQ(total[2], "0");
     }
-
-    Reference reference;
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<TestApp> app;
 };
 
 } // namespace
@@ -188,10 +170,7 @@ TEST_F(CocoaTestApp, DraggingTheSliderReportsRisingValues)
     app->xdotool({"mouseup", "1"});
     app->process().readLinesFor(1000ms);
 
-    std::vector<int> const values = sliderValues(app->process().standardError());
-    ASSERT_GE(values.size(), 3u) << app->process().standardError();
-    for (std::size_t i = 1; i < values.size(); ++i)
-        EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_TRUE(reportsRisingSliderValues(app->process().standardError()));
 }
 
 TEST_F(CocoaTestApp, CloseRequestEndsTheProgramCleanly)

@@ -1,5 +1,6 @@
 // The window class: a parentless widget shown in a Cocoa window, its buffer on the
-// screen, Cocoa's input as the toolkit's events, resizing, timers and closing.
+// screen, Cocoa's input as the toolkit's events (with the modifiers), points and
+// pixels at a backing scale factor, resizing, timers and closing.
 #include "CocoaTestSupport.h"
 
 #include "paint/Painter.h"
@@ -8,6 +9,8 @@
 #include "widgets/OpenGlWindow.h"
 #include "support/ResidentMemory.h"
 #include "platform/cocoa/Runtime.h"
+#include "common/ListBox.h"
+#include "widgets/Focus.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/Widget.h"
 
@@ -15,6 +18,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -187,6 +191,155 @@ TEST_F(CocoaWindowTest, MouseArrivesInClientCoordinatesWithButtons)
     EXPECT_EQ(press.buttons, Tavo::LeftButton);
     EXPECT_EQ(probe.mice[1].oldButtons, Tavo::LeftButton);
     EXPECT_EQ(probe.mice[1].buttons, 0);
+}
+
+TEST_F(CocoaWindowTest, MouseRecordsCarryTheModifierFlags)
+{
+    Probe probe("CocoaProbeShiftClick");
+    cocoatest::Placement const at = show(probe, 200, 150);
+    ASSERT_TRUE(at.found);
+    cocoatest::xdotool({"mousemove", std::to_string(at.left + 50), std::to_string(at.top + 60)});
+    cocoatest::pump(5000ms, [&] { return !probe.mice.empty(); });
+    probe.mice.clear();
+    cocoatest::xdotool({"keydown", "shift"});
+    cocoatest::pump(200ms);
+    cocoatest::xdotool({"click", "1"});
+    cocoatest::pump(5000ms, [&] { return probe.mice.size() >= 2; });
+    cocoatest::xdotool({"keyup", "shift"});
+    cocoatest::pump(200ms);
+    ASSERT_GE(probe.mice.size(), 2u);
+    EXPECT_EQ(probe.mice[0].buttons, Tavo::LeftButton);
+    EXPECT_EQ(probe.mice[0].modifiers, Tavo::ShiftModifier);
+    EXPECT_EQ(probe.mice[1].modifiers, Tavo::ShiftModifier);
+    // Without it, none.
+    probe.mice.clear();
+    cocoatest::xdotool({"click", "1"});
+    cocoatest::pump(5000ms, [&] { return probe.mice.size() >= 2; });
+    ASSERT_GE(probe.mice.size(), 2u);
+    EXPECT_EQ(probe.mice[0].modifiers, 0);
+}
+
+TEST_F(CocoaWindowTest, ShiftAndControlClicksExtendAListBoxSelection)
+{
+    // GNUstep sends no key event for a modifier alone: the list reads the modifiers
+    // from the mouse records.
+    Tavo::Widget window(nullptr, "CocoaProbeList", Tavo::LayoutVertical, 0, 0, 10, 10);
+    auto* const list = new Tavo::ListBox(&window);
+    list->setItems({Tavo::String("row 0"), Tavo::String("row 1"), Tavo::String("row 2"), Tavo::String("row 3"),
+        Tavo::String("row 4")});
+    list->setSelectionMode(Tavo::ListBox::SelectionMode::Extended);
+    Tavo::enableKeyboardFocus(window);
+    window.setNewSize(200, 150);
+    cocoatest::Placement const at = cocoatest::locate("CocoaProbeList");
+    cocoatest::pump(200ms);
+    ASSERT_TRUE(at.found);
+    auto clickRow = [&](int row, char const* held) {
+        int const x = at.left + list->worldX() + 40;
+        int const y = at.top + list->worldY() + 1 + 20 * row + 10;
+        cocoatest::xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+        cocoatest::pump(100ms);
+        if (held)
+            cocoatest::xdotool({"keydown", held});
+        cocoatest::pump(100ms);
+        cocoatest::xdotool({"click", "1"});
+        cocoatest::pump(300ms);
+        if (held)
+            cocoatest::xdotool({"keyup", held});
+        cocoatest::pump(100ms);
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < 5; ++r) {
+            if (list->isSelected(r))
+                rows.push_back(r);
+        }
+        return rows;
+    };
+    clickRow(1, nullptr);
+    ASSERT_EQ(selected(), std::vector<int>{1});
+    clickRow(3, "shift");
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+    clickRow(2, "ctrl");
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
+}
+
+namespace {
+
+// What the windows' backingScaleFactor answers in the test below.
+double s_backingFactor = 1.0;
+
+double testBackingFactor(id, SEL)
+{
+    return s_backingFactor;
+}
+
+} // namespace
+
+TEST_F(CocoaWindowTest, ABackingScaleFactorOfTwoSeparatesPointsFromPixels)
+{
+    if (std::getenv("TAVO_SCALE"))
+        GTEST_SKIP() << "TAVO_SCALE forces the scale";
+    Probe probe("CocoaProbeBacking");
+    cocoatest::Placement const at = show(probe, 200, 100);
+    ASSERT_TRUE(at.found);
+    Tavo::WindowCore* const core = onlyWindow();
+    ASSERT_NE(core, nullptr);
+    ASSERT_FLOAT_EQ(core->scale(), 1.0f);
+    auto* const surface = static_cast<Tavo::cocoa::CocoaWindow*>(core->surface());
+    // The window moves to a screen of two pixels a point: the run time's answer is
+    // replaced, and the window told, as Cocoa tells it.
+    Class const windowClass = reinterpret_cast<Class>(objc_getClass("TavoWindow"));
+    ASSERT_NE(windowClass, nullptr);
+    s_backingFactor = 2.0;
+    class_replaceMethod(windowClass, sel_getUid("backingScaleFactor"),
+        functionCast<IMP>(&testBackingFactor), "d@:");
+    probe.sizes.clear();
+    msg<void>(surface->view(), "windowDidChangeBackingProperties:", id(nil));
+    EXPECT_DOUBLE_EQ(surface->backing(), 2.0);
+    EXPECT_FLOAT_EQ(core->scale(), 2.0f);
+    // Twice the pixels in the same points: the buffer follows, the window does not.
+    EXPECT_EQ(core->deviceWidth(), 400);
+    EXPECT_EQ(core->deviceHeight(), 200);
+    ASSERT_FALSE(probe.sizes.empty());
+    EXPECT_EQ(probe.sizes.back().newWidth, 401);
+    cocoatest::pump(300ms);
+    cocoatest::Placement const after = cocoatest::locate("CocoaProbeBacking");
+    EXPECT_EQ(after.width, 200);
+    EXPECT_EQ(after.height, 100);
+    // The frame still fills the window upright, and the pointer comes in logical units.
+    test::Screenshot const shot = cocoatest::display().screenshot();
+    EXPECT_EQ(shot.pixel(after.left + 100, after.top + 10), 0xFF0000u);
+    EXPECT_EQ(shot.pixel(after.left + 100, after.top + 90), 0x0000FFu);
+    // A point in the view is two device pixels, and the record is in logical units.
+    // (Called directly: GNUstep's own conversion of an event's location would follow
+    // the replaced answer, which its X backing does not.)
+    probe.mice.clear();
+    surface->mouse(50.5, 60.25, 0, 0, Tavo::AltModifier);
+    ASSERT_EQ(probe.mice.size(), 1u);
+    EXPECT_EQ(probe.mice[0].x, 50);
+    EXPECT_EQ(probe.mice[0].y, 60);
+    EXPECT_EQ(probe.mice[0].modifiers, Tavo::AltModifier);
+
+    // Back on a screen of one pixel a point.
+    s_backingFactor = 1.0;
+    msg<void>(surface->view(), "windowDidChangeScreen:", id(nil));
+    EXPECT_FLOAT_EQ(core->scale(), 1.0f);
+    EXPECT_EQ(core->deviceWidth(), 200);
+    EXPECT_EQ(core->deviceHeight(), 100);
+}
+
+TEST(CocoaBackingFactor, ScaleRuleAndAbsentFactor)
+{
+    EXPECT_FLOAT_EQ(Tavo::cocoa::scaleForBacking(1.0), 1.0f);
+    EXPECT_FLOAT_EQ(Tavo::cocoa::scaleForBacking(2.0), 2.0f);
+    EXPECT_FLOAT_EQ(Tavo::cocoa::scaleForBacking(3.0), 3.0f);
+    EXPECT_FLOAT_EQ(Tavo::cocoa::scaleForBacking(0.0), 1.0f);
+    // No object, or one without the method: 1.
+    EXPECT_DOUBLE_EQ(Tavo::cocoa::backingFactor(nil), 1.0);
+    cocoatest::application();
+    id const object = msg(msg(classCache("NSObject"), "alloc"), "init");
+    EXPECT_DOUBLE_EQ(Tavo::cocoa::backingFactor(object), 1.0);
+    msg<void>(object, "release");
 }
 
 TEST_F(CocoaWindowTest, LeavingTheWindowIsAMoveOutside)

@@ -3,6 +3,7 @@
 // goes through the clipboard. Elsewhere it keeps its letters-and-digits handling.
 
 #include "BasicWidgetScene.h"
+#include "support/TypeText.h"
 #include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
@@ -36,13 +37,7 @@ struct Editing
     // One key per character, as a keyboard types it.
     void type(std::string const& utf8)
     {
-        std::size_t pos = 0;
-        while (pos < utf8.size()) {
-            std::size_t const next = utf8text::nextBoundary(utf8, pos);
-            std::string const one = utf8.substr(pos, next - pos);
-            press(static_cast<unsigned char>(one[0]) < 0x80 ? one[0] : 0x1000000, one.c_str());
-            pos = next;
-        }
+        test::typeText(utf8, [this](int key, char const* typed) { press(key, typed); });
     }
     void ctrl(char letter) { press(letter, nullptr, ControlModifier); }
     void shift(int key) { press(key, nullptr, ShiftModifier); }

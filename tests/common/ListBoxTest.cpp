@@ -166,6 +166,45 @@ TEST(ListBox, ExtendedSelectionGrowsWithShiftAndTogglesWithControl)
     EXPECT_EQ(single.selected(), std::vector<int>{2});
 }
 
+TEST(ListBox, ClicksReadShiftAndControlFromTheMouseRecord)
+{
+    // No key event for a modifier on its own (as on some window systems): the mouse
+    // records carry the modifiers held.
+    struct Case
+    {
+        char const* what;
+        int modifiers;
+        std::vector<int> selected;
+    };
+    Case const cases[] = {
+        {"plain", 0, {4}},
+        {"Shift extends from the anchor", ShiftModifier, {1, 2, 3, 4}},
+        {"Control toggles", ControlModifier, {1, 4}},
+        {"Command toggles as Control does", CommandModifier, {1, 4}},
+        {"Alt alone does neither", AltModifier, {4}},
+    };
+    for (Case const& c : cases) {
+        NumberedRows rows(10);
+        ListScene s(&rows);
+        s.list->setSelectionMode(ListBox::SelectionMode::Extended);
+        s.clickRow(1);
+        s.window.setModifiers(c.modifiers);
+        s.clickRow(4);
+        s.window.setModifiers(0);
+        EXPECT_EQ(s.selected(), c.selected) << c.what;
+    }
+    // Control+click on a selected row takes it out again.
+    NumberedRows rows(10);
+    ListScene s(&rows);
+    s.list->setSelectionMode(ListBox::SelectionMode::Extended);
+    s.clickRow(1);
+    s.window.setModifiers(ShiftModifier);
+    s.clickRow(3);
+    s.window.setModifiers(ControlModifier);
+    s.clickRow(2);
+    EXPECT_EQ(s.selected(), (std::vector<int>{1, 3}));
+}
+
 TEST(ListBox, ReturnAndADoubleClickActivate)
 {
     NumberedRows rows(100);

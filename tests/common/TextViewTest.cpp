@@ -4,6 +4,7 @@
 
 #include "support/DiagnosticCapture.h"
 #include "support/Golden.h"
+#include "support/TypeText.h"
 #include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
@@ -40,13 +41,7 @@ struct Scene
     }
     void type(std::string const& utf8)
     {
-        std::size_t pos = 0;
-        while (pos < utf8.size()) {
-            std::size_t const next = utf8text::nextBoundary(utf8, pos);
-            std::string const one = utf8.substr(pos, next - pos);
-            press(static_cast<unsigned char>(one[0]) < 0x80 ? one[0] : 0x1000000, one.c_str());
-            pos = next;
-        }
+        test::typeText(utf8, [this](int key, char const* typed) { press(key, typed); });
     }
     void ctrl(char letter, int more = 0) { press(letter, nullptr, ControlModifier | more); }
     void shift(int key) { press(key, nullptr, ShiftModifier); }
@@ -415,6 +410,14 @@ TEST(TextView, MouseSelectsByDragDoubleClickAndShiftClick)
     s.window.mouseMove(1, 1);
     s.clickOn(2); // without Shift: the selection goes
     EXPECT_FALSE(s.view->hasSelection());
+
+    // Shift in the mouse record alone (no key event for it) extends too.
+    s.window.mouseMove(1, 1);
+    s.clickOn(6);
+    s.window.setModifiers(ShiftModifier);
+    s.clickOn(10);
+    s.window.setModifiers(0);
+    EXPECT_EQ(s.view->selectedText(), "beta");
 }
 
 TEST(TextView, KeysSelectAndCtrlCCopies)

@@ -7,6 +7,7 @@
 
 #include "support/Golden.h"
 #include "support/ProgramWindow.h"
+#include "support/XvfbComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +63,7 @@ public:
     }
 };
 
-class ExampleOnX11 : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
-        display = std::make_unique<XvfbDisplay>();
-        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
-    }
-    std::unique_ptr<XvfbDisplay> display;
-};
+using ExampleOnX11 = XvfbComparison;
 
 // The form built in code, in memory, as the example's main() sets it up (its output
 // is not the test's).

@@ -1,6 +1,6 @@
 // The log viewer example end to end: 100,000 lines from a file, scrolled with the
-// wheel, the handle and Page Down, narrowed by a typed filter, a line selected and
-// copied, the window resized. The screen is compared with the same viewer built and
+// wheel, the handle and Page Down, narrowed by a typed filter, lines selected (with
+// Shift and Control clicks too) and copied, the window resized. The screen is compared with the same viewer built and
 // driven in memory (same fonts, same layout), so no golden picture is involved.
 #include "LogView.h"
 #include "widgets/HeadlessWindow.h"
@@ -198,6 +198,22 @@ TEST_F(LogViewOnX11, AFilterNarrowsTheListAndALineIsCopied)
     viewer->xdotool({"key", "shift+Down", "ctrl+c"});
     CommandResult const both = clipboardOnceItIs(*display, lineText(42420) + "\n" + lineText(42421));
     EXPECT_EQ(both.out, lineText(42420) + "\n" + lineText(42421)) << both.err;
+
+    // Shift+click extends from the anchor to the clicked row; Ctrl+click takes one out.
+    viewer->xdotool({"keydown", "shift"});
+    viewer->click(rows.x + 100, rows.y + 1 + 3 * 20 + 10);
+    viewer->xdotool({"keyup", "shift"});
+    viewer->xdotool({"key", "ctrl+c"});
+    std::string const three = lineText(42420) + "\n" + lineText(42421) + "\n" + lineText(42422);
+    CommandResult const extended = clipboardOnceItIs(*display, three);
+    EXPECT_EQ(extended.out, three) << extended.err;
+    viewer->xdotool({"keydown", "ctrl"});
+    viewer->click(rows.x + 100, rows.y + 1 + 2 * 20 + 10);
+    viewer->xdotool({"keyup", "ctrl"});
+    viewer->xdotool({"key", "ctrl+c"});
+    std::string const outer = lineText(42420) + "\n" + lineText(42422);
+    CommandResult const toggled = clipboardOnceItIs(*display, outer);
+    EXPECT_EQ(toggled.out, outer) << toggled.err;
     EXPECT_TRUE(viewer->closesCleanly());
 }
 

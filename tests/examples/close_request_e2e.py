@@ -14,9 +14,9 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [here, os.path.join(here, "..", "win32-gui")]
-from form_edit_e2e import TIMEOUT, Display, Failure, check, client_shot  # noqa: E402
-from testapp_e2e import send_close_request  # noqa: E402
+sys.path[:0] = [here, os.path.join(here, "..", "support")]
+from form_edit_e2e import Display, client_shot  # noqa: E402
+from x_display import TIMEOUT, Failure, check, close_and_wait  # noqa: E402
 
 
 def main():
@@ -45,11 +45,7 @@ def main():
             time.sleep(0.2)
         check(background > size[0] * size[1] // 2 and dark > 20,
               "%r shows %d background and %d dark pixels: not painted" % (title, background, dark))
-        send_close_request(display.name, window)
-        try:
-            status = app.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("%r did not end after the close request" % title)
+        status = close_and_wait(display, window, app, repr(title))
         check(status == 0, "%r ended with status %d: %r" % (title, status, app.stderr.read()[-400:]))
         print("%s: window shown, painted, closed with status 0" % title)
     except Failure as failure:

@@ -43,61 +43,25 @@ import subprocess
 import sys
 import time
 
-TIMEOUT = 30
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import x_display  # noqa: E402
+from x_display import TIMEOUT, Failure, check  # noqa: E402,F401
+
 TYPED = "Grüße €"
 PASTED = "from xclip"
 PASTED_VALUE = "12.5"
 FEET_PER_METRE = 3.28084
 
 
-class Failure(Exception):
-    pass
+class Display(x_display.Display):
+    """The Wine prefix's display with `wine`, else an Xvfb display of the script's own."""
 
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Display:
-    def __init__(self, wine):
-        self.process = None
+    def __init__(self, wine=False):
+        name = None
         if wine:
-            with open(os.path.join(os.environ["WINEPREFIX"], "display")) as shared:
-                self.name = ":" + shared.readline().strip()
-            return
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        check(number.strip(), "Xvfb did not start")
-        self.name = ":" + number.decode().strip()
-
-    def environment(self):
-        env = dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8")
-        env.setdefault("WINEDEBUG", "-all")
-        return env
-
-    def run(self, *argv, **kwargs):
-        try:
-            return subprocess.run(list(argv), env=self.environment(), capture_output=True, text=True,
-                                  timeout=TIMEOUT, **kwargs)
-        except subprocess.TimeoutExpired:
-            raise Failure("%s did not finish within %d seconds" % (" ".join(argv), TIMEOUT))
-
-    def stop(self):
-        if self.process:
-            self.process.terminate()
-            self.process.wait()
+            name = x_display.wine_prefix_display()
+            check(name, "WINEPREFIX names no prefix with a display")
+        super().__init__(name)
 
 
 def map_spare_keys(display_name, characters):

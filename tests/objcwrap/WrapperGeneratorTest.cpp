@@ -29,7 +29,7 @@ IMP anyImplementation()
     return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&nothing));
 }
 
-struct MethodSpec
+struct MethodShape
 {
     char const* selector;
     char const* types;
@@ -37,13 +37,13 @@ struct MethodSpec
 
 // A class under `superclass` (NSObject when none is named, Nil for a root class) with
 // the given methods, registered once per process.
-Class makeClass(char const* name, std::initializer_list<MethodSpec> methods, bool root = false)
+Class makeClass(char const* name, std::initializer_list<MethodShape> methods, bool root = false)
 {
     if (Class existing = objc_getClass(name))
         return existing;
     Class const superclass = root ? Nil : objc_getClass("NSObject");
     Class const cls = objc_allocateClassPair(superclass, name, 0);
-    for (MethodSpec const& m : methods)
+    for (MethodShape const& m : methods)
         class_addMethod(cls, sel_getUid(m.selector), anyImplementation(), m.types);
     objc_registerClassPair(cls);
     return cls;

@@ -5,6 +5,20 @@
 
 namespace test {
 
+::testing::AssertionResult printsLine(ChildProcess& process, std::string const& prefix, std::string const& value)
+{
+    std::vector<std::string> seen;
+    while (auto line = process.readLineStartingWith(prefix, std::chrono::seconds(5), &seen)) {
+        if (*line == prefix + value)
+            return ::testing::AssertionSuccess();
+        seen.push_back(*line);
+    }
+    std::string all;
+    for (auto const& line : seen)
+        all += "[" + line + "] ";
+    return ::testing::AssertionFailure() << "never " << prefix << value << "; saw " << all;
+}
+
 std::vector<std::string> commandLine(std::string const& program, std::vector<std::string> const& arguments)
 {
     std::vector<std::string> argv = {program};

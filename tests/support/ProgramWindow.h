@@ -28,6 +28,10 @@ struct Point
 // `program` followed by `arguments`.
 std::vector<std::string> commandLine(std::string const& program, std::vector<std::string> const& arguments);
 
+// Waits until `process` prints the line `prefix` + `value`, each line within 5 s; a
+// failure lists the lines it passed over.
+::testing::AssertionResult printsLine(ChildProcess& process, std::string const& prefix, std::string const& value);
+
 class ProgramWindow
 {
 public:

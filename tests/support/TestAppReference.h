@@ -108,4 +108,19 @@ inline std::vector<int> sliderValues(std::string const& standardError)
     return values;
 }
 
+// Whether testapp's slider reported at least three values on `standardError`, each
+// above the one before: what a drag of its handle to the right shows.
+inline ::testing::AssertionResult reportsRisingSliderValues(std::string const& standardError)
+{
+    std::vector<int> const values = sliderValues(standardError);
+    if (values.size() < 3)
+        return ::testing::AssertionFailure() << values.size() << " slider values in: " << standardError;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        if (values[i] <= values[i - 1])
+            return ::testing::AssertionFailure()
+                << "slider value " << values[i] << " after " << values[i - 1] << " in: " << standardError;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace test

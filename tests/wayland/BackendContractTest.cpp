@@ -121,7 +121,7 @@ TEST(BackendContract, Wayland)
     auto xdotool = [&](std::vector<std::string> arguments) { return weston.xdotool(std::move(arguments)).status; };
     auto pointTo = [&](int x, int y) { weston.pointTo(left + x, top + y); };
 
-    // 1-4.
+    // The pointer to the press point, the press, the drag and the release.
     pointTo(c_pressX, c_pressY);
     pumpUntil([&] { return !probe.mice.empty() && probe.mice.back().x == c_pressX; });
     ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
@@ -129,7 +129,7 @@ TEST(BackendContract, Wayland)
     pointTo(c_dragX, c_dragY);
     pumpUntil([&] { return !probe.mice.empty() && probe.mice.back().x == c_dragX; });
     ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
-    // 5-6.
+    // A wheel notch, then the Left key.
     ASSERT_EQ(xdotool({"click", "4"}), 0);
     ASSERT_EQ(xdotool({"key", "Left"}), 0);
     ASSERT_TRUE(pumpUntil([&] { return hasInput(probe); }));
@@ -137,7 +137,7 @@ TEST(BackendContract, Wayland)
     // The keys before the resize, which holds Super down.
     expectPointerContract(probe);
     expectWheelAndKeyContract(probe);
-    // 7. The compositor resizes the window by as much as the pointer moves.
+    // The compositor resizes the window by as much as the pointer moves.
     resizeDrag(weston, left + c_width - 10, top + c_height - 10, c_resizedWidth - c_width, c_resizedHeight - c_height);
     EXPECT_TRUE(pumpUntil([&] { return !probe.sizes.empty() && probe.sizes.back().newWidth == c_resizedWidth + 1; }))
         << (probe.sizes.empty() ? 0 : probe.sizes.back().newWidth);
@@ -148,8 +148,8 @@ TEST(BackendContract, Wayland)
     std::vector<std::uint32_t> const shot = weston.pixels();
     expectPresentedContract([&](int x, int y) { return shot[std::size_t((top + y) * weston.width + left + x)]; });
 
-    // 9. The close box at the right end of the title bar: a close request, which the
-    //    program may refuse; the window stays while it does.
+    // The close box at the right end of the title bar: a close request, which the
+    // program may refuse; the window stays while it does.
     int refused = 0;
     {
         Tavo::CloseGuard guard(probe, [&] {

@@ -75,10 +75,7 @@ TEST_F(TestAppOnWeston, DraggingTheSliderReportsRisingValues)
     }
     weston->xdotool({"mouseup", "1"});
     app->readLinesFor(1000ms);
-    std::vector<int> const values = sliderValues(app->standardError());
-    ASSERT_GE(values.size(), 3u) << app->standardError();
-    for (std::size_t i = 1; i < values.size(); ++i)
-        EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_TRUE(reportsRisingSliderValues(app->standardError()));
 }
 
 TEST_F(TestAppOnWeston, TypingShowsTheText)

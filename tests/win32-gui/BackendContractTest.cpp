@@ -44,23 +44,23 @@ TEST(BackendContract, Win32)
     ASSERT_NE(window, nullptr);
     pump();
 
-    // 1-4.
+    // The pointer to the press point, the press, the drag and the release.
     SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(c_pressX, c_pressY));
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c_pressX, c_pressY));
     SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c_dragX, c_dragY));
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(c_dragX, c_dragY));
-    // 5-6.
+    // A wheel notch, then the Left key.
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(c_dragX, c_dragY));
     SendMessageW(window, WM_KEYDOWN, VK_LEFT, 0);
     SendMessageW(window, WM_KEYUP, VK_LEFT, 0);
-    // 7.
+    // The window system resizes the window.
     RECT outer{0, 0, c_resizedWidth, c_resizedHeight};
     AdjustWindowRectEx(&outer, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
         DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
-    // 8.
+    // Part of the window exposed.
     int const paints = probe.paints;
     RECT const part{0, 0, 50, 50};
     InvalidateRect(window, &part, FALSE);
@@ -77,7 +77,7 @@ TEST(BackendContract, Win32)
     });
     ReleaseDC(window, dc);
 
-    // 9.
+    // A close request.
     PostMessageW(window, WM_CLOSE, 0, 0);
     pump();
     EXPECT_FALSE(Tavo::WindowSystem::current()->hasOpenWindows());

@@ -1,6 +1,7 @@
 // The window of a portable top-level widget on Windows (the win32 backend under the
-// window core), on the Wine desktop: shown by the first size, input as records, the
-// size protocol, closing, and memory over many resizes.
+// window core), on the Wine desktop: shown by the first size, input as records (with
+// the modifiers), the size protocol, a change of density, closing, and memory over
+// many resizes.
 #include "platform/win32/CoreWindow.h"
 #include "platform/win32/Windows.h"
 
@@ -109,6 +110,95 @@ TEST_F(CoreWindowTest, MessagesArriveAsRecords)
     EXPECT_EQ(probe.keys[1].released, 1);
 
     // The loop paints what is dirty: the first frame covers the client area.
+    WindowSystem::current()->paintDirtyWindows();
+    ASSERT_FALSE(probe.paints.empty());
+    EXPECT_EQ(probe.paints[0].width, 200);
+    EXPECT_EQ(probe.paints[0].height, 100);
+}
+
+TEST_F(CoreWindowTest, MouseRecordsCarryShiftControlAndAlt)
+{
+    Probe probe;
+    probe.setNewSize(200, 100);
+    HWND const window = handleOf(probe);
+    ASSERT_NE(window, nullptr);
+    SendMessageW(window, WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(10, 20));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(10, 20));
+    SendMessageW(window, WM_LBUTTONUP, MK_SHIFT | MK_CONTROL, MAKELPARAM(10, 20));
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(12, 20));
+    ASSERT_EQ(probe.mice.size(), 4u);
+    EXPECT_EQ(probe.mice[0].modifiers, ShiftModifier);
+    EXPECT_EQ(probe.mice[1].modifiers, ControlModifier);
+    EXPECT_EQ(probe.mice[2].modifiers, ShiftModifier | ControlModifier);
+    EXPECT_EQ(probe.mice[3].modifiers, 0);
+}
+
+namespace {
+
+// The outer rectangle of a window whose client area is width x height, at (x, y).
+RECT framed(int x, int y, int width, int height)
+{
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    return {x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+}
+
+} // namespace
+
+TEST_F(CoreWindowTest, WmDpiChangedGivesTheWindowTheNewScaleInTheSuggestedRectangle)
+{
+    UINT const dpiChanged = 0x02E0; // WM_DPICHANGED
+    Probe probe;
+    probe.setNewSize(200, 100);
+    HWND const window = handleOf(probe);
+    WindowCore* const core = coreOf(probe);
+    ASSERT_NE(window, nullptr);
+    if (core->scale() != 1.0f)
+        GTEST_SKIP() << "the prefix's density (or TAVO_SCALE) is not 96 dpi";
+    probe.sizes.clear();
+
+    // A density that rounds to the same scale changes nothing.
+    RECT before{};
+    GetWindowRect(window, &before);
+    RECT same = framed(300, 300, 250, 125);
+    SendMessageW(window, dpiChanged, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&same));
+    EXPECT_FLOAT_EQ(core->scale(), 1.0f);
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.left, before.left);
+    EXPECT_EQ(now.right - now.left, before.right - before.left);
+    EXPECT_TRUE(probe.sizes.empty());
+
+    // 192 dpi, as when the window moves to such a monitor: the system suggests a
+    // rectangle whose client area is twice the size, somewhere else.
+    RECT suggested = framed(40, 50, 400, 200);
+    SendMessageW(window, dpiChanged, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    deliver();
+    EXPECT_FLOAT_EQ(core->scale(), 2.0f);
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.left, 40);
+    EXPECT_EQ(now.top, 50);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 200);
+    // The buffer follows in device pixels; the tree keeps its logical size.
+    EXPECT_EQ(core->deviceWidth(), 400);
+    EXPECT_EQ(core->deviceHeight(), 200);
+    EXPECT_EQ(core->buffer().width, 401);
+    EXPECT_EQ(probe.width(), 200);
+    EXPECT_EQ(probe.height(), 100);
+    EXPECT_FLOAT_EQ(probe.targetScale(), 2.0f);
+    ASSERT_FALSE(probe.sizes.empty());
+    EXPECT_EQ(probe.sizes.back().newWidth, 401);
+    // Mouse positions come in logical units.
+    probe.mice.clear();
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(100, 60));
+    ASSERT_EQ(probe.mice.size(), 1u);
+    EXPECT_EQ(probe.mice[0].x, 50);
+    EXPECT_EQ(probe.mice[0].y, 30);
+    // The next frame paints the whole window.
+    probe.paints.clear();
     WindowSystem::current()->paintDirtyWindows();
     ASSERT_FALSE(probe.paints.empty());
     EXPECT_EQ(probe.paints[0].width, 200);

@@ -16,8 +16,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from testapp_e2e import TIMEOUT, Display, Failure, check, send_close_request  # noqa: E402
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "support")]
+from testapp_e2e import Display  # noqa: E402
+from x_display import TIMEOUT, Failure, check, close_and_wait  # noqa: E402
 
 # The widgets' background colour (0xF0F0F0), and the node-graph scene's.
 BACKGROUND = (0xF0, 0xF0, 0xF0)
@@ -52,11 +54,7 @@ def run_example(display, argv, title, colour=BACKGROUND):
                 break
             time.sleep(0.2)
         check(painted > 1000, "%r shows no painted widgets (%d background pixels)" % (title, painted))
-        send_close_request(display.name, x_window)
-        try:
-            status = app.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("%r did not end after the close request" % title)
+        status = close_and_wait(display, x_window, app, repr(title))
         check(status == 0, "%r ended with status %d: %r" % (title, status, app.stderr.read()[-400:]))
         print("%s: window shown, painted, closed with status 0" % title)
     finally:
@@ -78,7 +76,7 @@ def main():
         print("FAILED: %s" % failure)
         return 1
     finally:
-        display.close()
+        display.stop()
     return 0
 
 

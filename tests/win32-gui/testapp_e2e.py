@@ -21,7 +21,6 @@ highlight), not exact anti-aliased pixels. A frame costs about half a second on 
 software renderer, so every wait polls the screen until the picture is there.
 """
 
-import ctypes
 import math
 import os
 import re
@@ -30,20 +29,14 @@ import sys
 import threading
 import time
 
-TIMEOUT = 30.0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import x_display  # noqa: E402
+from x_display import TIMEOUT, Failure, check, close_and_wait  # noqa: E402
+
 # Where the layout puts the widgets' button ("Press me", 128 x 24) whatever the
 # window's size: 279 pixels from the top, 15 from the right edge
 # (tests/testapp/TestWindowTest.cpp clicks it at its laid-out place).
 BUTTON_TOP, BUTTON_RIGHT_MARGIN, BUTTON_WIDTH, BUTTON_HEIGHT = 279, 15, 128, 24
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class Output:
@@ -71,45 +64,17 @@ class Output:
         return None
 
 
-class Display:
-    """The running prefix's display (see scripts/wine-prefix.sh: every GUI program of
-    one wineserver must share its desktop's display), or else Xvfb on a display number
-    it picks itself (-displayfd)."""
+class Display(x_display.Display):
+    """The running prefix's display (every GUI program of one wineserver must share
+    its desktop's display), or else an Xvfb display of the script's own."""
 
     def __init__(self):
-        self.process = None
-        try:
-            with open(os.path.join(os.environ["WINEPREFIX"], "display")) as shared:
-                number = shared.readline().strip()
-        except OSError:
-            number = ""
-        if number:
-            self.name = ":" + number
-            return
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        check(number.strip(), "Xvfb did not start")
-        self.name = ":" + number.decode().strip()
+        super().__init__(x_display.wine_prefix_display())
 
     def environment(self):
-        env = dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8")  # as in scripts/wine-run.sh
-        env.setdefault("WINEDEBUG", "-all")
+        env = super().environment()  # as in scripts/wine-run.sh
         env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d")
         return env
-
-    def run(self, *argv):
-        return subprocess.run(list(argv), env=self.environment(), capture_output=True, text=True, timeout=TIMEOUT)
 
     def screenshot(self):
         """The whole screen as (width, height, rgb bytes)."""
@@ -119,44 +84,6 @@ class Display:
         check(fields and fields.group(3) == b"255", "no screenshot with 8-bit samples")
         width, height = int(fields.group(1)), int(fields.group(2))
         return width, height, shot[fields.end():]
-
-    def close(self):
-        if self.process:
-            self.process.terminate()
-            self.process.wait()
-
-
-def send_close_request(display_name, window):
-    """WM_DELETE_WINDOW in a WM_PROTOCOLS client message, as a window manager sends it."""
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class XEvent(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = xlib.XOpenDisplay(display_name.encode())
-    check(display, "cannot open " + display_name)
-    event = XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = window
-    event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    event.xclient.data[1] = 0  # CurrentTime
-    xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    xlib.XFlush(display)
-    xlib.XCloseDisplay(display)
 
 
 def grey(p):
@@ -312,8 +239,8 @@ def main():
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out, err = Output(app.stdout), Output(app.stderr)
 
-        # 1. The window and its first size line. The line has no line end of its own:
-        #    what is printed next follows on the same line.
+        # The window and its first size line. The line has no line end of its own:
+        # what is printed next follows on the same line.
         size = out.wait_for(r"WM_SIZE  (\d+)  (\d+)")
         check(size, "no WM_SIZE line; output: %r; errors: %r" % (out.text[-400:], err.text[-400:]))
         found = display.run("xdotool", "search", "--sync", "--name", "^Test Window$")
@@ -333,7 +260,7 @@ def main():
         check(w >= 800 and h >= 560, "the client area %dx%d is too small for the scene's checks" % (w, h))
         window = Window(display, left + border, top + border + caption, w, h)
 
-        # 2. The first frame (the menu titles are drawn last), then the whole picture.
+        # The first frame (the menu titles are drawn last), then the whole picture.
         first = window.wait_for(lambda f: f.count((0, 0, 200, 20), is_bright) > 20)
         check(first, "no frame of the scene on screen")
         print("window %dx%d, client %dx%d at (%d, %d); first frame after %.1f s" % (
@@ -345,8 +272,8 @@ def main():
 
         print("scene checked after %.1f s" % (time.monotonic() - started))
 
-        # 3. A click on "Edit": the title lights up orange and its drop-down shows
-        #    white items; a second click closes it.
+        # A click on "Edit": the title lights up orange and its drop-down shows
+        # white items; a second click closes it.
         edit_left, edit_centre = titles[1][0], (titles[1][0] + titles[1][1]) // 2
         drop_down = (edit_left - 10, 22, edit_left + 160, 170)
         window.move_to(edit_centre, 10)
@@ -376,8 +303,8 @@ def main():
 
         print("menu checked after %.1f s" % (time.monotonic() - started))
 
-        # 4. From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps, then
-        #    away from the curve: the picture changes along it and nowhere else.
+        # From "Scalar" of "Dot Product" to "Value" of "Multiply", in steps, then
+        # away from the curve: the picture changes along it and nowhere else.
         window.move_to(260, 153)
         window.xdotool("mousedown", "1")
         for i in range(1, 6):
@@ -391,8 +318,8 @@ def main():
 
         print("link checked after %.1f s" % (time.monotonic() - started))
 
-        # 5. A wheel step towards the user zooms out by 0.7 around the window's centre:
-        #    the ink of the left part (Dot Product's title and labels) moves towards it.
+        # A wheel step towards the user zooms out by 0.7 around the window's centre:
+        # the ink of the left part (Dot Product's title and labels) moves towards it.
         half = (0, 25, 400, 450)
         start = ink_centre(linked, half)
         check(start, "no ink in the left part of the window")
@@ -408,21 +335,17 @@ def main():
 
         print("zoom checked after %.1f s" % (time.monotonic() - started))
 
-        # 6. The widgets have the mouse after the scene: a click where the button is
-        #    laid out presses it.
+        # The widgets have the mouse after the scene: a click where the button is
+        # laid out presses it.
         mark = len(out.text)
         window.move_to(w - BUTTON_RIGHT_MARGIN - BUTTON_WIDTH // 2, BUTTON_TOP + BUTTON_HEIGHT // 2)
         window.xdotool("click", "1")
         check(out.wait_for(r"button pressed\r?\n", mark, 10), "no \"button pressed\" after a click on the button's place")
         print("button checked after %.1f s" % (time.monotonic() - started))
 
-        # 7. The close request ends the program cleanly.
+        # The close request ends the program cleanly.
         closing = time.monotonic()
-        send_close_request(display.name, x_window)
-        try:
-            status = app.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("testapp did not end after the close request")
+        status = close_and_wait(display, x_window, app, "testapp")
         out.thread.join(5)
         err.thread.join(5)
         print("ended %.1f s after the close request" % (time.monotonic() - closing))
@@ -439,7 +362,7 @@ def main():
         if app and app.poll() is None:
             app.kill()
             app.wait()
-        display.close()
+        display.stop()
 
 
 if __name__ == "__main__":

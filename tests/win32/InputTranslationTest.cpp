@@ -1,6 +1,7 @@
-// WM_CHAR units to UTF-8 and the modifiers of a key record (platform/win32/InputTranslation.h).
+// WM_CHAR units to UTF-8 and the modifiers of key and mouse records (platform/win32/InputTranslation.h).
 #include "platform/win32/InputTranslation.h"
 
+#include "platform/win32/Windows.h"
 #include "widgets/Event.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,27 @@ TEST(Win32KeyModifiers, AltGrTextCountsNeitherCtrlNorAlt)
     };
     for (Case const& c : cases)
         EXPECT_EQ(win32::keyModifiers(c.shift, c.control, c.alt, c.typed), c.modifiers) << c.typed;
+}
+
+TEST(Win32MouseModifiers, FromTheMessageFlagsAndAlt)
+{
+    using namespace Tavo;
+    struct Case
+    {
+        unsigned long flags;
+        bool alt;
+        int modifiers;
+    };
+    Case const cases[] = {
+        {0, false, 0},
+        {MK_LBUTTON, false, 0},
+        {MK_LBUTTON | MK_SHIFT, false, ShiftModifier},
+        {MK_LBUTTON | MK_CONTROL, false, ControlModifier},
+        {MK_SHIFT | MK_CONTROL | MK_RBUTTON, true, ShiftModifier | ControlModifier | AltModifier},
+        {MK_MBUTTON, true, AltModifier},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(win32::mouseModifiers(c.flags, c.alt), c.modifiers) << c.flags;
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST(BackendContract, X11)
         return xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y)});
     };
 
-    // 1-4.
+    // The pointer to the press point, the press, the drag and the release.
     ASSERT_EQ(pointTo(c_pressX, c_pressY), 0);
     pumpUntil([&] { return !probe.mice.empty() && probe.mice.back().x == c_pressX; });
     ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
@@ -54,14 +54,14 @@ TEST(BackendContract, X11)
     ASSERT_EQ(pointTo(c_dragX, c_dragY), 0);
     pumpUntil([&] { return probe.mice.back().x == c_dragX; });
     ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
-    // 5-6.
+    // A wheel notch, then the Left key.
     ASSERT_EQ(xdotool({"click", "4"}), 0);
     ASSERT_EQ(xdotool({"key", "Left"}), 0);
     ASSERT_TRUE(pumpUntil([&] { return hasInput(probe); }));
-    // 7.
+    // The window system resizes the window.
     ASSERT_EQ(xdotool({"windowsize", window, std::to_string(c_resizedWidth), std::to_string(c_resizedHeight)}), 0);
     ASSERT_TRUE(pumpUntil([&] { return probe.sizes.back().newWidth == c_resizedWidth + 1; }));
-    // 8. Unmapped and mapped again: the server reports the whole window exposed.
+    // Unmapped and mapped again: the server reports the whole window exposed.
     int const paints = probe.paints;
     ASSERT_EQ(xdotool({"windowunmap", "--sync", window}), 0);
     ASSERT_EQ(xdotool({"windowmap", "--sync", window}), 0);
@@ -73,7 +73,7 @@ TEST(BackendContract, X11)
     test::Screenshot const shot = display.screenshot();
     expectPresentedContract([&](int x, int y) { return shot.pixel(left + x, top + y); });
 
-    // 9.
+    // A close request.
     ASSERT_EQ(display.run({TAVO_CLOSE_WINDOW, window}).status, 0);
     EXPECT_TRUE(pumpUntil([&] { return !Tavo::WindowSystem::current()->hasOpenWindows(); }));
     EXPECT_EQ(probe.host(), nullptr);

@@ -294,6 +294,17 @@ TEST(InputTranslation, MouseRecordsCarryTheOldPositionAndButtons)
     EXPECT_EQ(mouse.buttons(), 0);
 }
 
+TEST(InputTranslation, MouseRecordsCarryTheModifiersOfTheStateMask)
+{
+    MouseRecord mouse;
+    EXPECT_EQ(mouse.motion(1, 2, 0).modifiers, 0);
+    EXPECT_EQ(mouse.press(1, 2, ShiftMask, Button1).modifiers, ShiftModifier);
+    EXPECT_EQ(mouse.motion(3, 2, Button1Mask | ShiftMask | ControlMask).modifiers, ShiftModifier | ControlModifier);
+    EXPECT_EQ(mouse.release(3, 2, Button1Mask | Mod1Mask, Button1).modifiers, AltModifier);
+    // Buttons and locks are no modifiers.
+    EXPECT_EQ(mouse.motion(4, 2, Button2Mask | LockMask | Mod2Mask).modifiers, 0);
+}
+
 TEST(InputTranslation, MiddleButtonPressAndRelease)
 {
     MouseRecord mouse;

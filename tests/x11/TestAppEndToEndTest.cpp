@@ -4,9 +4,7 @@
 // description, and must look exactly like what the screen shows).
 #include "TestWindow.h"
 
-#include "support/Golden.h"
-#include "support/ProgramWindow.h"
-#include "support/TestAppReference.h"
+#include "support/TestAppFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,6 @@ Point centreOf(Widget* w)
     return {w->worldX() + w->width() / 2, w->worldY() + w->height() / 2};
 }
 
-using Reference = test::TestAppReference;
 
 
 // One run of testapp with its window found.
@@ -57,27 +54,15 @@ public:
     std::vector<std::string> startup;
 };
 
-class TestAppOnX11 : public ::testing::Test
+class TestAppOnX11 : public TestAppOnXvfb<TestApp>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(golden::fontsArePinned()) << "the comparison needs the fonts the build pins";
-        display = std::make_unique<XvfbDisplay>();
-        ASSERT_TRUE(display->isRunning()) << "Xvfb did not start";
-        app = std::make_unique<TestApp>(*display);
-        ASSERT_TRUE(app->open());
-        app->pointAway();
+        TestAppOnXvfb::SetUp();
+        if (!HasFatalFailure())
+            app->pointAway();
     }
-    void TearDown() override
-    {
-        app.reset();
-        display.reset();
-    }
-
-    Reference reference;
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<TestApp> app;
 };
 
 Tavo::Rectangle areaOf(Widget* w)
@@ -130,10 +115,7 @@ TEST_F(TestAppOnX11, DraggingTheSliderReportsRisingValues)
     app->xdotool({"mouseup", "1"});
     app->process().readLinesFor(1000ms);
 
-    std::vector<int> const values = sliderValues(app->process().standardError());
-    ASSERT_GE(values.size(), 3u) << app->process().standardError();
-    for (std::size_t i = 1; i < values.size(); ++i)
-        EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_TRUE(reportsRisingSliderValues(app->process().standardError()));
 }
 
 TEST_F(TestAppOnX11, RadioButtonsAreOneOfMany)

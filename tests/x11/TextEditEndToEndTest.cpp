@@ -73,17 +73,7 @@ protected:
     // Waits for line edit n to be set to `value`; the values passed over are kept.
     ::testing::AssertionResult becomes(int n, std::string const& value)
     {
-        std::string const prefix = "text " + std::to_string(n) + " ";
-        std::vector<std::string> seen;
-        while (auto line = m_demo->readLineStartingWith(prefix, 5s, &seen)) {
-            if (*line == prefix + value)
-                return ::testing::AssertionSuccess();
-            seen.push_back(*line);
-        }
-        std::string all;
-        for (auto const& line : seen)
-            all += "[" + line + "] ";
-        return ::testing::AssertionFailure() << "never " << prefix << value << "; saw " << all;
+        return printsLine(*m_demo, "text " + std::to_string(n) + " ", value);
     }
 
     std::unique_ptr<ProgramWindow> m_program;

@@ -44,19 +44,7 @@ protected:
 
     CommandResult xdotool(std::vector<std::string> const& arguments) { return m_program->xdotool(arguments); }
     // Waits for the editor's text to become `value` (LF as \n, tab as \t).
-    ::testing::AssertionResult becomes(std::string const& value)
-    {
-        std::vector<std::string> seen;
-        while (auto line = m_demo->readLineStartingWith("text ", 5s, &seen)) {
-            if (*line == "text " + value)
-                return ::testing::AssertionSuccess();
-            seen.push_back(*line);
-        }
-        std::string all;
-        for (auto const& line : seen)
-            all += "[" + line + "] ";
-        return ::testing::AssertionFailure() << "never " << value << "; saw " << all;
-    }
+    ::testing::AssertionResult becomes(std::string const& value) { return printsLine(*m_demo, "text ", value); }
 
     std::unique_ptr<ProgramWindow> m_program;
     ChildProcess* m_demo = nullptr;

@@ -2,6 +2,8 @@
 // ScrollArea, ListBox, TextView, TextEditor)
 // and the problems it lists without printing them: unknown elements and attributes,
 // values that are not numbers.
+#include "support/BuiltDescription.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>
@@ -13,40 +15,10 @@ using namespace Tavo;
 
 namespace {
 
-struct Built
+// The forms' number starts at 7.
+struct Built : test::BuiltDescription
 {
-    explicit Built(std::string const& body) : builder(&root)
-    {
-        builder.addGenericProperty("text", &text);
-        builder.addGenericProperty("flag", &flag);
-        builder.addGenericProperty("number", &number);
-        std::string const document = "<?xml version=\"1.0\"?>\n" + body;
-        ::testing::internal::CaptureStdout();
-        XmlParser().parseXmlBuffer(document.data(), int(document.size()), builder);
-        printed = ::testing::internal::GetCapturedStdout();
-    }
-
-    std::vector<std::string> errors() const
-    {
-        std::vector<std::string> all;
-        for (XmlError const& e : builder.errors())
-            all.push_back(e.toString());
-        return all;
-    }
-    template <typename W>
-    W* widget(char const* name, int code)
-    {
-        auto const [type, w] = builder.findWidget(name);
-        EXPECT_EQ(type, code) << name;
-        return static_cast<W*>(w);
-    }
-
-    VBox root{nullptr};
-    Property<String> text;
-    Property<bool> flag;
-    Property<int> number{7};
-    UiBuilder builder;
-    std::string printed;
+    explicit Built(std::string const& body) : BuiltDescription(body, 7) {}
 };
 
 } // namespace
@@ -90,8 +62,8 @@ TEST(UiBuilderForms, UnknownElementsAndAttributesAreListedWithTheirPlaceAndNotPr
     }
 }
 
-// What a description without the new elements prints is what it printed before they
-// existed, whatever the builder now lists besides.
+// A description that uses none of the form elements prints only the printed lines
+// (here the missing property); the unknown names go to the error list alone.
 TEST(UiBuilderForms, ListingUnknownNamesChangesNoPrintedLine)
 {
     Built b("<VBox>\n<Frame>\n<Label property=\"flag\" colour=\"red\"/>\n</Frame>\n<Button text=\"x\" focus=\"1\" "

@@ -1,5 +1,7 @@
 // The error lists of the parser and the UI builder: what went wrong, where, and what
 // to change, beside the lines both print.
+#include "support/BuiltDescription.h"
+
 #include <Tavo.h>
 
 #include <gtest/gtest.h>
@@ -24,29 +26,7 @@ struct Ignore : XmlConsumerInterface
     void processToken(XmlTokenType, XmlToken const&) override {}
 };
 
-// Builds one description into a root with a String, a bool and an int property,
-// registered through the typed overloads.
-struct Built
-{
-    explicit Built(std::string const& body) : builder(&root)
-    {
-        builder.addGenericProperty("text", &text);
-        builder.addGenericProperty("flag", &flag);
-        builder.addGenericProperty("number", &number);
-        std::string const document = "<?xml version=\"1.0\"?>\n" + body;
-        ::testing::internal::CaptureStdout();
-        parser.parseXmlBuffer(document.data(), int(document.size()), builder);
-        printed = ::testing::internal::GetCapturedStdout();
-    }
-
-    VBox root{nullptr};
-    Property<String> text;
-    Property<bool> flag;
-    Property<int> number;
-    UiBuilder builder;
-    XmlParser parser;
-    std::string printed;
-};
+using Built = test::BuiltDescription;
 
 } // namespace
 

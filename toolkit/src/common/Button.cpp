@@ -28,26 +28,26 @@ void Button::sizeOptions(SizeOptions& options)
 
 void Button::paintEvent(PaintEvent&)
 {
-    // 1.
+    // The visual state.
     bool const disabled = m_disabled.get();
     bool const focusMark = !disabled && m_focus.get();
     VisualState const state = look::controlState(disabled, m_inside, m_down, m_default.get() || m_focus.get());
 
     Painter painter(this);
-    // 2-3. A face gradient inside a one-pixel frame.
+    // A face gradient inside a one-pixel frame.
     painter.setBrush(look::edgeCols[state]);
     painter.drawRectangle(0, 0, width(), height(), false);
     painter.drawGradient(1, 1, look::faceGradient(look::bgA1Cols[state], look::bgB1Cols[state], height()),
                          width() - 2, height() - 2);
 
-    // 4. The caption, centred.
+    // The caption, centred.
     String const& text = m_text.get();
     painter.setPen(look::textCols[state]);
     look::setCaptionFont(painter);
     TextExtents const extents = painter.textExtents(text.c_str());
     painter.drawText((width() - extents.width) / 2, (height() - extents.height) / 2, text);
 
-    // 5.
+    // The focus mark.
     if (focusMark)
         painter.drawFocusRectangle(2, 2, width() - 4, height() - 4);
 }

@@ -32,13 +32,13 @@ void CheckBox::paintEvent(PaintEvent&)
     VisualState const state = look::controlState(disabled, m_inside, m_down, false);
     Painter painter(this);
 
-    // 1-2. An 11 x 11 field in a one-pixel frame.
+    // An 11 x 11 field in a one-pixel frame.
     painter.setBrush(look::checkEdgeCols[state]);
     painter.drawRectangle(3, 3, 13, 13, false);
     painter.setBrush(look::checkBgA1Cols[state]);
     painter.drawRectangle(4, 4, 11, 11, false);
 
-    // 3. The tick, at double resolution when asked for.
+    // The tick, at double resolution when asked for.
     if (m_checked->get()) {
         if (look::useDoubleResolution(painter)) {
             auto const block = expandBitmap(CheckBoxTick);
@@ -50,7 +50,7 @@ void CheckBox::paintEvent(PaintEvent&)
         }
     }
 
-    // 4-5.
+    // The caption and the focus mark.
     look::drawMarkCaption(painter, m_text.get(), state, !disabled && m_focus.get());
 }
 

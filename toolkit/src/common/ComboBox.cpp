@@ -19,14 +19,14 @@ constexpr int c_popupExtraWidth = 40;
 ComboBox::ComboBox(Widget* parent, AbstractProperty<int>& property)
     : AbstractValueWidget<int>(parent, property), m_itemList(property)
 {
-    // 1-2. A new combo box selects the first item, notifying the property.
+    // A new combo box selects the first item, notifying the property.
     property.setValue(0);
-    // 3-4.
+    // Empty text, enabled, not the default, no focus.
     m_itemList.m_selectedText.setValue("");
     m_disabled.setValue(false);
     m_default.setValue(false);
     m_focus.setValue(false);
-    // 5.
+    // Every state repaints when it changes.
     m_itemList.m_selectedText.connect(this, &ComboBox::refresh2);
     m_disabled.connect(this, &ComboBox::refresh2);
     m_default.connect(this, &ComboBox::refresh2);
@@ -72,24 +72,24 @@ void ComboBox::paintEvent(PaintEvent&)
     int const h = height();
     String const& text = m_itemList.m_selectedText.get();
 
-    // 1.
+    // The visual state.
     bool const disabled = m_disabled.get();
     bool const focusMark = !disabled && m_focus.get();
     VisualState const state = look::controlState(disabled, m_inside, m_down, m_default.get() || m_focus.get());
 
-    // 2. Frame and face.
+    // Frame and face.
     Painter painter(this);
     painter.setBrush(look::edgeCols[state]);
     painter.drawRectangle(0, 0, w, h, false);
     painter.drawGradient(1, 1, look::faceGradient(look::bgA1Cols[state], look::bgB1Cols[state], h), w - 2, h - 2);
 
-    // 3. The selected text, centred vertically.
+    // The selected text, centred vertically.
     painter.setPen(look::textCols[state]);
     look::setCaptionFont(painter);
     int const textHeight = painter.textExtents(text.c_str()).height;
     painter.drawText(4, (h - textHeight) / 2 + 2, text);
 
-    // 4. The arrow.
+    // The arrow.
     int const arrowX = w - 14;
     if (look::useDoubleResolution(painter)) {
         auto pixels = expandBitmap(ComboBoxArrow);
@@ -100,7 +100,7 @@ void ComboBox::paintEvent(PaintEvent&)
             g_comboBoxHandleImage.height, 4);
     }
 
-    // 5.
+    // The focus mark.
     if (focusMark)
         painter.drawFocusRectangle(2, 2, w - 4, h - 4);
 }

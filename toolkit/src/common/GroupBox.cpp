@@ -15,17 +15,17 @@ void GroupBox::paintEvent(PaintEvent&)
     String const& title = m_titleProperty->get();
     Painter painter(this);
 
-    // 1.
+    // The title.
     painter.setPen(0);
     look::setCaptionFont(painter);
     painter.drawText(15, 0, title);
 
-    // 2. The top edge runs through the middle of the title's line.
+    // The top edge runs through the middle of the title's line.
     TextExtents const extents = painter.textExtents(title.c_str());
     int const m = extents.height / 2;
 
-    // 3. The frame, leaving a gap for the title from x = 12 to x = tw + 17. Lines
-    //    leave out their end points.
+    // The frame, leaving a gap for the title from x = 12 to x = tw + 17. Lines
+    // leave out their end points.
     int const right = width() - 3;
     int const bottom = height() - 3;
     painter.setPen(look::c_groupFrame);

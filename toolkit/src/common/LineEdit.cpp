@@ -18,8 +18,7 @@ namespace Tavo {
 
 namespace {
 constexpr int c_caretInterval = 500; // milliseconds: the caret blinks once a second
-constexpr int c_textX = 6;           // where the text and a caret at 0 start
-constexpr unsigned c_field = 0xFFFFFF;
+constexpr int c_textX = look::c_textFieldX; // where the text and a caret at 0 start
 constexpr unsigned c_selection = 0xFFB4D5FE; // behind selected text while editing
 // Two presses this close in time and place make a double click.
 constexpr auto c_doubleClickTime = std::chrono::milliseconds(400);
@@ -126,21 +125,11 @@ bool LineEdit::showsCaret()
 
 void LineEdit::paintEvent(PaintEvent&)
 {
-    // 1. Highlighted while the pointer is over it or once it has the focus.
-    VisualState state = StateNormal;
-    if (m_disabled.get())
-        state = StateDisabled;
-    else if (m_inside || m_focus.get())
-        state = StateHighlighted;
-
-    // 2. A one-pixel frame around a white field.
+    VisualState const state = look::fieldState(m_disabled.get(), m_inside, m_focus.get());
     Painter painter(this);
     int const w = width();
     int const h = height();
-    painter.setBrush(look::edgeCols[state]);
-    painter.drawRectangle(0, 0, w, h, false);
-    painter.setBrush(c_field);
-    painter.drawRectangle(1, 1, w - 2, h - 2, false);
+    look::paintTextField(painter, w, h, state);
 
     // Only the part of the text that shows is measured and drawn: a long text costs
     // what its view costs. A position past that part lies beyond the field's edge.
@@ -169,14 +158,14 @@ void LineEdit::paintEvent(PaintEvent&)
         }
     }
 
-    // 3. The text, centred vertically.
+    // The text, centred vertically.
     painter.setPen(look::textCols[state]);
     look::setCaptionFont(painter);
     int const textHeight = painter.textExtents(text.c_str()).height;
     painter.drawText(c_textX, (h - textHeight) / 2, text);
 
-    // 4. The caret: a vertical line at the insertion point. A caret beyond the text
-    //    (the application shortened it) stands at its end.
+    // The caret: a vertical line at the insertion point. A caret beyond the text
+    // (the application shortened it) stands at its end.
     if (m_caretVisible && showsCaret()) {
         if (std::optional<int> const x = xAfter(m_caret))
             painter.drawLine(*x, 4, *x, h - 4);
@@ -197,7 +186,7 @@ void LineEdit::keyEvent(KeyEvent& e)
     String text = m_textProperty->get();
     int const key = e.key;
     if (key == KeyCode::BackSpace) {
-        // 1. Delete before the caret.
+        // Delete before the caret.
         if (m_caret > 0) {
             --m_caret;
             if (m_caret < text.size()) {
@@ -206,20 +195,20 @@ void LineEdit::keyEvent(KeyEvent& e)
             }
         }
     } else if (key == KeyCode::Delete) {
-        // 2. Delete at the caret; nothing at (or past) the end.
+        // Delete at the caret; nothing at (or past) the end.
         if (m_caret < text.size()) {
             text.erase(m_caret, 1);
             m_textProperty->setValue(text);
         }
     } else if (key == KeyCode::Left) {
-        // 3. A step left from 0 stays at 0; steps never wrap the unsigned index.
+        // A step left from 0 stays at 0; steps never wrap the unsigned index.
         if (m_caret > 0)
             --m_caret;
     } else if (key == KeyCode::Right) {
         if (m_caret < UINT_MAX)
             ++m_caret;
     } else if (KeyCode::isLetterOrDigit(key)) {
-        // 4. Insert at the caret; a caret at or past the end appends.
+        // Insert at the caret; a caret at or past the end appends.
         if (m_caret < text.size())
             text.insert(m_caret, 1, static_cast<char>(key));
         else
@@ -229,10 +218,10 @@ void LineEdit::keyEvent(KeyEvent& e)
             ++m_caret;
     }
 
-    // 5. Every key press, handled or not (other keys change no text): clamp the caret
-    //    to the text as it is now, and show it. The index is compared unsigned and in
-    //    64 bits, so a caret past 2^31 in a long text stays where it is (as a signed
-    //    32-bit number it would read negative and jump to the start).
+    // Every key press, handled or not (other keys change no text): clamp the caret
+    // to the text as it is now, and show it. The index is compared unsigned and in
+    // 64 bits, so a caret past 2^31 in a long text stays where it is (as a signed
+    // 32-bit number it would read negative and jump to the start).
     unsigned long long const length = std::min<unsigned long long>(m_textProperty->get().size(), UINT_MAX);
     m_caret = static_cast<unsigned>(std::min<unsigned long long>(m_caret, length));
     m_caretVisible = true;

@@ -381,7 +381,9 @@ void ListBox::mouseEvent(MouseEvent& e)
         int const row = rowAt(e.y);
         if (row < 0)
             return;
-        int const held = heldModifiers(0);
+        // The record's modifiers, where the window system reports them with the pointer
+        // (some send no key events for modifiers alone), and the keys seen go down.
+        int const held = heldModifiers(e.modifiers);
         auto const now = std::chrono::steady_clock::now();
         bool const twice = row == m_lastClickRow && now - m_lastClick < c_doubleClick;
         m_lastClickRow = twice ? -1 : row;

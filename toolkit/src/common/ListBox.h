@@ -14,8 +14,8 @@
 //     ...                                       // the model changes:
 //     list->modelChanged();
 //
-// The mouse selects a row (with the focus, Control toggles one and Shift extends to
-// one in extended mode); a double click or Return activates the current row. With
+// The mouse selects a row (Control toggles one and Shift extends to one in extended
+// mode: the modifiers of the mouse record, or the keys the focused list saw go down); a double click or Return activates the current row. With
 // the focus: Up, Down, Page Up, Page Down, Home and End move the current row (Shift
 // extends the selection in extended mode), Control+A selects all, Control+C copies the
 // selected rows, a line each, to the clipboard, and typed text jumps to the next row

@@ -47,13 +47,13 @@ void ListView::paintEvent(PaintEvent&)
     int const h = height();
     Painter painter(this);
 
-    // 1. A dark one-pixel frame.
+    // A dark one-pixel frame.
     painter.setBrush(c_frameColour);
     painter.drawRectangle(0, 0, w, h, false);
     painter.setBrush(c_listColour);
     painter.drawRectangle(1, 1, w - 2, h - 2, false);
 
-    // 2. The rows, until the bottom cuts them off.
+    // The rows, until the bottom cuts them off.
     look::setCaptionFont(painter);
     int const count = int(m_itemList->m_items.size());
     for (int row = 0; row < count; ++row) {

@@ -30,6 +30,21 @@ VisualState controlState(bool disabled, bool inside, bool down, bool highlighted
     return highlighted ? StateHighlighted : StateNormal;
 }
 
+VisualState fieldState(bool disabled, bool inside, bool focused)
+{
+    if (disabled)
+        return StateDisabled;
+    return inside || focused ? StateHighlighted : StateNormal;
+}
+
+void paintTextField(Painter& painter, int width, int height, VisualState state)
+{
+    painter.setBrush(edgeCols[state]);
+    painter.drawRectangle(0, 0, width, height, false);
+    painter.setBrush(c_textField);
+    painter.drawRectangle(1, 1, width - 2, height - 2, false);
+}
+
 Gradient faceGradient(unsigned upper, unsigned lower, int height)
 {
     Gradient g;

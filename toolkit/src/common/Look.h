@@ -44,6 +44,9 @@ inline constexpr unsigned c_listBackground = 0xF7F7F7;
 inline constexpr unsigned c_listHighlight = 0x3A9BFC;
 inline constexpr unsigned c_listHighlightText = 0xF7F7F7;
 inline constexpr unsigned c_listText = 0;
+// Text fields (line edits, spin boxes): a white field, the text starting 6 pixels in.
+inline constexpr unsigned c_textField = 0xFFFFFF;
+inline constexpr int c_textFieldX = 6;
 
 // Whether the built-in pictures are drawn from their double-resolution bitmaps:
 // when c_useRetina asks for them, or when the painter draws at a scale of 2 or more
@@ -58,6 +61,14 @@ void setCaptionFont(Painter& painter);
 // hovered while pressed and the pointer has left; highlighted; normal. Check boxes
 // and radio buttons pass highlighted = false.
 VisualState controlState(bool disabled, bool inside, bool down, bool highlighted);
+
+// The state of a text field: disabled; highlighted while the pointer is over it or
+// it has the focus; normal.
+VisualState fieldState(bool disabled, bool inside, bool focused);
+
+// A text field's background over `width` x `height`: a one-pixel frame in the
+// state's edge colour round the white field.
+void paintTextField(Painter& painter, int width, int height, VisualState state);
 
 // A vertical two-stop gradient over a widget of the given height, as every control
 // fills its face.
@@ -82,15 +93,15 @@ template <typename Action>
 void handleClick(Widget& widget, MouseEvent const& e, bool& down, bool inside, bool disabled, Action&& action)
 {
     if (e.oldButtons == 0 && e.buttons != 0) {
-        down = true; // 1. a press
+        down = true; // a press
     } else if (e.oldButtons != 0 && e.buttons == 0) {
-        if (down && inside && !disabled) // 2. a release
+        if (down && inside && !disabled) // a release
             action();
         down = false;
     } else if (e.oldButtons == 0 && e.buttons == 0) {
-        down = false; // 3. a move with nothing held
+        down = false; // a move with nothing held
     }
-    if (e.oldButtons != e.buttons) // 4.
+    if (e.oldButtons != e.buttons) // any change of the buttons
         widget.repaint();
 }
 

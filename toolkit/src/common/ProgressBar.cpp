@@ -13,8 +13,8 @@ constexpr unsigned c_empty = 0xE6E6E6;
 ProgressBar::ProgressBar(Widget* parent, AbstractProperty<int>& property)
     : AbstractValueWidget<int>(parent, property), m_valueProperty(&property)
 {
-    // 1. Bound above, so this first value already repaints; 2. the starting value;
-    // 3. a second repaint delegate: every setValue asks twice.
+    // Bound above, so this first value already repaints. Then the starting value,
+    // and a second repaint delegate: every setValue asks twice.
     property.setValue(30);
     connectBound(this, &ProgressBar::refresh2);
 }
@@ -34,7 +34,7 @@ void ProgressBar::paintEvent(PaintEvent&)
     int const filled = static_cast<int>(std::clamp<long long>(exact, -1, w));
 
     Painter painter(this);
-    // 1. The frame colour over the whole area, 2. the filled part, 3. the rest.
+    // The frame colour over the whole area, then the filled part, then the rest.
     painter.setBrush(c_frame);
     painter.drawRectangle(0, 0, w, h, false);
     painter.setBrush(c_filled);

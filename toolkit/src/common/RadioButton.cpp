@@ -39,19 +39,19 @@ void RadioButton::paintEvent(PaintEvent&)
     VisualState const state = look::controlState(disabled, m_inside, m_down, false);
     Painter painter(this);
 
-    // 1-2. An 11-pixel disc in a one-pixel ring.
+    // An 11-pixel disc in a one-pixel ring.
     painter.setBrush(opaque(look::checkEdgeCols[state]));
     painter.drawEllipse(3, 3, 13, 13);
     painter.setBrush(opaque(look::checkBgA1Cols[state]));
     painter.drawEllipse(4, 4, 11, 11);
 
-    // 3. The dot.
+    // The dot.
     if (m_checked->get()) {
         painter.setBrush(opaque(look::textCols[state]));
         painter.drawEllipse(6, 6, 7, 7);
     }
 
-    // 4-5.
+    // The caption and the focus mark.
     look::drawMarkCaption(painter, m_text.get(), state, !disabled && m_focus.get());
 }
 

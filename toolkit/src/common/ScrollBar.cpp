@@ -123,7 +123,7 @@ void ScrollBar::paintEvent(PaintEvent&)
     int const h = height();
     Painter painter(this);
 
-    // 1. The trough, 2. the arrow buttons, 3. the handle.
+    // The trough, then the arrow buttons, then the handle.
     painter.setBrush(c_troughColour);
     painter.drawRectangle(0, 0, w, h, false);
     painter.setBrush(c_buttonColour);
@@ -139,7 +139,7 @@ void ScrollBar::paintEvent(PaintEvent&)
         painter.drawFocusRectangle(handle.x + 2, handle.y + 2, handle.width - 4, handle.height - 4);
     }
 
-    // 4. The arrows.
+    // The arrows.
     paintArrows(painter);
 }
 
@@ -205,7 +205,7 @@ void ScrollBar::setPosition(long long position)
 
 void ScrollBar::mouseEvent(MouseEvent& e)
 {
-    // 1. Every button up: a drag ends.
+    // Every button up: a drag ends.
     if (e.buttons == 0) {
         m_dragging = false;
         return;
@@ -224,8 +224,8 @@ void ScrollBar::mouseEvent(MouseEvent& e)
             diagOut(message);
     };
 
-    // 2. A press acts once, in the first area that holds it; the gaps between the
-    //    areas do nothing.
+    // A press acts once, in the first area that holds it; the gaps between the
+    // areas do nothing.
     if (e.oldButtons == 0) {
         Rectangle const placedHandle = getScrollHandleRectangle();
         Rectangle const handle = m_horizontal
@@ -250,11 +250,11 @@ void ScrollBar::mouseEvent(MouseEvent& e)
         }
     }
 
-    // 3. The handle follows the pointer, from the press on.
+    // The handle follows the pointer, from the press on.
     if (m_dragging && !isDegenerate())
         setPosition((range * y + m_dragOffset) / trackLength());
 
-    // 4.
+    // Every mouse event repaints.
     repaint();
 }
 

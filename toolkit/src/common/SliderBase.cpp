@@ -117,23 +117,23 @@ void SliderBase<T>::paintEvent(PaintEvent&)
 template <typename T>
 void SliderBase<T>::mouseEvent(MouseEvent& e)
 {
-    // 1. Over the handle: strictly inside it.
+    // Over the handle: strictly inside it.
     int const hx = handleX();
     m_overHandle = e.x > hx && e.x < hx + c_handleWidth && e.y > 0 && e.y < this->height();
 
-    // 2. Every button up ends a drag.
+    // Every button up ends a drag.
     if (e.buttons == 0)
         m_dragging = false;
 
-    // 3. A press anywhere focuses the slider; only a press on the handle drags it.
+    // A press anywhere focuses the slider; only a press on the handle drags it.
     if (e.oldButtons == 0 && e.buttons != 0) {
         m_dragging = m_overHandle;
         m_focus.setValue(true);
     }
 
-    // 4. A drag moves the position by the pointer's motion since the last event, in
-    //    track pixels, clamped to the ends. With no track, or a value that has no
-    //    position, there is nothing to move along and nothing is set.
+    // A drag moves the position by the pointer's motion since the last event, in
+    // track pixels, clamped to the ends. With no track, or a value that has no
+    // position, there is nothing to move along and nothing is set.
     if (e.oldButtons != 0 && e.buttons != 0 && m_dragging) {
         T const current = this->m_property->get();
         long long const track = this->width() - c_handleWidth;
@@ -145,7 +145,7 @@ void SliderBase<T>::mouseEvent(MouseEvent& e)
         }
     }
 
-    // 5. Every mouse event repaints: the hover and drag flags may have changed.
+    // Every mouse event repaints: the hover and drag flags may have changed.
     this->repaint();
 }
 

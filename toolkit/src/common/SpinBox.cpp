@@ -13,8 +13,7 @@ namespace Tavo {
 
 namespace {
 
-constexpr int c_textX = 6;               // where the text starts, as in the line edit
-constexpr unsigned c_field = 0xFFFFFF;   // the line edit's field
+constexpr int c_textX = look::c_textFieldX;
 constexpr std::size_t c_maxTyped = 11;   // "-2147483648"
 
 // The typed text as a number; false for "", "-" and anything out of an int's reach.
@@ -87,20 +86,11 @@ void SpinBox::drawButton(Painter& painter, Part part, int y, int h)
 
 void SpinBox::paintEvent(PaintEvent&)
 {
-    // The field is highlighted while the pointer is over it or it has the focus.
-    VisualState state = StateNormal;
-    if (m_disabled.get())
-        state = StateDisabled;
-    else if (m_inside || m_focus.get())
-        state = StateHighlighted;
-
+    VisualState const state = look::fieldState(m_disabled.get(), m_inside, m_focus.get());
     Painter painter(this);
     int const w = width();
     int const h = height();
-    painter.setBrush(look::edgeCols[state]);
-    painter.drawRectangle(0, 0, w, h, false);
-    painter.setBrush(c_field);
-    painter.drawRectangle(1, 1, w - 2, h - 2, false);
+    look::paintTextField(painter, w, h, state);
 
     String const shown = text();
     painter.setPen(look::textCols[state]);

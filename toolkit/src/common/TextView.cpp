@@ -20,7 +20,7 @@ namespace {
 constexpr int c_textLeft = 4; // the frame, then a margin of 3
 constexpr int c_textTop = 2;
 constexpr int c_barThickness = 17;
-constexpr unsigned c_field = 0xFFFFFF;
+constexpr unsigned c_field = look::c_textField;
 constexpr unsigned c_text = 0xFF000000;
 constexpr unsigned c_selection = 0xFFB4D5FE;         // with the focus
 constexpr unsigned c_inactiveSelection = 0xFFDADADA; // without
@@ -419,8 +419,8 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
     };
     std::size_t pos = lineStart;
     while (pos < end) {
-        // 1. Probe ever longer pieces until one does not fit, so a long line is not
-        //    measured whole for every row.
+        // Probe ever longer pieces until one does not fit, so a long line is not
+        // measured whole for every row.
         std::size_t fits = pos;
         std::size_t over = end + 1;
         for (std::size_t step = 64;; step *= 2) {
@@ -437,11 +437,11 @@ void TextView::breakLine(std::size_t line, std::vector<std::size_t>& starts)
         }
         if (fits >= end)
             break; // the rest of the line fits
-        // 2. The last boundary that fits.
+        // The last boundary that fits.
         fits = lastFitting(painter, pos, fits, over, width);
-        // 3. Break after the last space that fits (spaces after it hang past the
-        //    edge), or between characters when a word alone is wider than the view;
-        //    a row holds at least one character.
+        // Break after the last space that fits (spaces after it hang past the
+        // edge), or between characters when a word alone is wider than the view;
+        // a row holds at least one character.
         std::size_t cut = fits;
         if (cut == pos) {
             cut = utf8text::nextBoundary(text, pos);
@@ -848,8 +848,8 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
     int const left = c_textLeft - m_scrollX;
     bool const lastOfLine = row.end == m_document.lineEnd(row.position.line);
 
-    // 1. The selection behind the text; past the line's end when it takes the line
-    //    break too.
+    // The selection behind the text; past the line's end when it takes the line
+    // break too.
     if (hasSelection()) {
         std::size_t const a = std::min(std::max(selectionStart(), row.start), row.end);
         std::size_t const b = std::min(std::max(selectionEnd(), row.start), row.end);
@@ -869,9 +869,9 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
         }
     }
 
-    // 2. The text, piece by piece. Pieces past the view's right edge are not drawn;
-    //    the width of the rest of a long line is estimated from what was measured
-    //    (it sets the horizontal range, and grows exact as the line is scrolled).
+    // The text, piece by piece. Pieces past the view's right edge are not drawn;
+    // the width of the rest of a long line is estimated from what was measured
+    // (it sets the horizontal range, and grows exact as the line is scrolled).
     painter.setPen(c_text);
     int const visibleRight = m_scrollX + textAreaWidth();
     std::size_t stoppedAt = row.end;
@@ -890,8 +890,8 @@ void TextView::drawRow(Painter& painter, ShownRow const& row, int y)
         m_widest = std::max(m_widest, int(std::min<long long>(width, 1 << 30)));
     }
 
-    // 3. The caret, while the view takes keys: with the focus, or in a window without
-    //    keyboard focus.
+    // The caret, while the view takes keys: with the focus, or in a window without
+    // keyboard focus.
     if ((m_focused || !isKeyboardFocusEnabled(*this)) && m_caret >= row.start && m_caret <= row.end && rowOf(m_caret) == row.position) {
         int const cx = left + caretXIn(painter, row.start, row.end, m_caret);
         painter.setBrush(c_text);
@@ -1039,7 +1039,7 @@ void TextView::mouseEvent(MouseEvent& e)
             m_caret = wordEnd(pos);
             m_selecting = false;
         } else {
-            moveCaret(pos, m_shiftHeld);
+            moveCaret(pos, m_shiftHeld || (e.modifiers & ShiftModifier) != 0);
             m_selecting = true;
         }
         ensureCaretVisible();

@@ -13,8 +13,8 @@
 // Input, where the window enabled keyboard focus (widgets/Focus.h) while the view has
 // the focus, and in a window without focus everywhere:
 //   - a press places the caret, a drag selects, a double click selects a word, a press
-//     with Shift held extends the selection (the view follows the Shift key through
-//     its key events, since mouse records carry no modifiers);
+//     with Shift held extends the selection (Shift as the mouse record reports it, or
+//     as the view's key events saw it go down);
 //   - arrows (Ctrl+Left and Ctrl+Right by words), Home/End (the row), Ctrl+Home/End
 //     (the text) and Page Up/Down move the caret, with Shift extending the selection;
 //     the view scrolls to keep the caret in sight; Ctrl+A selects everything, Ctrl+C

@@ -65,7 +65,7 @@ DateTime::DateTime(char const* text)
 
 String DateTime::ToString() const
 {
-    // 1-2. Split off the day number and the time of day.
+    // Split off the day number and the time of day.
     std::uint64_t const dayNumber = m_microseconds / c_microsecondsPerDay;
     std::uint64_t rest = m_microseconds % c_microsecondsPerDay;
     int const hours = int(rest / c_microsecondsPerHour);
@@ -75,8 +75,8 @@ String DateTime::ToString() const
     int const seconds = int(rest / c_microsecondsPerSecond);
     int const milliseconds = int(rest % c_microsecondsPerSecond / 1000);
 
-    // 3. Year slot and day of year. 31 December of a leap year is day 366, which is
-    //    day 0 of the following slot.
+    // Year slot and day of year. 31 December of a leap year is day 366, which is
+    // day 0 of the following slot.
     int year = int(std::int64_t(dayNumber / c_daysPerSlot) - c_yearOffset);
     int const dayOfYear = int(dayNumber % c_daysPerSlot);
     int month = 1;
@@ -86,7 +86,7 @@ String DateTime::ToString() const
         month = 12;
         day = 31;
     } else {
-        // 4. The last month that starts before the day of year.
+        // The last month that starts before the day of year.
         int const* const table = c_daysBeforeMonth[isLeapYear(year)];
         for (int m = 12; m >= 1; --m) {
             if (table[m] < dayOfYear) {

@@ -20,7 +20,7 @@ Url::Url(String const& text) : m_url(text)
 
 void Url::parse()
 {
-    // 1. Scheme, and where the authority and the path start.
+    // Scheme, and where the authority and the path start.
     std::size_t authorityStart = 0;
     std::size_t pathStart;
     std::size_t const scheme = m_url.find("://");
@@ -33,12 +33,12 @@ void Url::parse()
         m_protocol = P_HTTP;
     }
 
-    // 2. Authority: up to the path, or to the end.
+    // Authority: up to the path, or to the end.
     std::string const authority = pathStart == std::string::npos
         ? m_url.substr(authorityStart)
         : m_url.substr(authorityStart, pathStart - authorityStart);
 
-    // 3-4. User information before the first '@', split at its first ':'.
+    // User information before the first '@', split at its first ':'.
     std::string hostPart = authority;
     std::size_t const at = authority.find('@');
     if (at != std::string::npos) {
@@ -50,9 +50,9 @@ void Url::parse()
             m_password = userInfo.substr(colon + 1);
     }
 
-    // 5. Host name and port, the port read as atoi reads it, except that an empty port
-    //    is the default one and a number past the range of an int stays past any valid
-    //    port (it saturates instead of wrapping).
+    // Host name and port, the port read as atoi reads it, except that an empty port
+    // is the default one and a number past the range of an int stays past any valid
+    // port (it saturates instead of wrapping).
     std::size_t const colon = hostPart.find(':');
     m_hostName = hostPart.substr(0, colon);
     if (colon == std::string::npos || colon + 1 == hostPart.size()) {
@@ -62,7 +62,7 @@ void Url::parse()
         m_port = int(std::clamp(port, long(INT_MIN), long(INT_MAX)));
     }
 
-    // 6. Path.
+    // Path.
     m_path = pathStart == std::string::npos ? String("/") : String(m_url.substr(pathStart));
 }
 

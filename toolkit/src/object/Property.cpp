@@ -25,7 +25,7 @@ namespace details {
 
 void tieExclusiveBoolProperties(std::initializer_list<AbstractProperty<bool>*> arguments)
 {
-    // 1. The set is the arguments up to the first null.
+    // The set is the arguments up to the first null.
     std::vector<AbstractProperty<bool>*> set;
     for (AbstractProperty<bool>* property : arguments) {
         if (!property)
@@ -33,7 +33,7 @@ void tieExclusiveBoolProperties(std::initializer_list<AbstractProperty<bool>*> a
         set.push_back(property);
     }
 
-    // 2. Each member gets one delegate per other place in the list, in list order.
+    // Each member gets one delegate per other place in the list, in list order.
     for (std::size_t a = 0; a < set.size(); ++a) {
         for (std::size_t b = 0; b < set.size(); ++b) {
             if (a != b)

@@ -87,7 +87,7 @@ BitmapResult decodeBitmap(unsigned char const* data, std::size_t size, std::vect
     height = 0;
     constexpr BitmapResult refused = BitmapResult::Refused;
 
-    // 1. BITMAPFILEHEADER and the fixed part of BITMAPINFOHEADER.
+    // BITMAPFILEHEADER and the fixed part of BITMAPINFOHEADER.
     if (!data || size < c_fileHeaderSize + c_infoHeaderSize || data[0] != 'B' || data[1] != 'M')
         return refused;
     std::uint32_t const pixelOffset = readLittle32(data + 10);
@@ -110,7 +110,7 @@ BitmapResult decodeBitmap(unsigned char const* data, std::size_t size, std::vect
     if (!bitmapWithinBudget(fileWidth, fileHeight))
         return BitmapResult::TooLarge;
 
-    // 2. The pixel format: a palette, or channel masks.
+    // The pixel format: a palette, or channel masks.
     bool const paletted = bitCount == 1 || bitCount == 4 || bitCount == 8;
     if (paletted ? compression != c_rgb
                  : !((bitCount == 24 && compression == c_rgb)
@@ -157,7 +157,7 @@ BitmapResult decodeBitmap(unsigned char const* data, std::size_t size, std::vect
         std::fill(palette + paletteCount, palette + 256, 0xFF000000u); // indices beyond: black
     }
 
-    // 3. The rows: each padded to 4 bytes, all inside the file.
+    // The rows: each padded to 4 bytes, all inside the file.
     std::size_t const stride = (std::size_t(fileWidth) * bitCount + 31) / 32 * 4;
     if (pixelOffset > size || (size - pixelOffset) / stride < rows)
         return refused;

@@ -29,8 +29,8 @@ struct Picture
     int height = 0;
 };
 
-// Loading a PNG file: 1. map it, 2. decode to RGBA bytes, 3. release the mapping,
-// 4. turn red, green, blue, alpha in memory into words 0xAARRGGBB.
+// Loading a PNG file: map it, decode to RGBA bytes, release the mapping, then
+// turn red, green, blue, alpha in memory into words 0xAARRGGBB.
 Picture loadPng(char const* fileName)
 {
     Picture picture;

@@ -128,8 +128,8 @@ TAVO_INFLATE_INLINE std::uint32_t lookup(std::uint32_t const* entries, std::uint
 int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned rootBits,
                         std::uint32_t (*describe)(unsigned))
 {
-    // 1. Count the codes of each length; measure the code space they use, in units of
-    //    one 15-bit code.
+    // Count the codes of each length; measure the code space they use, in units of
+    // one 15-bit code.
     unsigned counts[c_maxCodeBits + 1] = {};
     for (unsigned symbol = 0; symbol < count; ++symbol)
         ++counts[lengths[symbol]];
@@ -140,7 +140,7 @@ int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned ro
     if (space > 1u << c_maxCodeBits)
         return PngError::OverSubscribedCode;
 
-    // 2. The first canonical code of each length (RFC 1951, 3.2.2).
+    // The first canonical code of each length (RFC 1951, 3.2.2).
     unsigned nextCode[c_maxCodeBits + 1] = {};
     unsigned code = 0;
     for (unsigned bits = 1; bits <= c_maxCodeBits; ++bits) {
@@ -148,11 +148,11 @@ int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned ro
         nextCode[bits] = code;
     }
 
-    // 3. Every code with its value (most significant bit first), its length and its
-    //    entry. Then the prefixes at which the walk leaves an incomplete tree: canonical
-    //    codes fill each depth from 0 upwards, so the j-bit prefixes in use are the
-    //    first ceil(space / 2^(15 - j)); a prefix beyond them whose parent was in use
-    //    is where the walk stops, after j bits.
+    // Every code with its value (most significant bit first), its length and its
+    // entry. Then the prefixes at which the walk leaves an incomplete tree: canonical
+    // codes fill each depth from 0 upwards, so the j-bit prefixes in use are the
+    // first ceil(space / 2^(15 - j)); a prefix beyond them whose parent was in use
+    // is where the walk stops, after j bits.
     struct Code
     {
         std::uint16_t value;
@@ -179,8 +179,8 @@ int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned ro
         usedAbove = used;
     }
 
-    // 4. Size the sub-tables: each first-level slot with longer codes below it gets a
-    //    sub-table indexed by as many bits as its longest code needs.
+    // Size the sub-tables: each first-level slot with longer codes below it gets a
+    // sub-table indexed by as many bits as its longest code needs.
     unsigned const rootSize = 1u << rootBits;
     std::uint8_t subBits[1u << 10] = {};
     std::uint16_t subOffset[1u << 10];
@@ -201,8 +201,8 @@ int HuffmanTable::build(std::uint8_t const* lengths, unsigned count, unsigned ro
     }
     m_entries.resize(size);
 
-    // 5. Fill: a code of n bits occupies every slot whose low n bits are its reversed
-    //    value (the stream sends codes most significant bit first).
+    // Fill: a code of n bits occupies every slot whose low n bits are its reversed
+    // value (the stream sends codes most significant bit first).
     std::uint32_t* const entries = m_entries.data();
     for (unsigned i = 0; i < codeCount; ++i) {
         Code const& c = codes[i];
@@ -415,7 +415,7 @@ int Inflater::storedBlock()
 int Inflater::readDynamicTables()
 {
     // RFC 1951, 3.2.7.
-    // 1. The counts of literal/length, distance and code-length codes.
+    // The counts of literal/length, distance and code-length codes.
     m_in.refill();
     if (m_in.available() < 14)
         return PngError::DynamicHeaderPastInput;
@@ -423,7 +423,7 @@ int Inflater::readDynamicTables()
     unsigned const distanceCount = m_in.take(5) + 1;
     unsigned const codeLengthCount = m_in.take(4) + 4;
 
-    // 2. The code-length code.
+    // The code-length code.
     std::uint8_t codeLengthLengths[19] = {};
     for (unsigned i = 0; i < codeLengthCount; ++i) {
         if (m_in.available() < 3) {
@@ -436,7 +436,7 @@ int Inflater::readDynamicTables()
     if (int const result = m_codeLengths.build(codeLengthLengths, 19, c_codeLengthRootBits, describeCodeLength))
         return result;
 
-    // 3. The literal/length and distance code lengths, one sequence, with repeats.
+    // The literal/length and distance code lengths, one sequence, with repeats.
     std::uint8_t lengths[288 + 32];
     unsigned const total = literalCount + distanceCount;
     unsigned i = 0;
@@ -476,7 +476,7 @@ int Inflater::readDynamicTables()
         i += repeat;
     }
 
-    // 4. The two tables.
+    // The two tables.
     if (lengths[256] == 0)
         return PngError::NoEndOfBlockCode;
     if (int const result = m_literals.build(lengths, literalCount, c_literalRootBits, describeLiteral))

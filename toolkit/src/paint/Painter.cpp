@@ -90,7 +90,7 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
         return;
     }
 
-    // 1. The longer axis is the major one; its step is exactly +-1.
+    // The longer axis is the major one; its step is exactly +-1.
     bool const xMajor = std::llabs(dx) > std::llabs(dy);
     std::int64_t count = xMajor ? dx : dy;
     float majorStep = 1.0f;
@@ -137,7 +137,7 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
         return;
     }
 
-    // 2. Clip the major axis: step i is at major1 + i * direction, exactly.
+    // Clip the major axis: step i is at major1 + i * direction, exactly.
     std::int64_t first = 0;
     std::int64_t last = count; // excluded
     if (majorStep > 0) {
@@ -150,13 +150,13 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
     if (first >= last)
         return;
 
-    // 3. Bring the sums to the first step inside the major range.
+    // Bring the sums to the first step inside the major range.
     majorSum = static_cast<float>(majorStep > 0 ? first : -first);
     for (std::int64_t i = 0; i < first; ++i)
         minorSum += minorStep;
 
-    // 4. Skip the steps whose minor coordinate lies before the buffer, then draw until
-    //    it leaves the buffer or the major range ends.
+    // Skip the steps whose minor coordinate lies before the buffer, then draw until
+    // it leaves the buffer or the major range ends.
     std::int64_t i = first;
     auto minorAt = [&] { return static_cast<std::int64_t>(minorStart + minorSum); };
     bool const minorRising = minorStep > 0;

@@ -48,7 +48,7 @@ unsigned channelsOf(unsigned colourType)
     }
 }
 
-// PNG specification, 11.2.2, table 11.1.
+// ISO/IEC 15948 (PNG), 11.2.2, table 11.1.
 bool depthAllowed(unsigned colourType, unsigned depth)
 {
     switch (colourType) {
@@ -63,7 +63,7 @@ std::size_t rowBytesOf(std::uint32_t width, unsigned bitsPerPixel)
     return (std::size_t(width) * bitsPerPixel + 7) / 8;
 }
 
-// Adam7 (PNG specification, 8.2): each pass's first column and row and its steps.
+// Adam7 (ISO/IEC 15948, 8.2): each pass's first column and row and its steps.
 struct Pass
 {
     unsigned x, y, dx, dy;
@@ -76,7 +76,7 @@ std::uint32_t passSize(std::uint32_t size, unsigned first, unsigned step)
     return size > first ? (size - first + step - 1) / step : 0;
 }
 
-// --- Unfiltering (PNG specification, 9) -----------------------------------------------
+// --- Unfiltering (ISO/IEC 15948, 9) ---------------------------------------------------
 
 inline std::uint8_t paeth(int a, int b, int c)
 {
@@ -370,7 +370,7 @@ int PngReader::unfilterAll(std::uint8_t* scanlines, std::uint32_t width, std::ui
 
 int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
 {
-    // 1. The scanlines' size, pass by pass when interlaced, and the output's.
+    // The scanlines' size, pass by pass when interlaced, and the output's.
     std::size_t const rowBytes = rowBytesOf(m_width, m_bitsPerPixel);
     std::size_t const expected = scanlineBytes();
     bool const rgba = convertsToRgba(convertToRgba);
@@ -380,14 +380,14 @@ int PngReader::decodeImage(std::vector<unsigned char>& out, bool convertToRgba)
     // A stream cannot expand beyond the deflate ratio: never size the buffer past that.
     std::size_t const hint = m_streamSize > expected / c_maxInflateRatio ? expected : m_streamSize * c_maxInflateRatio;
 
-    // 2. Whole rows that are converted, or copied as they are, go the short way: the
-    //    stream is decompressed into `out` itself and each row is unfiltered and
-    //    converted where it lies.
+    // Whole rows that are converted, or copied as they are, go the short way: the
+    // stream is decompressed into `out` itself and each row is unfiltered and
+    // converted where it lies.
     if (m_interlace == 0 && (rgba || (std::size_t(m_width) * m_bitsPerPixel) % 8 == 0))
         return decodeInPlace(out, rgba, expected, outSize, hint);
 
-    // 3. Otherwise: decompress and unfilter into a buffer of their own, de-interlace into
-    //    whole rows (each padded to a byte), then convert or pack.
+    // Otherwise: decompress and unfilter into a buffer of their own, de-interlace into
+    // whole rows (each padded to a byte), then convert or pack.
     std::vector<unsigned char> scanlineBuffer(hint + c_inflateSlack);
     InflateOutput inflated{scanlineBuffer};
     if (int const result = inflateZlib(m_stream, m_streamSize, inflated))

@@ -1,6 +1,6 @@
 #pragma once
-// decodePng: a PNG file in memory to pixels, in one call (PNG specification, ISO/IEC
-// 15948; zlib and deflate, RFC 1950 and 1951).
+// decodePng: a PNG file in memory to pixels, in one call (PNG: ISO/IEC 15948; zlib
+// and deflate: RFC 1950 and 1951).
 //
 //     std::vector<unsigned char> rgba;
 //     std::uint32_t width, height;

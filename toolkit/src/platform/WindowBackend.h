@@ -5,7 +5,7 @@
 //
 // Downcalls (the core to the platform) are the virtual functions below. Upcalls (the
 // platform to the core) are the core's input entry points: pointer, key, wheel,
-// expose, resized, frame, closeRequested (the user or the window manager asks for the
+// expose, resized, changeScale, frame, closeRequested (the user or the window manager asks for the
 // window to close; the program may refuse), close. A backend translates native events into those calls
 // and holds no widget logic: buffer layout, dirty region, timers, pointer records,
 // scale rounding, the resize protocol, deferred deletions, the window list and the

@@ -22,6 +22,14 @@ enum MouseButton {
     RightButton = 4,
 };
 
+// Modifier bits of KeyEvent::modifiers and MouseEvent::modifiers.
+enum KeyModifier {
+    ShiftModifier = 1,
+    ControlModifier = 2,
+    AltModifier = 4,
+    CommandModifier = 8, // the Command key, where the platform has one
+};
+
 struct MouseEvent
 {
     bool accepted;
@@ -31,6 +39,9 @@ struct MouseEvent
     int x; // position and buttons now
     int y;
     int buttons;
+    // KeyModifier bits held at this event, as the window system reports them with the
+    // pointer; 0 from a source that reports none, and in records made without it.
+    int modifiers = 0;
 };
 
 struct WheelEvent
@@ -39,14 +50,6 @@ struct WheelEvent
     int delta; // 120 per notch, positive away from the user
     int x;     // the pointer, top-level coordinates (as in MouseEvent)
     int y;
-};
-
-// Modifier bits of KeyEvent::modifiers.
-enum KeyModifier {
-    ShiftModifier = 1,
-    ControlModifier = 2,
-    AltModifier = 4,
-    CommandModifier = 8, // the Command key, where the platform has one
 };
 
 struct KeyEvent

@@ -184,9 +184,9 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
     if (!scope)
         return false;
 
-    // 1. Tab moves the focus, with or without one; the key goes nowhere else. A
-    //    focused widget that types Tab keeps a plain Tab (and Return); Ctrl+Tab and
-    //    Shift+Tab still move on.
+    // Tab moves the focus, with or without one; the key goes nowhere else. A
+    // focused widget that types Tab keeps a plain Tab (and Return); Ctrl+Tab and
+    // Shift+Tab still move on.
     bool const backTab = e.key == KeyCode::BackTab || (e.key == KeyCode::Tab && (e.modifiers & ShiftModifier));
     bool const typed = scope->focus && scope->focus->takesTabAndReturn() && !(e.modifiers & ControlModifier);
     if ((e.key == KeyCode::Tab && !backTab && typed) || ((e.key == KeyCode::Return || e.key == KeyCode::Enter) && typed)) {
@@ -201,7 +201,7 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
         return true;
     }
 
-    // 2. Return activates the default widget, wherever the focus is.
+    // Return activates the default widget, wherever the focus is.
     if (!e.released && (e.key == KeyCode::Return || e.key == KeyCode::Enter)) {
         if (Widget* const defaultWidget = findDefaultWidget(topLevel)) {
             if (defaultWidget->activate()) {
@@ -211,18 +211,18 @@ bool deliverFocusedKey(Widget& topLevel, KeyEvent& e)
         }
     }
 
-    // 3. Without a focus widget the ordinary delivery runs.
+    // Without a focus widget the ordinary delivery runs.
     Widget* const focus = scope->focus;
     if (!focus)
         return false;
 
-    // 4. Space activates the focused widget that has an action.
+    // Space activates the focused widget that has an action.
     if (e.key == KeyCode::Space && (e.modifiers & ~ShiftModifier) == 0 && !e.released && focus->activate()) {
         e.accepted = true;
         return true;
     }
 
-    // 5. The focused widget, then its ancestors, until one accepts.
+    // The focused widget, then its ancestors, until one accepts.
     for (Widget* widget = focus; widget && !e.accepted; widget = widget->parentWidget())
         widget->keyEvent(e);
     return true;

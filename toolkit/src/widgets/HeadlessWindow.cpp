@@ -37,6 +37,19 @@ void HeadlessWindow::resize(int clientWidth, int clientHeight)
     runDeferredDeletions();
 }
 
+void HeadlessWindow::changeScale(float scale)
+{
+    if (!widget())
+        return;
+    int const oldWidth = buffer().width;
+    int const oldHeight = buffer().height;
+    float const oldScale = this->scale();
+    WindowCore::changeScale(scale);
+    if (this->scale() == oldScale || !widget())
+        return;
+    m_sizeEvents.push_back({false, oldWidth, oldHeight, buffer().width, buffer().height});
+}
+
 void HeadlessWindow::send(Event& e)
 {
     deliver(e);
@@ -55,17 +68,17 @@ void HeadlessWindow::paint(Rectangle rect)
 
 void HeadlessWindow::mouseMove(int x, int y)
 {
-    pointer(x, y, pointerButtons());
+    pointer(x, y, pointerButtons(), m_modifiers);
 }
 
 void HeadlessWindow::mousePress(int button)
 {
-    pointer(pointerX(), pointerY(), pointerButtons() | button);
+    pointer(pointerX(), pointerY(), pointerButtons() | button, m_modifiers);
 }
 
 void HeadlessWindow::mouseRelease(int button)
 {
-    pointer(pointerX(), pointerY(), pointerButtons() & ~button);
+    pointer(pointerX(), pointerY(), pointerButtons() & ~button, m_modifiers);
 }
 
 void HeadlessWindow::click(int x, int y, int button)

@@ -39,6 +39,9 @@ public:
     void mousePress(int button);
     void mouseRelease(int button);
     void click(int x, int y, int button = LeftButton);
+    // The KeyModifier bits the following mouse records carry (as a window system
+    // reports the keys held with the pointer); 0 at first.
+    void setModifiers(int modifiers) { m_modifiers = modifiers; }
     void key(int key, bool released = false);
     // A wheel step with the pointer where the last mouse record left it.
     void wheel(int delta);
@@ -80,6 +83,9 @@ public:
     // size event with the old and new buffer sizes, then the deferred deletions. No
     // client-size rule: any size is tried, and one too large is an allocation failure.
     void resize(int clientWidth, int clientHeight) override;
+    // The density changed: the client size stays in logical units, the buffer follows
+    // the new scale, and the size event is recorded as resize() records it.
+    void changeScale(float scale) override;
     // Noted (owner() tells a test which window a dialog was placed over), then placed.
     void placeOver(WindowHost& owner) override
     {
@@ -92,6 +98,7 @@ private:
     WindowHost* m_owner = nullptr;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+    int m_modifiers = 0;
     std::vector<Rectangle> m_invalidated;
     std::vector<TimerRecord> m_timers;
     std::vector<SizeEvent> m_sizeEvents;

@@ -261,7 +261,7 @@ public:
                 levels.pop_back();
                 continue;
             }
-            // 8. Place the next child; its own layout runs before the one after it.
+            // Place the next child; its own layout runs before the one after it.
             std::size_t const i = level.next++;
             std::int64_t const size = s_layoutStack[level.base + i].size;
             std::int64_t const position = level.position;
@@ -485,11 +485,11 @@ bool g_layoutPending = false;
 } // namespace details
 
 Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int y, int width, int height)
-    : Inherit<Object, Widget>(parent, name) // 1. the object tree appends us to the parent
+    : Inherit<Object, Widget>(parent, name) // the object tree appends us to the parent
     , m_target{nullptr, 0, 0, 0, 0}
     , m_x(0)
     , m_y(0)
-    , m_worldX(0) // 2.
+    , m_worldX(0)
     , m_worldY(0)
     , m_width(0)
     , m_height(0)
@@ -499,18 +499,18 @@ Widget::Widget(Widget* parent, char const* name, LayoutPolicy policy, int x, int
     , m_targetScale(parent ? parent->m_targetScale : 1.0f)
 {
     m_scale.set(1.0f);
-    // 3. Nobody listens yet.
+    // Nobody listens yet.
     m_margin.setValue(5);
     m_spacing.setValue(5);
     m_backgroundColour.setValue(0xF0F0F0u);
-    // 4. Without running requests still pending: a widget without children has nothing
-    //    to lay out, and building a tree one widget after another stays linear.
+    // Without running requests still pending: a widget without children has nothing
+    // to lay out, and building a tree one widget after another stays linear.
     ++s_constructing;
     place(x, y, width, height);
     --s_constructing;
-    // 5.
+    // No flags yet.
     m_flags.setValue(NoWidgetFlags);
-    // 6. Last, so that the parent's re-layout sees this widget complete.
+    // Last, so that the parent's re-layout sees this widget complete.
     if (parent) {
         parent->m_childrenInOrder = false;
         parent->childAdded(this);
@@ -922,7 +922,7 @@ void Widget::sizeOptions(SizeOptions& options)
             return;
         }
     }
-    // 1. A childless widget.
+    // A childless widget.
     std::size_t const n = children().size();
     if (n == 0) {
         options = {0, 0, 256, 256, c_noSizeLimit, c_noSizeLimit};
@@ -931,9 +931,9 @@ void Widget::sizeOptions(SizeOptions& options)
     beginMeasuring();
     ++s_measureDepth;
 
-    // 2-3. Sum along the main axis; along the cross axis the largest minimum, the
-    //      average preferred size and the smallest maximum. Sums in 64 bits: tens of
-    //      thousands of unlimited maxima exceed an int.
+    // Sum along the main axis; along the cross axis the largest minimum, the
+    // average preferred size and the smallest maximum. Sums in 64 bits: tens of
+    // thousands of unlimited maxima exceed an int.
     bool const vertical = m_layoutPolicy == LayoutVertical;
     std::int64_t mainMin = 0, mainPreferred = 0, mainMax = 0;
     std::int64_t crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
@@ -955,7 +955,7 @@ void Widget::sizeOptions(SizeOptions& options)
     --s_measureDepth;
     endMeasuring();
 
-    // 4-6. Average, then margins and spacing.
+    // Average, then margins and spacing.
     std::int64_t const margin = m_margin.get();
     std::int64_t const overhead = (std::int64_t(n) - 1) * m_spacing.get() + 2 * margin;
     crossPreferred /= std::int64_t(n);
@@ -973,7 +973,7 @@ void Widget::sizeOptions(SizeOptions& options)
     std::int64_t maxWidth = vertical ? crossMax : mainMax;
     std::int64_t maxHeight = vertical ? mainMax : crossMax;
 
-    // 7. Repair contradictions.
+    // Repair contradictions.
     if (maxHeight < minHeight)
         maxHeight = minHeight = (minHeight + maxHeight) / 2;
     if (maxWidth < minWidth)
@@ -996,7 +996,7 @@ void Widget::updateLayout()
 // on top of the slot stack, sizes in 64 bits. Returns the slot stack's size before.
 std::size_t Widget::shareOut()
 {
-    // 1.
+    // A childless widget.
     std::size_t const n = children().size();
     std::size_t const base = s_layoutStack.size();
     if (n == 0)
@@ -1008,7 +1008,7 @@ std::size_t Widget::shareOut()
     auto mainMin = [vertical](SizeOptions const& o) { return vertical ? o.minHeight : o.minWidth; };
     auto mainMax = [vertical](SizeOptions const& o) { return vertical ? o.maxHeight : o.maxWidth; };
 
-    // 2. Every child's options, once, and their sums.
+    // Every child's options, once, and their sums.
     std::int64_t sumMin = 0, sumPreferred = 0, sumMax = 0;
     for (std::size_t i = 0; i < n; ++i) {
         SizeOptions options{0, 0, 0, 0, 0, 0};
@@ -1023,7 +1023,7 @@ std::size_t Widget::shareOut()
         sumMax += mainMax(options);
     }
 
-    // 3-5. The space to share.
+    // The space to share.
     std::int64_t const count = std::int64_t(n);
     std::int64_t const overhead = (count - 1) * m_spacing.get() + 2 * std::int64_t(m_margin.get());
     std::int64_t available = vertical ? height() : width();
@@ -1032,8 +1032,8 @@ std::size_t Widget::shareOut()
     available = std::max(available, overhead);
     std::int64_t const share = available - overhead;
 
-    // 6-7. Hand out the surplus or shortage in equal shares until what is left is no
-    //      more than one pixel per free child.
+    // Hand out the surplus or shortage in equal shares until what is left is no
+    // more than one pixel per free child.
     std::int64_t excess = share - sumPreferred;
     std::int64_t fixedCount = 0;
     while ((excess < 0 ? -excess : excess) > count - fixedCount) {
@@ -1084,7 +1084,7 @@ void Widget::event(Event& e)
     }
     settleLayout();
 
-    // 1.
+    // Not accepted until a widget takes it.
     e.accepted() = false;
     // Popups, a modal dialog, shortcuts and tooltips see a window's input first.
     if (!parentWidget() && details::filterWindowEvent(*this, e))
@@ -1096,7 +1096,7 @@ void Widget::event(Event& e)
     if (e.type == Wheel && !parentWidget() && details::deliverPointerWheel(*this, e.wheel))
         return;
 
-    // 2. Broadcast types: this widget first.
+    // Broadcast types: this widget first.
     ownStepsBefore(e);
 
     // A paint event from the window (the outermost delivery) follows its setting.
@@ -1104,8 +1104,8 @@ void Widget::event(Event& e)
     if (outermost)
         s_paintOnlyWhatShows = m_paintsOnlyWhatShows;
 
-    // 3. The children, in order, until one accepts. Overlays are painted last, from
-    //    the top (below). The list is re-read each time: a handler may change it.
+    // The children, in order, until one accepts. Overlays are painted last, from
+    // the top (below). The list is re-read each time: a handler may change it.
     if (children().empty()) {
         // nothing to deliver to
     } else if (s_eventDepth >= c_recursionLimit) {
@@ -1129,7 +1129,7 @@ void Widget::event(Event& e)
         }
     }
 
-    // 4. Input: this widget after its children.
+    // Input: this widget after its children.
     ownStepsAfter(e);
     if (outermost)
         s_paintOnlyWhatShows = false;
@@ -1137,10 +1137,10 @@ void Widget::event(Event& e)
 
 void Widget::dispatchMouse(MouseEvent& e)
 {
-    // 1. Strict hit test in top-level coordinates: the first column and row are out.
+    // Strict hit test in top-level coordinates: the first column and row are out.
     bool const inside = containsPoint(e.x, e.y);
 
-    // 2. Enter and leave.
+    // Enter and leave.
     if (m_hovered && !inside) {
         mouseLeaveEvent(e);
         m_hovered = false;
@@ -1149,17 +1149,17 @@ void Widget::dispatchMouse(MouseEvent& e)
         m_hovered = true;
     }
 
-    // 3. Outside and not captured: not for this widget.
+    // Outside and not captured: not for this widget.
     if (!inside && !m_pressed)
         return;
 
-    // 4. Widget coordinates.
+    // Widget coordinates.
     e.x -= m_worldX;
     e.oldX -= m_worldX;
     e.y -= m_worldY;
     e.oldY -= m_worldY;
 
-    // 5. A press inside starts the capture; releasing every button ends it.
+    // A press inside starts the capture; releasing every button ends it.
     if (e.oldButtons == 0 && e.buttons != 0) {
         m_pressed = true;
         if (acceptsFocus())
@@ -1168,7 +1168,7 @@ void Widget::dispatchMouse(MouseEvent& e)
     if (e.buttons == 0)
         m_pressed = false;
 
-    // 6-7.
+    // The widget itself, then back to top-level coordinates.
     mouseEvent(e);
     e.x += m_worldX;
     e.oldX += m_worldX;

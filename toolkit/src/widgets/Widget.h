@@ -219,7 +219,7 @@ private:
     }
     // Stores the geometry and recomputes the view; setGeometry without the layout.
     void place(int x, int y, int width, int height);
-    // Measures the children and shares out the main axis (the layout's steps 1 to 7).
+    // Measures the children and shares out the main axis, before the children are placed.
     std::size_t shareOut();
     // setNewSize at the top: resizes, shows or lays out.
     void resizeAtTop(int width, int height);

@@ -4,12 +4,14 @@
 #include "foundation/Diagnostics.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
+#include "widgets/TargetScale.h"
 #include "widgets/Widget.h"
 #include "widgets/WindowFilter.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace Tavo {
 
@@ -82,10 +84,10 @@ void WindowCore::applySize(int width, int height)
 {
     if (!m_widget || m_closed)
         return;
-    // 1. The old size.
+    // The old size.
     int const oldWidth = m_target.width;
     int const oldHeight = m_target.height;
-    // 2. A new buffer.
+    // A new buffer.
     m_deviceWidth = width;
     m_deviceHeight = height;
     BackBufferLayout const layout = backBufferLayout(width, height);
@@ -109,14 +111,16 @@ void WindowCore::applySize(int width, int height)
     m_dirty.addAll();
     if (m_openGl)
         m_surface->setViewport(width, height);
-    // 3. Every view recomputed.
-    if (m_scale != 1.0f)
+    // Every view recomputed.
+    if (m_scale != 1.0f || m_treeScaled) {
         m_widget->setTargetScale(m_scale);
+        m_treeScaled = m_scale != 1.0f;
+    }
     m_widget->attachHost(this, m_target);
     m_widget->updateLayout();
     m_surface->requestFrame();
-    // 4. The size event. Sent from inside a size request too, where deferred deletions
-    //    must wait for the loop: the widget that asked may be one of them.
+    // The size event. Sent from inside a size request too, where deferred deletions
+    // must wait for the loop: the widget that asked may be one of them.
     Event e = Event::makeSize(oldWidth, oldHeight, m_target.width, m_target.height);
     deliver(e, false);
 }
@@ -148,7 +152,7 @@ void WindowCore::deliver(Event& e, bool runDeletions)
 
 // --- input ------------------------------------------------------------------------------------
 
-void WindowCore::pointer(int x, int y, int buttons)
+void WindowCore::pointer(int x, int y, int buttons, int modifiers)
 {
     if (m_closed)
         return;
@@ -157,7 +161,7 @@ void WindowCore::pointer(int x, int y, int buttons)
     if (x == m_pointerX && y == m_pointerY && buttons == m_pointerButtons)
         return;
     bool const buttonsChanged = buttons != m_pointerButtons;
-    Event e = Event::makeMouse({false, m_pointerX, m_pointerY, m_pointerButtons, x, y, buttons});
+    Event e = Event::makeMouse({false, m_pointerX, m_pointerY, m_pointerButtons, x, y, buttons, modifiers});
     m_pointerX = x;
     m_pointerY = y;
     m_pointerButtons = buttons;
@@ -209,6 +213,31 @@ void WindowCore::resized(int width, int height)
     }
     if (width == m_deviceWidth && height == m_deviceHeight)
         return;
+    applySize(width, height);
+    runDeferredDeletions();
+}
+
+void WindowCore::changeScale(float scale)
+{
+    if (m_closed || !m_surface || !(scale > 0.0f) || !std::isfinite(scale) || scale == m_scale)
+        return;
+    if (forcedScale(std::getenv("TAVO_SCALE")) > 0.0f)
+        return;
+    // The logical client area, by the old scale, then in device pixels by the new one.
+    int const logicalWidth = toLogical(m_deviceWidth);
+    int const logicalHeight = toLogical(m_deviceHeight);
+    m_scale = scale;
+    int width = toDevice(logicalWidth);
+    int height = toDevice(logicalHeight);
+    if (m_clamp) {
+        width = clientExtent(width);
+        height = clientExtent(height);
+    }
+    // The limits first: a window system may hold the window to the old ones.
+    updateLimits();
+    m_surface->setClientSize(width, height);
+    // The resize protocol repaints the whole client area, in whichever buffer the new
+    // layout has.
     applySize(width, height);
     runDeferredDeletions();
 }
@@ -562,20 +591,20 @@ void WindowSystem::gameLoop()
 {
     m_escapePressed = false;
     while (hasOpenWindows() && !m_quit) {
-        // 1. Everything pending.
+        // Everything pending.
         m_backend.pollEvents();
         freeClosedWindows();
         runPosted();
         freeClosedWindows();
         fireTimers();
-        // 2.
+        // The time of this pass.
         m_ticks = std::clock();
-        // 3.
+        // Escape ends the loop.
         if (m_escapePressed)
             return;
-        // 4. The main window again, as fast as the window system takes frames: when
-        //    the last one is still being read, wait for it (or for input) instead of
-        //    spinning.
+        // The main window again, as fast as the window system takes frames: when
+        // the last one is still being read, wait for it (or for input) instead of
+        // spinning.
         if (Widget* const main = m_mainWindow)
             main->repaint();
         bool const waiting = paintDirtyWindows();

@@ -72,8 +72,9 @@ public:
     void open(std::unique_ptr<NativeSurface> surface, int deviceWidth, int deviceHeight);
 
     // --- what the window system reports (upcalls) --------------------------------
-    // The pointer at (x, y) logical units with `buttons` held.
-    void pointer(int x, int y, int buttons);
+    // The pointer at (x, y) logical units with `buttons` held and the KeyModifier bits
+    // `modifiers` down (carried by the record; a change of modifiers alone sends none).
+    void pointer(int x, int y, int buttons, int modifiers = 0);
     // A wheel step with the pointer at (x, y) logical units, or where the last pointer
     // record left it.
     void wheel(int delta, int x, int y);
@@ -84,6 +85,14 @@ public:
     // The window system gave the window another client area (device pixels): the
     // resize protocol, then the deferred deletions.
     void resized(int width, int height);
+    // The window's density changed (it moved to a monitor of another density, or the
+    // system's setting changed): `scale` device pixels per logical unit from now on,
+    // unless TAVO_SCALE forces one (then nothing changes). The client area keeps its
+    // logical size: the device size follows by the scale rule and is asked of the
+    // surface, the buffer follows its layout, the tree is laid out again at the new
+    // scale and repainted whole, the size event sent, then the deferred deletions. A
+    // window system that settles on another client area reports it through resized().
+    virtual void changeScale(float scale);
     // One frame: a paint event for the dirty rectangle (or glPaint() for an OpenGL
     // window), then the frame presented (or the buffers swapped).
     void frame();
@@ -163,6 +172,8 @@ private:
     int m_pointerX = 0;
     int m_pointerY = 0;
     int m_pointerButtons = 0;
+    // The tree has been given a scale other than 1 (it must be told when 1 comes back).
+    bool m_treeScaled = false;
     bool m_clamp = true;
     bool m_openGl = false;
     bool m_closed = false;

@@ -2,7 +2,7 @@
 // Window filters: what stands between a top-level window and its widget tree. Popups
 // above the tree, a modal dialog that blocks its parent, the window's shortcut table
 // and its tooltips each see the window's events before the tree does, in a fixed
-// order, and may use them up. A window without filters delivers exactly as before.
+// order, and may use them up. A window without filters delivers straight to its tree.
 
 #include "widgets/Event.h"
 

@@ -479,7 +479,7 @@ void UiBuilder::placeInGrid(Widget* gridWidget, Widget* child)
 
 void UiBuilder::createElement()
 {
-    // 1. The parent is the top of the stack; 2. the binding from `property`.
+    // The parent is the top of the stack; the binding comes from `property`.
     Widget* const parent = m_stack.back().second;
     int const parentType = m_stack.back().first;
     Binding const bound = binding();
@@ -494,7 +494,7 @@ void UiBuilder::createElement()
         report(String("%s with missing property", element).c_str(), missingPropertyDetail(needed));
     };
 
-    // 3. The widget of the element.
+    // The widget of the element.
     Widget* widget = nullptr;
     String const text = attribute("text");
     switch (m_currentType) {
@@ -567,8 +567,8 @@ void UiBuilder::createElement()
     }
     reportUnknownAttributes(parentType);
 
-    // 4. Boolean attributes, for elements that made a widget; a child of a grid takes
-    //    its cell.
+    // Boolean attributes, for elements that made a widget; a child of a grid takes
+    // its cell.
     if (widget) {
         applyBooleanAttributes(widget);
         if (!parent)
@@ -577,8 +577,8 @@ void UiBuilder::createElement()
             placeInGrid(parent, widget);
     }
 
-    // 5-6. Recorded under its name (the empty name when it has none) and pushed, so
-    //      that its children get its widget - null if it made none - as parent.
+    // Recorded under its name (the empty name when it has none) and pushed, so
+    // that its children get its widget - null if it made none - as parent.
     Entry const entry{m_currentType, widget};
     Attribute const* const name = findAttribute("name");
     m_widgetsByName.set(name ? std::string_view(name->value) : std::string_view(), entry);

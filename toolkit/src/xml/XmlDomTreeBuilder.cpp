@@ -84,7 +84,7 @@ void XmlDomTreeBuilder::printDomTree() const
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.nextChild == frame.node->m_children.size()) {
-            // 1. All children written: close the node, unless it is the root.
+            // All children written: close the node, unless it is the root.
             XmlDomNode const* const done = frame.node;
             stack.pop_back();
             if (!stack.empty()) {
@@ -94,7 +94,7 @@ void XmlDomTreeBuilder::printDomTree() const
             continue;
         }
 
-        // 2. Open the next child; its children follow before its end tag.
+        // Open the next child; its children follow before its end tag.
         XmlDomNode const* const node = frame.node->m_children[frame.nextChild++].get();
         indent(stack.size() - 1);
         diagOut("<%s", node->m_name.c_str());

@@ -218,7 +218,7 @@ void XmlParser::parseXmlBuffer(char const* data, int length, XmlConsumerInterfac
 
 void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consumer)
 {
-    // 1. The first two bytes are never examined; a shorter buffer has nothing else.
+    // The first two bytes are never examined; a shorter buffer has nothing else.
     if (length <= 2)
         return;
     struct Scope
@@ -230,9 +230,9 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
         Scope& operator=(Scope const&) = delete;
     } const scope(ScanContext{data, length, t_scan});
 
-    // 2. The pending token is always the bytes from `start` up to, not including, `i`.
-    //    The loop's state lives in locals that nothing takes the address of, so that
-    //    they stay in registers: the helpers get what they need by value.
+    // The pending token is always the bytes from `start` up to, not including, `i`.
+    // The loop's state lives in locals that nothing takes the address of, so that
+    // they stay in registers: the helpers get what they need by value.
     auto const bytes = reinterpret_cast<unsigned char const*>(data);
     auto emit = [&consumer, data](XmlTokenType type, int tokenStart, int end) {
         consumer.processToken(type, XmlToken{data + tokenStart, std::int32_t(end - tokenStart)});
@@ -241,9 +241,9 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
     int start = 2;
     auto reportUnexpected = [this, data](int at, ScanState in) { reportUnexpectedByte(m_errors, data, at, in); };
 
-    // 3. One step per byte. An unexpected byte changes nothing: the state and the
-    //    token start stay, and the byte remains part of the pending token. An empty
-    //    branch is a byte that keeps the state as it is.
+    // One step per byte. An unexpected byte changes nothing: the state and the
+    // token start stay, and the byte remains part of the pending token. An empty
+    // branch is a byte that keeps the state as it is.
     for (int i = 2; i < length; ++i) {
         unsigned char const byte = bytes[i];
         std::uint8_t const charClass = s_charClasses[byte];
@@ -329,29 +329,15 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
             }
             break;
         case ScanState::SlashAfterValue:
-            if (byte == '>') {
-                emit(TT_ATTRIBUTE_VALUE, start, i - 1); // without the '/' (or the last byte)
-                consumer.processToken(TT_START_TAG_END, s_startTagEnd);
-                consumer.processToken(TT_ELEMENT_END, s_elementEnd);
-                start = i + 1;
-                state = ScanState::Text;
-            } else {
-                reportUnexpected(i, state);
-            }
-            break;
         case ScanState::SlashInTag:
-            if (byte == '>') {
-                consumer.processToken(TT_START_TAG_END, s_startTagEnd);
-                consumer.processToken(TT_ELEMENT_END, s_elementEnd);
-                start = i + 1;
-                state = ScanState::Text;
-            } else {
-                reportUnexpected(i, state);
-            }
-            break;
         case ScanState::SlashAfterName:
+            // An empty element: a value or a name before the '/' is delivered first,
+            // without the '/' (or the last byte).
             if (byte == '>') {
-                emit(TT_ELEMENT_NAME, start, i - 1); // without the '/' (or the last byte)
+                if (state == ScanState::SlashAfterValue)
+                    emit(TT_ATTRIBUTE_VALUE, start, i - 1);
+                else if (state == ScanState::SlashAfterName)
+                    emit(TT_ELEMENT_NAME, start, i - 1);
                 consumer.processToken(TT_START_TAG_END, s_startTagEnd);
                 consumer.processToken(TT_ELEMENT_END, s_elementEnd);
                 start = i + 1;
@@ -389,8 +375,8 @@ void XmlParser::scan(char const* data, int length, XmlConsumerInterface& consume
             break;
         }
     }
-    // 4. Whatever is pending at the end (text after the last tag, an unfinished tag)
-    //    is not delivered.
+    // Whatever is pending at the end (text after the last tag, an unfinished tag)
+    // is not delivered.
 }
 
 } // namespace Tavo

@@ -95,7 +95,7 @@ void loadApplicationFramework()
         load();
 }
 
-// 10. The main menu: one application item whose menu holds "About..." and "Quit".
+// The main menu: one application item whose menu holds "About..." and "Quit".
 void installMenu(id app)
 {
     id const empty = string("");
@@ -137,30 +137,30 @@ Application::Application() : m_platform(std::make_unique<Platform>())
 {
     Platform& p = *m_platform;
     AutoreleasePool pool;
-    // 1-2.
+    // The framework, loaded before any class is asked for.
     loadApplicationFramework();
-    // 3.
+    // The shared application.
     p.app = msg(classCache("NSApplication"), "sharedApplication");
     if (!p.app) {
         diagErr("cannot start the application: the class NSApplication is missing\n");
         std::exit(1);
     }
     NSSetUncaughtExceptionHandler(&reportUncaughtException);
-    // 4. A regular application with a Dock icon and a menu bar.
+    // A regular application with a Dock icon and a menu bar.
     if (respondsTo(p.app, "setActivationPolicy:"))
         msg<BOOL>(p.app, "setActivationPolicy:", Integer(0));
-    // 5.
+    // The classes of the delegate and of the windows.
     RegisterAppDelegateClass();
     RegisterWindowClass();
-    // 6.
+    // The delegate, pointing back at this object.
     p.delegate = msg(msg(classCache(c_delegateClass), "alloc"), "init");
     object_setInstanceVariable(p.delegate, c_applicationIvar, this);
     msg<void>(p.app, "setDelegate:", p.delegate);
-    // 7-8.
+    // Launching, then events until the launch has finished.
     diagOut("waiting for AppDidFinishLaunching\n");
     msg<void>(p.app, "finishLaunching");
-    // 9. Tested before the first fetch. The event comes back autoreleased: each pass
-    //    has a pool of its own, which frees it (a release on top would free it twice).
+    // Tested before the first fetch. The event comes back autoreleased: each pass
+    // has a pool of its own, which frees it (a release on top would free it twice).
     bool posted = false;
     while (!p.launched) {
         AutoreleasePool passPool;
@@ -178,9 +178,9 @@ Application::Application() : m_platform(std::make_unique<Platform>())
         msg<void>(p.app, "updateWindows");
     }
     (void)posted;
-    // 10.
+    // The main menu.
     installMenu(p.app);
-    // 11.
+    // The window system over this back end.
     diagOut("finished waiting for AppDidFinishLaunching\n");
     p.backend.prepareWake();
     p.system = std::make_unique<WindowSystem>(p.backend);

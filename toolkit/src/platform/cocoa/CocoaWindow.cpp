@@ -61,7 +61,7 @@ void notifySize(id self)
     if (!host)
         return;
     CocoaRect const bounds = send<CocoaRect>(self, methodCache("bounds"));
-    host->viewResized(int(std::lround(bounds.size.width)), int(std::lround(bounds.size.height)));
+    host->viewResized(bounds.size.width, bounds.size.height);
 }
 
 // GNUstep resizes the content view with setFrame: alone, Apple with either.
@@ -77,7 +77,8 @@ void setFrame(id self, SEL selector, CocoaRect frame)
     notifySize(self);
 }
 
-// The pointer in the view's own (flipped: top-left) coordinates.
+// The pointer in the view's own (flipped: top-left) coordinates, in points, with the
+// modifier keys the event reports held.
 void mouseAt(id self, id event, int pressed, int released)
 {
     CocoaWindow* const host = hostOf(self);
@@ -85,9 +86,7 @@ void mouseAt(id self, id event, int pressed, int released)
         return;
     CocoaPoint const inWindow = msg<CocoaPoint>(event, "locationInWindow");
     CocoaPoint const inView = msg<CocoaPoint>(self, "convertPoint:fromView:", inWindow, id(nil));
-    int const x = int(std::floor(inView.x));
-    int const y = int(std::floor(inView.y));
-    host->mouse(x, y, pressed, released);
+    host->mouse(inView.x, inView.y, pressed, released, modifiersFromFlags(msg<UInteger>(event, "modifierFlags")));
 }
 
 void mouseMoved(id self, SEL, id event)
@@ -200,6 +199,13 @@ void windowWillClose(id self, SEL, id)
         host->closed();
 }
 
+// windowDidChangeBackingProperties: and windowDidChangeScreen:
+void backingPropertiesChanged(id self, SEL, id)
+{
+    if (CocoaWindow* const host = hostOf(self))
+        host->backingChanged();
+}
+
 // The wake target's method, on the main thread: what other threads posted runs, and a
 // quit request stops Cocoa's loop.
 void runPostedOnMain(id, SEL, id)
@@ -287,12 +293,30 @@ int modifiersFromFlags(unsigned long flags)
     return modifiers;
 }
 
+double backingFactor(id windowOrScreen)
+{
+    if (!windowOrScreen)
+        return 1.0;
+    SEL const selector = sel_getUid("backingScaleFactor");
+    if (!msg<BOOL>(windowOrScreen, "respondsToSelector:", selector))
+        return 1.0;
+    double const factor = send<double>(windowOrScreen, selector);
+    return std::isfinite(factor) && factor >= 0.5 && factor <= 8.0 ? factor : 1.0;
+}
+
+float scaleForBacking(double factor)
+{
+    return scaleForDpi(factor * 96.0);
+}
+
 // --- the window ------------------------------------------------------------------------------
 
 CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     AutoreleasePool pool;
-    CocoaRect content{{200, 200}, {double(request.width), double(request.height)}};
+    // In points, at the main screen's factor; the window's own follows below.
+    m_backing = backingFactor(msg(classCache("NSScreen"), "mainScreen"));
+    CocoaRect content{{200, 200}, {request.width / m_backing, request.height / m_backing}};
     // A dialog is made centred over its owner's client area (screen coordinates, the
     // origin at the bottom left; the same frame around both centres the frames too),
     // and becomes its child window when shown. Made there, not moved there: a move
@@ -306,6 +330,10 @@ CocoaWindow::CocoaWindow(WindowCore& core, SurfaceRequest const& request) : m_co
     }
     m_window = msg(msg(classCache(c_windowClass), "alloc"), "initWithContentRect:styleMask:backing:defer:", content,
         c_windowStyle, c_backingBuffered, BOOL(0));
+    if (double const own = backingFactor(m_window); own != m_backing) {
+        m_backing = own;
+        msg<void>(m_window, "setContentSize:", CocoaSize{request.width / own, request.height / own});
+    }
     m_view = msg(msg(classCache(c_viewClass), "alloc"), "initWithFrame:", CocoaRect{{0, 0}, content.size});
     msg<void>(m_window, "setReleasedWhenClosed:", BOOL(0));
     msg<void>(m_window, "setContentView:", m_view);
@@ -334,10 +362,12 @@ void CocoaWindow::setLimits(WindowLimits const& limits)
     if (m_destroyed)
         return;
     AutoreleasePool pool;
-    msg<void>(m_window, "setContentMinSize:", CocoaSize{double(limits.minWidth), double(limits.minHeight)});
+    // Device pixels to points.
+    double const b = m_backing;
+    msg<void>(m_window, "setContentMinSize:", CocoaSize{limits.minWidth / b, limits.minHeight / b});
     msg<void>(m_window, "setContentMaxSize:",
-        CocoaSize{double(limits.maxWidth > 0 ? limits.maxWidth : 32767),
-            double(limits.maxHeight > 0 ? limits.maxHeight : 32767)});
+        CocoaSize{(limits.maxWidth > 0 ? limits.maxWidth : 32767) / b,
+            (limits.maxHeight > 0 ? limits.maxHeight : 32767) / b});
 }
 
 void CocoaWindow::show()
@@ -352,6 +382,27 @@ void CocoaWindow::show()
     // its transient too). NSWindowAbove.
     if (m_owner)
         msg<void>(m_owner, "addChildWindow:ordered:", m_window, Integer(1));
+    // The core was made at the main screen's factor; the window may be on another.
+    m_core.changeScale(scaleForBacking(m_backing));
+}
+
+void CocoaWindow::backingChanged()
+{
+    if (m_destroyed)
+        return;
+    AutoreleasePool pool;
+    double const factor = backingFactor(m_window);
+    if (factor == m_backing)
+        return;
+    m_backing = factor;
+    // The core's new scale keeps the client area's size in points; with the scale
+    // forced it keeps its scale, and the same points hold another number of pixels.
+    m_core.changeScale(scaleForBacking(factor));
+    CocoaRect const bounds = msg<CocoaRect>(m_view, "bounds");
+    viewResized(bounds.size.width, bounds.size.height);
+    // The tracking rectangle is in points.
+    keepBuffer(m_core.layout());
+    m_core.expose({0, 0, m_core.deviceWidth(), m_core.deviceHeight()});
 }
 
 std::uint32_t* CocoaWindow::allocateBuffer(BackBufferLayout const& layout)
@@ -381,7 +432,7 @@ bool CocoaWindow::keepBuffer(BackBufferLayout const& layout)
     if (m_trackingTag)
         msg<void>(m_view, "removeTrackingRect:", m_trackingTag);
     m_trackingTag = msg<Integer>(m_view, "addTrackingRect:owner:userData:assumeInside:",
-        CocoaRect{{0, 0}, {double(width), double(height)}}, m_view, static_cast<void*>(nullptr), BOOL(0));
+        CocoaRect{{0, 0}, {width / m_backing, height / m_backing}}, m_view, static_cast<void*>(nullptr), BOOL(0));
     return true;
 }
 
@@ -394,11 +445,11 @@ void CocoaWindow::releaseBuffer()
     m_copyHeight = 0;
 }
 
-void CocoaWindow::viewResized(int width, int height)
+void CocoaWindow::viewResized(double width, double height)
 {
     if (m_destroyed || m_resizing)
         return;
-    m_core.resized(width, height);
+    m_core.resized(int(std::lround(width * m_backing)), int(std::lround(height * m_backing)));
 }
 
 void CocoaWindow::setClientSize(int width, int height)
@@ -409,7 +460,7 @@ void CocoaWindow::setClientSize(int width, int height)
     // The core makes the buffer for this size itself; the view's own report of it is
     // not another resize.
     m_resizing = true;
-    msg<void>(m_window, "setContentSize:", CocoaSize{double(width), double(height)});
+    msg<void>(m_window, "setContentSize:", CocoaSize{width / m_backing, height / m_backing});
     m_resizing = false;
 }
 
@@ -484,12 +535,14 @@ void CocoaWindow::drawCopy()
         "colorSpaceName:bytesPerRow:bitsPerPixel:",
         planes, Integer(width), Integer(height), Integer(8), Integer(4), BOOL(1), BOOL(0), NSDeviceRGBColorSpace,
         Integer(width) * 4, Integer(32));
+    // Its pixels over the points they cover.
+    msg<void>(rep, "setSize:", CocoaSize{width / m_backing, height / m_backing});
     // The view is flipped (top-left origin, like the buffer); the picture's rows would
     // come out upside down in it.
     id const context = classCache("NSGraphicsContext");
     msg<void>(context, "saveGraphicsState");
     id const flip = msg(classCache("NSAffineTransform"), "transform");
-    msg<void>(flip, "translateXBy:yBy:", 0.0, double(height));
+    msg<void>(flip, "translateXBy:yBy:", 0.0, height / m_backing);
     msg<void>(flip, "scaleXBy:yBy:", 1.0, -1.0);
     msg<void>(flip, "concat");
     msg<BOOL>(rep, "draw");
@@ -499,17 +552,19 @@ void CocoaWindow::drawCopy()
 
 // --- input ----------------------------------------------------------------------------------
 
-void CocoaWindow::mouse(int x, int y, int pressed, int released)
+void CocoaWindow::mouse(double pointX, double pointY, int pressed, int released, int modifiers)
 {
     if (m_destroyed)
         return;
+    int const x = m_core.toLogical(int(std::floor(pointX * m_backing)));
+    int const y = m_core.toLogical(int(std::floor(pointY * m_backing)));
     int const held = m_core.pointerButtons();
     m_releaseReachedView |= released;
-    m_core.pointer(m_core.toLogical(x), m_core.toLogical(y), (held | pressed) & ~released);
+    m_core.pointer(x, y, (held | pressed) & ~released, modifiers);
     // The press of a release that went nowhere: the release follows at once.
     if (int const lost = pressed & m_lostReleases) {
         m_lostReleases &= ~lost;
-        m_core.pointer(m_core.toLogical(x), m_core.toLogical(y), m_core.pointerButtons() & ~lost);
+        m_core.pointer(x, y, m_core.pointerButtons() & ~lost, modifiers);
     }
 }
 
@@ -696,6 +751,8 @@ void Backend::prepareWake()
     m_runPosted = sel_getUid("tavoRunPosted:");
     if (float const forced = forcedScale(std::getenv("TAVO_SCALE")); forced > 0.0f)
         m_scale = forced;
+    else
+        m_scale = scaleForBacking(backingFactor(msg(classCache("NSScreen"), "mainScreen")));
 }
 
 void Backend::wake()
@@ -772,6 +829,8 @@ void RegisterWindowClass()
 #endif
     class_addMethod(cls, sel_getUid("windowShouldClose:"), imp(&windowShouldClose), shouldCloseTypes);
     class_addMethod(cls, sel_getUid("windowWillClose:"), imp(&windowWillClose), "v@:@");
+    class_addMethod(cls, sel_getUid("windowDidChangeBackingProperties:"), imp(&backingPropertiesChanged), "v@:@");
+    class_addMethod(cls, sel_getUid("windowDidChangeScreen:"), imp(&backingPropertiesChanged), "v@:@");
     class_addMethod(cls, sel_getUid(c_timerSelector), imp(&timerFired), "v@:@");
     objc_registerClassPair(cls);
 

@@ -7,15 +7,23 @@
 // the core's input calls. The core's timers wake the run loop through one NSTimer per
 // window, set for the nearest deadline.
 //
+// Points and pixels: the view's frame, the content sizes and event locations are in
+// points; the buffer and the core's client area in device pixels, the window's
+// backing scale factor (1 where the run time has none) to a point. The core paints
+// at that factor (TAVO_SCALE overriding it), read when the window opens and again
+// when its backing properties or its screen change.
+//
 // Supported: title, resize, drawing through an NSBitmapImageRep (red and blue
 // swapped, rows flipped for the flipped view), the left, right and middle buttons,
-// motion and drags, the pointer entering and leaving, the vertical wheel (120 per
-// line), keys as the first character Cocoa reports (arrows 0xF700-0xF703) with the
-// characters as typed text and the modifier flags, timers,
-// close (windowShouldClose: asks the program first), dialogs centred over their owner
-// as its child windows, minimum and maximum content sizes. Not supported: horizontal scrolling, text
-// input methods, OpenGL (an OpenGL window cannot be made: the request fails with one
-// line on standard error).
+// motion and drags (every mouse record with the event's modifier flags), the pointer
+// entering and leaving, the vertical wheel (120 per line), keys as the first
+// character Cocoa reports (arrows 0xF700-0xF703) with the characters as typed text
+// and the modifier flags, timers, close (windowShouldClose: asks the program first),
+// dialogs centred over their owner as its child windows, minimum and maximum content
+// sizes (GNUstep holds a window to its minimum when it orders it front: one asked
+// smaller than its widget's minimum opens at the minimum). Not supported: horizontal
+// scrolling, text input methods, OpenGL (an OpenGL window cannot be made: the request
+// fails with one line on standard error).
 
 #include "platform/WindowBackend.h"
 #include "platform/cocoa/Pasteboard.h"
@@ -55,9 +63,13 @@ public:
     // --- what the view class calls ------------------------------------------------
     // drawRect: paints what is dirty, then draws the last frame.
     void draw();
-    void viewResized(int width, int height);
-    // A button went down (`pressed`) or up (`released`), or neither for a move.
-    void mouse(int x, int y, int pressed, int released);
+    // The view's bounds, in points, changed.
+    void viewResized(double width, double height);
+    // The window's backing scale factor or its screen changed.
+    void backingChanged();
+    // A button went down (`pressed`) or up (`released`), or neither for a move, at
+    // (x, y) points in the view with the KeyModifier bits `modifiers` held.
+    void mouse(double x, double y, int pressed, int released, int modifiers = 0);
     // The window is about to hand a release of `button` (0: another event) to its view,
     // and has done so.
     void releaseComing(int button);
@@ -84,6 +96,9 @@ public:
     Clipboard* clipboard() override;
     void destroy() override;
 
+    // Device pixels per point (the window's backing scale factor).
+    double backing() const { return m_backing; }
+
 private:
     // The copy for Cocoa, drawn into the current graphics context.
     void drawCopy();
@@ -100,6 +115,7 @@ private:
     std::vector<unsigned char> m_rgba;
     int m_copyWidth = 0;
     int m_copyHeight = 0;
+    double m_backing = 1.0;
     ObjectiveC::Integer m_trackingTag = 0;
     // Buttons whose release arrived while they were not held: GNUstep holds back the
     // press that activates a window and delivers it after its release.
@@ -132,7 +148,8 @@ public:
     // On the main thread, once NSApp exists: the object and selectors wake() uses,
     // and the scale.
     void prepareWake();
-    // TAVO_SCALE, else 1 (a window's client area is in the view's own units).
+    // TAVO_SCALE, else the main screen's backing scale factor (1 where the run time
+    // has none); each window follows its own factor once open.
     float scale() const override { return m_scale; }
 
 private:
@@ -161,6 +178,12 @@ int keyFromCharacters(unsigned short const* units, unsigned long length);
 std::string textFromCharacters(unsigned short const* units, unsigned long length);
 // KeyModifier bits from an event's modifier flags (Command counts as Control).
 int modifiersFromFlags(unsigned long flags);
+// The backing scale factor of a window or screen: 1 when it has none (a run time
+// without the method) or reports nothing sensible.
+double backingFactor(id windowOrScreen);
+// The scale the core paints at over a backing factor (TAVO_SCALE aside): the factor
+// by the scale rule, a whole number from 1 to 8.
+float scaleForBacking(double factor);
 
 } // namespace cocoa
 

@@ -542,7 +542,7 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
     line.end = end;
     line.firstRun = shaped.runs.size();
     if (end > start) {
-        // 1. The code points, and whether any of them may go right to left.
+        // The code points, and whether any of them may go right to left.
         m_codePoints.clear();
         m_codePointStarts.clear();
         SizedFace& primary = *shaped.face;
@@ -580,7 +580,7 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
                 m_levels.assign(n, 0);
         }
 
-        // 2. The user-perceived characters, each with its level, face and script.
+        // The user-perceived characters, each with its level, face and script.
         FamilyMatch& match = *shaped.match;
         hb_unicode_funcs_t* const unicodeFuncs = hb_unicode_funcs_get_default();
         m_clusters.clear();
@@ -601,9 +601,9 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
             pos = next;
         }
 
-        // 3. Runs of clusters alike, put in visual order: from the highest level down
-        //    to the lowest odd one, every sequence of runs at that level or higher is
-        //    reversed.
+        // Runs of clusters alike, put in visual order: from the highest level down
+        // to the lowest odd one, every sequence of runs at that level or higher is
+        // reversed.
         m_visualRuns.clear();
         int highest = 0;
         int lowestOdd = 255;
@@ -631,7 +631,7 @@ void TextEngine::shapeLine(ShapedText& shaped, char const* text, std::size_t len
             }
         }
 
-        // 4. Each run shaped in its direction, one after the other from the left.
+        // Each run shaped in its direction, one after the other from the left.
         long pen = 0;
         for (std::size_t first : m_visualRuns) {
             std::size_t last = first + 1;

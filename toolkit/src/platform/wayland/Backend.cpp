@@ -179,6 +179,8 @@ wl_pointer_listener const pointerListener = {
 
 // --- the keyboard --------------------------------------------------------------------------
 
+} // namespace
+
 int modifiersNow(Connection const& c)
 {
     if (!c.keyState)
@@ -192,6 +194,8 @@ int modifiersNow(Connection const& c)
         modifiers |= AltModifier;
     return modifiers;
 }
+
+namespace {
 
 // The character a keysym types, as UTF-8; empty for keys that type none (control
 // characters included, as on the other builds).

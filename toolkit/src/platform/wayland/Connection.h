@@ -152,6 +152,9 @@ private:
 // Starts reading a transfer from `fd` (the read end of a pipe, taken over).
 void readTransfer(Connection& connection, int fd, std::function<void(std::string const&)> done);
 
+// KeyModifier bits of the keyboard's state now (the pointer's records carry them too).
+int modifiersNow(Connection const& connection);
+
 // The window a surface of this backend belongs to, null for others.
 ToplevelWindow* windowOf(wl_surface* surface);
 

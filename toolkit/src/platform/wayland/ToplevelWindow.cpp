@@ -432,7 +432,8 @@ void ToplevelWindow::pointerMotion(wl_surface* surface, double x, double y)
     m_pointerX = x;
     m_pointerY = y;
     int const scale = m_connection.scale;
-    m_core.pointer(m_core.toLogical(int(std::floor(x * scale))), m_core.toLogical(int(std::floor(y * scale))), m_buttons);
+    m_core.pointer(m_core.toLogical(int(std::floor(x * scale))), m_core.toLogical(int(std::floor(y * scale))), m_buttons,
+        modifiersNow(m_connection));
 }
 
 void ToplevelWindow::pointerButton(std::uint32_t button, bool pressed, std::uint32_t serial)

@@ -143,9 +143,9 @@ void Application::gameLoop()
         return;
     }
     for (;;) {
-        // 1. Everything queued. The quit message (the last window has gone) ends the
-        //    loop too: with no window left there is nothing to repaint or to press
-        //    Escape in.
+        // Everything queued. The quit message (the last window has gone) ends the
+        // loop too: with no window left there is nothing to repaint or to press
+        // Escape in.
         MSG msg{};
         while (HIWORD(GetQueueStatus(QS_ALLEVENTS)) != 0 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (!dispatch(msg))
@@ -156,12 +156,12 @@ void Application::gameLoop()
             p.system->quitDone();
             return;
         }
-        // 2.
+        // The time of this pass.
         p.ticks = std::clock();
-        // 3. Down now, or pressed since the last test.
+        // Down now, or pressed since the last test.
         if (GetAsyncKeyState(VK_ESCAPE) != 0)
             return;
-        // 4.
+        // The main window again.
         if (Widget* const main = p.system->mainWindow())
             main->repaint();
     }

@@ -29,6 +29,8 @@ std::map<HWND, CoreWindow*>& table()
 }
 
 DWORD const c_style = WS_OVERLAPPEDWINDOW;
+// Older headers lack it.
+UINT const c_dpiChanged = 0x02E0; // WM_DPICHANGED
 
 // The buttons held, from a mouse message's key-state flags.
 int buttonsOf(WPARAM flags)
@@ -169,7 +171,8 @@ void CoreWindow::setLimits(WindowLimits const& limits)
 
 void CoreWindow::setClientSize(int width, int height)
 {
-    if (!m_window)
+    // While the density changes the window takes the rectangle the system suggests.
+    if (!m_window || m_dpiChanging)
         return;
     SIZE const outer = outerSize(width, height);
     // WM_SIZE arrives inside this call: the core makes the buffer for this size itself.
@@ -296,6 +299,22 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
+    case c_dpiChanged: {
+        // Moved to a monitor of another density (or the setting changed): the core
+        // takes the new scale with the client area's logical size, then the window
+        // takes the rectangle the system suggests for that density and reports the
+        // client area it settles on. A scale TAVO_SCALE forces, or one the new density
+        // rounds to as well, keeps the window as it is.
+        float const before = m_core.scale();
+        m_dpiChanging = true;
+        m_core.changeScale(scaleForDpi(HIWORD(wParam)));
+        m_dpiChanging = false;
+        auto const* const suggested = reinterpret_cast<RECT const*>(lParam);
+        if (m_window && suggested && m_core.scale() != before)
+            SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -362,7 +381,7 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Signed: while a button is held the pointer may be left of or above the
         // client area.
         m_core.pointer(m_core.toLogical(GET_X_LPARAM(lParam)), m_core.toLogical(GET_Y_LPARAM(lParam)),
-            buttonsOf(wParam));
+            buttonsOf(wParam), mouseModifiers(static_cast<unsigned long>(wParam), GetKeyState(VK_MENU) < 0));
         return 0;
     default:
         break;

@@ -11,9 +11,11 @@
 // A window made for OpenGL (widgets/OpenGlWindow.h) has a WGL context: a double-buffered
 // pixel format with 24 colour and 32 depth bits, current before the first size event.
 //
-// Copy and paste go through the system clipboard (SystemClipboard.h). Windows are
-// painted at the backend's scale (TAVO_SCALE, else the primary monitor's density),
-// fixed for the process: a window moved to a monitor of another density keeps it.
+// Copy and paste go through the system clipboard (SystemClipboard.h). Windows open at
+// the backend's scale (TAVO_SCALE, else the primary monitor's density); WM_DPICHANGED
+// (a monitor of another density) gives a window the new density's scale, with the
+// rectangle the system suggests, unless TAVO_SCALE forces one. Mouse records carry
+// Shift and Control from the messages' key-state flags and Alt from GetKeyState.
 //
 // Not supported: mouse capture.
 //
@@ -99,6 +101,7 @@ private:
     HDC m_windowDC = nullptr;
     HGLRC m_context = nullptr;
     bool m_resizing = false;
+    bool m_dpiChanging = false;
     bool m_failed = false;
 };
 

@@ -71,4 +71,12 @@ int keyModifiers(bool shift, bool control, bool alt, std::string const& typed)
     return (shift ? ShiftModifier : 0) | (control ? ControlModifier : 0) | (alt ? AltModifier : 0);
 }
 
+int mouseModifiers(unsigned long flags, bool alt)
+{
+    unsigned long const shiftFlag = 0x0004; // MK_SHIFT
+    unsigned long const controlFlag = 0x0008; // MK_CONTROL
+    return ((flags & shiftFlag) ? ShiftModifier : 0) | ((flags & controlFlag) ? ControlModifier : 0)
+        | (alt ? AltModifier : 0);
+}
+
 } // namespace Tavo::win32

@@ -33,4 +33,8 @@ private:
 // the key for a Ctrl chord and drop the character).
 int keyModifiers(bool shift, bool control, bool alt, std::string const& typed);
 
+// KeyModifier bits of a mouse message: Shift and Control from its key-state flags
+// (MK_SHIFT, MK_CONTROL), Alt as GetKeyState(VK_MENU) reports it (the flags have none).
+int mouseModifiers(unsigned long flags, bool alt);
+
 } // namespace Tavo::win32

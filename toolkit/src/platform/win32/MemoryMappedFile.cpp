@@ -69,7 +69,7 @@ void MemoryMappedFile::fail(Failure failure, char const* reason)
 
 MemoryMappedFile::MemoryMappedFile(char const* path)
 {
-    // 1. Open.
+    // Open.
     std::u16string const widePath = platform::utf8ToUtf16(path);
     HANDLE const file = widePath.empty()
         ? INVALID_HANDLE_VALUE
@@ -80,11 +80,11 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
         diagErr("Problem openning file %s\n", path);
         return;
     }
-    // 2. Both halves of the size.
+    // Both halves of the size.
     DWORD sizeHigh = 0;
     DWORD const sizeLow = GetFileSize(file, &sizeHigh);
     bool const sized = sizeLow != INVALID_FILE_SIZE || GetLastError() == NO_ERROR;
-    // 3. A read-only mapping object of the whole file.
+    // A read-only mapping object of the whole file.
     HANDLE const mapping = sized ? CreateFileMappingW(file, nullptr, PAGE_READONLY, sizeHigh, sizeLow, nullptr) : nullptr;
     if (!mapping) {
         DWORD const error = GetLastError();
@@ -98,7 +98,7 @@ MemoryMappedFile::MemoryMappedFile(char const* path)
         CloseHandle(file);
         return;
     }
-    // 4. The record and one view of everything.
+    // The record and one view of everything.
     m_record = new Record{file, sizeHigh, sizeLow, mapping, MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)};
 }
 

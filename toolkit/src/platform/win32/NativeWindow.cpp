@@ -109,18 +109,18 @@ int mouseMessageNumber(UINT message)
 } // namespace
 
 NativeWindow::NativeWindow(char const* title, std::unique_ptr<GlScene> scene)
-    : Widget(nullptr, title, LayoutHorizontal, 0, 0, 0, 0) // 1.
-    , m_platform(std::make_unique<Platform>(*this, std::move(scene))) // 2. the scene
+    : Widget(nullptr, title, LayoutHorizontal, 0, 0, 0, 0)
+    , m_platform(std::make_unique<Platform>(*this, std::move(scene)))
 {
     Platform& p = *m_platform;
-    // 3.
+    // Counted from the start, so a failed creation can take itself off again.
     ++s_openWindowCount;
-    // 4. A 1 x 1 buffer until the first WM_SIZE.
+    // A 1 x 1 buffer until the first WM_SIZE.
     p.makeBackBuffer(1, 1);
     attachHost(this, p.backBuffer);
 
-    // 5. WM_CREATE arrives inside this call, before the window is in the table; the
-    //    window procedure finds the window in the creation parameters.
+    // WM_CREATE arrives inside this call, before the window is in the table; the
+    // window procedure finds the window in the creation parameters.
     Utf16String const wideTitle = utf8ToUtf16(title ? title : "");
     HINSTANCE const instance = GetModuleHandleW(nullptr);
     p.window = CreateWindowExW(0, win32::c_windowClassName, reinterpret_cast<wchar_t const*>(wideTitle.c_str()),
@@ -135,10 +135,10 @@ NativeWindow::NativeWindow(char const* title, std::unique_ptr<GlScene> scene)
         return;
     }
 
-    // 6.
+    // In the table, then shown.
     windowTable()[p.window] = this;
     win32::windowShown(this);
-    // 7. ShowWindow delivers the first WM_SIZE: the real buffer, layout, size event.
+    // ShowWindow delivers the first WM_SIZE: the real buffer, layout, size event.
     ShowWindow(p.window, SW_SHOW);
     UpdateWindow(p.window);
     p.created = true;
@@ -286,19 +286,19 @@ void NativeWindow::presentSoftware()
     Platform& p = *m_platform;
     if (!p.window)
         return;
-    // 1.
+    // The part to paint.
     RECT r{0, 0, 0, 0};
     GetUpdateRect(p.window, &r, FALSE);
     Rectangle const rect{r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
-    // 2.
+    // The widgets paint it into the buffer.
     Event e = Event::makePaint(rect);
     event(e);
-    // 3.
+    // The buffer onto the window.
     if (HDC const dc = GetDC(p.window)) {
         BitBlt(dc, 0, 0, p.backBuffer.width, p.backBuffer.height, p.memoryDC, 0, 0, SRCCOPY);
         ReleaseDC(p.window, dc);
     }
-    // 4.
+    // That part is valid again.
     RECT const painted{rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
     ValidateRect(p.window, &painted);
 }
@@ -338,21 +338,21 @@ bool NativeWindow::Platform::makeBackBuffer(int width, int height)
 
 void NativeWindow::Platform::resize(int width, int height)
 {
-    // 1.
+    // The old size.
     int const oldWidth = clientWidth;
     int const oldHeight = clientHeight;
-    // 2.
+    // The new client size, one more each way than the rectangle says.
     RECT client{0, 0, 0, 0};
     GetClientRect(window, &client);
     clientWidth = client.right - client.left + 1;
     clientHeight = client.bottom - client.top + 1;
-    // 3.
+    // A size other than asked for is logged.
     if (clientWidth != width || clientHeight != height)
         diagOut("resizing to %i %i   %i %i\n", width, height, clientWidth, clientHeight);
-    // 4.
+    // A new buffer.
     if (!makeBackBuffer(clientWidth, clientHeight))
         diagOut("error making back buffer\n");
-    // 5.
+    // A memory context holding it.
     HDC const windowDC = GetDC(window);
     if (memoryDC)
         DeleteDC(memoryDC);
@@ -361,9 +361,9 @@ void NativeWindow::Platform::resize(int width, int height)
         SelectObject(memoryDC, bitmap);
     if (windowDC)
         ReleaseDC(window, windowDC);
-    // 6.
+    // Layout.
     owner.updateLayout();
-    // 7.
+    // The size event.
     Event e = Event::makeSize(oldWidth, oldHeight, clientWidth, clientHeight);
     deliver(e);
 }
@@ -396,14 +396,15 @@ void NativeWindow::Platform::destroyNatively(bool fromDestroyMessage)
 void NativeWindow::Platform::mouse(int number, WPARAM wParam, LPARAM lParam)
 {
     win32::MouseAction const m = win32::mouseAction(number);
-    // 1. The scene gets the position as the message words have it.
+    // The scene gets the position as the message words have it.
     if (scene) {
         scene->mouse(LOWORD(lParam), HIWORD(lParam), unsigned(wParam), m.button, m.action);
         askForFrame();
     }
-    // 2. The widgets get it signed: while a button is held the pointer may be left of
-    //    or above the client area.
-    MouseEvent record{false, mouseX, mouseY, mouseButtons, 0, 0, 0};
+    // The widgets get it signed: while a button is held the pointer may be left of
+    // or above the client area.
+    MouseEvent record{false, mouseX, mouseY, mouseButtons, 0, 0, 0,
+        win32::mouseModifiers(static_cast<unsigned long>(wParam), GetKeyState(VK_MENU) < 0)};
     mouseX = GET_X_LPARAM(lParam);
     mouseY = GET_Y_LPARAM(lParam);
     mouseButtons = win32::buttonsAfter(mouseButtons, m);

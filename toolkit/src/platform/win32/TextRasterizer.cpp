@@ -158,7 +158,7 @@ void drawText(TargetBuffer const& target, int x, int y, TextRun const& run, unsi
     FontContext const context(run.family, run.size);
     if (!context.valid())
         return;
-    // 1. The text area, and the part of it inside the target.
+    // The text area, and the part of it inside the target.
     std::int64_t const areaWidth = std::int64_t(run.length) * 2 * emPixels(run.size);
     std::int64_t const areaHeight = 2 * std::int64_t(lineHeight(context, run.size));
     std::int64_t const left = std::max<std::int64_t>(x, 0);
@@ -172,10 +172,10 @@ void drawText(TargetBuffer const& target, int x, int y, TextRun const& run, unsi
     ScratchBitmap const scratch(width, height);
     if (!scratch.pixels())
         return;
-    // 2. Copy the background.
+    // Copy the background.
     for (int r = 0; r < height; ++r)
         std::copy_n(&target.at(int(left), int(top) + r), width, scratch.pixels() + std::size_t(r) * std::size_t(width));
-    // 3.-4. Draw with GDI: the pen's red, green and blue (COLORREF holds red low),
+    // Draw with GDI: the pen's red, green and blue (COLORREF holds red low),
     // transparent background, the area's rectangle relative to the scratch.
     HGDIOBJ const oldBitmap = SelectObject(context.dc(), scratch.handle());
     if (!oldBitmap)
@@ -190,7 +190,7 @@ void drawText(TargetBuffer const& target, int x, int y, TextRun const& run, unsi
     DrawTextW(context.dc(), text.c_str(), int(text.size()), &area, DT_NOPREFIX);
     GdiFlush();
     SelectObject(context.dc(), oldBitmap);
-    // 5. Copy back: colour from the scratch, alpha kept.
+    // Copy back: colour from the scratch, alpha kept.
     for (int r = 0; r < height; ++r) {
         std::uint32_t* out = &target.at(int(left), int(top) + r);
         std::uint32_t const* in = scratch.pixels() + std::size_t(r) * std::size_t(width);

@@ -178,7 +178,7 @@ Application::Application() : m_platform(std::make_unique<Platform>())
     m_platform->x11 = std::make_unique<x11::Backend>();
     x11::Connection& c = m_platform->x11->connection;
 
-    // 1. The display; without one there is nothing this program can show.
+    // The display; without one there is nothing this program can show.
     char const* const name = XDisplayName(nullptr);
     c.display = XOpenDisplay(nullptr);
     if (!c.display) {
@@ -198,15 +198,15 @@ Application::Application() : m_platform(std::make_unique<Platform>())
         std::exit(1);
     }
 
-    // 2. The atoms every window uses, in one round trip.
+    // The atoms every window uses, in one round trip.
     char* atomNames[] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW"),
         const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("_NET_WM_PID"), const_cast<char*>("UTF8_STRING")};
     Atom atoms[5] = {};
     XInternAtoms(c.display, atomNames, 5, False, atoms);
     c.atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4]};
 
-    // 3. Shared-memory images, when the server offers them (asked by name first:
-    //    Xlib complains on standard error when an extension call finds none).
+    // Shared-memory images, when the server offers them (asked by name first:
+    // Xlib complains on standard error when an extension call finds none).
     int opcode = 0, firstEvent = 0, firstError = 0;
     int major = 0, minor = 0;
     Bool pixmaps = False;
@@ -216,8 +216,8 @@ Application::Application() : m_platform(std::make_unique<Platform>())
         c.shmCompletionEvent = XShmGetEventBase(c.display) + ShmCompletion;
     }
 
-    // 4. Held keys repeat as presses alone, as on the other platforms, without the
-    //    release X would otherwise put before each repeat.
+    // Held keys repeat as presses alone, as on the other platforms, without the
+    // release X would otherwise put before each repeat.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(c.display, True, &supported);
 

@@ -61,7 +61,7 @@ bool FrameBuffer::allocateShared(BackBufferLayout const& layout)
     if (ImageByteOrder(display) != c_hostByteOrder)
         return false;
 
-    // 1. The image header, as wide as the stride and as high as the rows.
+    // The image header, as wide as the stride and as high as the rows.
     XImage* const image = XShmCreateImage(display, m_connection.visual, unsigned(m_connection.depth), ZPixmap,
         nullptr, &m_shmInfo, unsigned(layout.stride / 4), unsigned(layout.rows));
     if (!image)
@@ -71,7 +71,7 @@ bool FrameBuffer::allocateShared(BackBufferLayout const& layout)
         return false;
     }
 
-    // 2. The segment (the kernel fills it with zeros), mapped here.
+    // The segment (the kernel fills it with zeros), mapped here.
     m_shmInfo.shmid = shmget(IPC_PRIVATE, layout.bytes(), IPC_CREAT | 0600);
     if (m_shmInfo.shmid < 0) {
         XDestroyImage(image);
@@ -86,15 +86,15 @@ bool FrameBuffer::allocateShared(BackBufferLayout const& layout)
     m_shmInfo.shmaddr = image->data = static_cast<char*>(address);
     m_shmInfo.readOnly = True;
 
-    // 3. The server attaches it too. A server that cannot (another machine, other
-    //    permissions) will not manage later: plain images from then on.
+    // The server attaches it too. A server that cannot (another machine, other
+    // permissions) will not manage later: plain images from then on.
     bool attached = false;
     {
         ErrorTrap trap(display);
         attached = XShmAttach(display, &m_shmInfo) && !trap.failed();
     }
-    // 4. Marked for removal now, so the segment goes when both sides have detached,
-    //    however the process ends.
+    // Marked for removal now, so the segment goes when both sides have detached,
+    // however the process ends.
     shmctl(m_shmInfo.shmid, IPC_RMID, nullptr);
     if (!attached) {
         m_connection.shm = false;

@@ -73,9 +73,9 @@ int modifiersFromState(unsigned int state)
     return modifiers;
 }
 
-MouseEvent MouseRecord::record(int x, int y, int buttons)
+MouseEvent MouseRecord::record(int x, int y, int buttons, unsigned int state)
 {
-    MouseEvent const e{false, m_x, m_y, m_buttons, x, y, buttons};
+    MouseEvent const e{false, m_x, m_y, m_buttons, x, y, buttons, modifiersFromState(state)};
     m_x = x;
     m_y = y;
     m_buttons = buttons;
@@ -84,17 +84,17 @@ MouseEvent MouseRecord::record(int x, int y, int buttons)
 
 MouseEvent MouseRecord::motion(int x, int y, unsigned int state)
 {
-    return record(x, y, buttonsFromState(state));
+    return record(x, y, buttonsFromState(state), state);
 }
 
 MouseEvent MouseRecord::press(int x, int y, unsigned int state, unsigned int xButton)
 {
-    return record(x, y, buttonsFromState(state) | buttonBit(xButton));
+    return record(x, y, buttonsFromState(state) | buttonBit(xButton), state);
 }
 
 MouseEvent MouseRecord::release(int x, int y, unsigned int state, unsigned int xButton)
 {
-    return record(x, y, buttonsFromState(state) & ~buttonBit(xButton));
+    return record(x, y, buttonsFromState(state) & ~buttonBit(xButton), state);
 }
 
 } // namespace Tavo::x11

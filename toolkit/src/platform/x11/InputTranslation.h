@@ -48,7 +48,7 @@ public:
     int buttons() const { return m_buttons; }
 
 private:
-    MouseEvent record(int x, int y, int buttons);
+    MouseEvent record(int x, int y, int buttons, unsigned int state);
 
     int m_x = 0;
     int m_y = 0;

@@ -327,7 +327,7 @@ void NativeWindow::handleButton(XButtonEvent& event)
 
 void NativeWindow::pointer(MouseEvent const& record)
 {
-    m_core.pointer(m_core.toLogical(record.x), m_core.toLogical(record.y), record.buttons);
+    m_core.pointer(m_core.toLogical(record.x), m_core.toLogical(record.y), record.buttons, record.modifiers);
 }
 
 // --- presenting ----------------------------------------------------------------------------
