@@ -475,17 +475,23 @@ void deleteQuadProgram(QuadProgram& p)
 // --- the context's life ----------------------------------------------------------------------
 
 void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char const*),
-    FontListBuilder buildFontLists, TargetBuffer const& backBuffer)
+    FontListBuilder buildFontLists, TargetBuffer const& backBuffer, GlStateKept kept)
 {
-    // The context is the platform's; here the entry points, core ones first.
-    gl::loadCore(coreLookup);
+    // The context is the platform's; here the entry points, core ones first. In the
+    // same context the functions are the same: they are fetched once (the look-up of a
+    // name the context does not export is slow, and leaks, in some implementations).
+    if (kept == GlStateKept::No)
+        gl::loadCore(coreLookup);
     checkGlError();
-    gl::loadEntryPoints(entryLookup);
+    if (kept == GlStateKept::No)
+        gl::loadEntryPoints(entryLookup);
     // Font lists.
-    clearTextCache();
-    g_glState.font = GlFont{};
-    if (buildFontLists)
-        buildFontLists(g_glState.font);
+    if (kept == GlStateKept::No) {
+        clearTextCache();
+        g_glState.font = GlFont{};
+        if (buildFontLists)
+            buildFontLists(g_glState.font);
+    }
     checkGlError();
     // Clear colour and unpacking.
     g_api.ClearColor(0, 0, 0, 0);
@@ -504,8 +510,10 @@ void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char co
     checkGlError();
     // The second program, then the first. Neither stays in use: the scene is drawn
     // by the fixed pipeline, the first frame after a set-up included.
-    createQuadProgram(g_glState.second, 1);
-    createQuadProgram(g_glState.first, 0);
+    if (kept == GlStateKept::No) {
+        createQuadProgram(g_glState.second, 1);
+        createQuadProgram(g_glState.first, 0);
+    }
     g_api.UseProgram(0);
     // The panels, placed for the buffer.
     g_scene.placePanels(backBuffer.width, backBuffer.height);

@@ -127,9 +127,13 @@ void deleteQuadProgram(QuadProgram& program);
 // (the look-ups as gl::loadApi takes them), build the font lists with
 // `buildFontLists`, clear state, make the back-buffer texture and both programs, and
 // place the scene's panels for the buffer's size.
+// With GlStateKept::Yes the function table, the font lists, the text cache and both
+// programs of an earlier set-up in the same context stay as they are and nothing of
+// them is fetched or built.
 using FontListBuilder = bool (*)(GlFont& font);
+enum class GlStateKept { No, Yes };
 void setUpGlState(void* (*coreLookup)(char const*), void* (*entryLookup)(char const*),
-    FontListBuilder buildFontLists, TargetBuffer const& backBuffer);
+    FontListBuilder buildFontLists, TargetBuffer const& backBuffer, GlStateKept kept = GlStateKept::No);
 // What the teardown deletes before the platform releases the context.
 void tearDownGlState();
 

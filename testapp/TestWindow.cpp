@@ -1,9 +1,5 @@
 #include "TestWindow.h"
 
-#if defined(TAVO_PLATFORM_WIN32)
-#include "win32/NodeGraphScene.h"
-#endif
-
 #include <algorithm>
 #include <cstdio>
 
@@ -22,21 +18,11 @@ ReflectedType<TestWindow> const s_testWindowReflection(ReflectionRank::Applicati
 
 } // namespace
 
-#if defined(TAVO_PLATFORM_WIN32)
-// The native window presents the node-graph scene with OpenGL; the widgets are built,
-// laid out and given the mouse after the scene, but not shown.
-TestWindow::TestWindow(char const* title, char const* descriptionPath)
-    : Inherit<TestWindowBase, TestWindow>(title, makeNodeGraphScene())
-{
-    build(descriptionPath);
-}
-#else
 TestWindow::TestWindow(Widget* parent, char const* name, char const* descriptionPath)
-    : Inherit<TestWindowBase, TestWindow>(parent, name, LayoutHorizontal, 0, 0, 10, 10)
+    : Inherit<TestWindowBase, TestWindow>(parent, name)
 {
     build(descriptionPath);
 }
-#endif
 
 void TestWindow::build(char const* descriptionPath)
 {

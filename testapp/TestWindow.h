@@ -3,28 +3,19 @@
 // widgets show - two texts, eight flags, two integers - and has the UI builder build
 // its content from the UI description, bound to that state by property name.
 
+#include "TestWindowBase.h"
+
 #include <Tavo.h>
 
-// On Windows the test window is itself the top-level native window; elsewhere it is
-// a widget that the program places in a box.
-#if defined(TAVO_PLATFORM_WIN32)
-using TestWindowBase = Tavo::NativeWindow;
-#else
-using TestWindowBase = Tavo::Widget;
-#endif
-
+// The base is the platform's (testapp/platform/*/TestWindowBase.h, chosen by the
+// build): on Windows the top-level native window, elsewhere a widget that the program
+// places in a box.
 class TestWindow : public Tavo::Inherit<TestWindowBase, TestWindow>
 {
 public:
     // Builds the content from the description at `descriptionPath`. A missing file
     // leaves the window empty; the handlers are registered all the same.
-#if defined(TAVO_PLATFORM_WIN32)
-    // Creates and shows the native window titled `title` first; it presents the
-    // node-graph scene (nodegraph/win32/NodeGraphScene.h) instead of the widgets.
-    TestWindow(char const* title, char const* descriptionPath);
-#else
     TestWindow(Tavo::Widget* parent, char const* name, char const* descriptionPath);
-#endif
 
     void buttonPressed(int);
     void sliderMoved(int value);

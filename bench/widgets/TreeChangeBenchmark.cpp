@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <optional>
+
 namespace {
 
 using bench::Cell;
@@ -19,14 +22,17 @@ void setPerItem(benchmark::State& state, char const* name)
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// n children added one by one to a box inside a shown window, then one query of the
-// last child's place (which a program would make, or the next paint).
-void addChildren(benchmark::State& state)
+// n children added one by one to a box inside a shown window (or a tree that is not
+// shown), then one query of the last child's place (which a program would make, or
+// the next paint).
+void addChildren(benchmark::State& state, bool shown)
 {
     int const n = int(state.range(0));
     for (auto _ : state) {
         Tavo::VBox top(nullptr);
-        Tavo::HeadlessWindow window(top, 400, 300);
+        std::optional<Tavo::HeadlessWindow> window;
+        if (shown)
+            window.emplace(top, 400, 300);
         auto* box = new Tavo::VBox(&top);
         Tavo::Widget* last = nullptr;
         for (int i = 0; i < n; ++i)
@@ -37,6 +43,16 @@ void addChildren(benchmark::State& state)
         state.ResumeTiming();
     }
     setPerItem(state, "per_child");
+}
+
+void addChildren(benchmark::State& state)
+{
+    addChildren(state, true);
+}
+
+void addChildrenNotShown(benchmark::State& state)
+{
+    addChildren(state, false);
 }
 
 // A box holding n children, destroyed.
@@ -111,8 +127,21 @@ void repaintFixedWindowShowing(benchmark::State& state)
 } // namespace
 
 BENCHMARK(addChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(addChildrenNotShown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(destroyChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintFixedWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaintFixedWindowShowing)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(exposePartOfFixedWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Each iteration frees the whole tree it built. Left to itself the allocator then
+    // gives a 100k-child heap back to the system and the next iteration faults it in
+    // again page by page, which a 1k tree (below the trim threshold) never pays: every
+    // size measures reused memory instead, as a running program that builds and drops
+    // trees does.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 28);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

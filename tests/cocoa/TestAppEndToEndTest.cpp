@@ -37,11 +37,14 @@ T* firstOf(Widget* from)
 }
 
 
-// GNUstep's own lines on standard error without a window manager: it cannot learn
-// the sizes of the decorations the manager would draw.
-bool isGnustepDecorationWarning(std::string const& line)
+// GNUstep's own lines on standard error: without a window manager it cannot learn
+// the sizes of the decorations the manager would draw, and while other GNUstep
+// programs start at the same moment its list of launched applications is locked.
+bool isGnustepOwnWarning(std::string const& line)
 {
-    return line.find("Failed to determine offsets for style") != std::string::npos;
+    return line.find("Failed to determine offsets for style") != std::string::npos
+        || (line.find("Unable to obtain lock") != std::string::npos
+            && line.find("GSLaunchedApplications") != std::string::npos);
 }
 
 class TestApp : public ProgramWindow
@@ -70,13 +73,13 @@ public:
         return ProgramWindow::shows(expected, region, 30);
     }
 
-    // Standard error without GNUstep's decoration warnings.
+    // Standard error without GNUstep's own warnings.
     std::string ownErrors() const
     {
         std::istringstream in(m_process->standardError());
         std::string line, own;
         while (std::getline(in, line)) {
-            if (!isGnustepDecorationWarning(line))
+            if (!isGnustepOwnWarning(line))
                 own += line + "\n";
         }
         return own;

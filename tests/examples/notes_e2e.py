@@ -30,9 +30,9 @@ import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [here, os.path.join(here, "..", "win32-gui")]
+sys.path[:0] = [here, os.path.join(here, "..", "support")]
 from form_edit_e2e import Display, Failure, build_flag, check, client_origin, client_shot  # noqa: E402
-from testapp_e2e import send_close_request  # noqa: E402
+from x_display import send_close_request  # noqa: E402
 
 SIZE = (560, 360)  # the window's client area
 FILE_TITLE = (9, 10)  # inside "File" on the menu bar

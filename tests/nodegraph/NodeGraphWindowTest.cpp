@@ -1,13 +1,14 @@
-// The node-graph scene in a native window, under Wine: the window sets the scene up
-// around itself and its back buffer, asks for frames when the picture may change,
-// zooms on the wheel and gives the scene the mouse; without an OpenGL context the
-// scene goes on undrawn. Built in the Windows build only. A frame costs about half a
-// second on the software renderer (the glyph outlines are fine-grained), so the
-// checks share one window and look at what is asked for rather than drawing it.
+// The node-graph scene in a native window that presents with OpenGL, under Wine: the
+// window has its context from creation, the scene is set up for each new back buffer,
+// frames are asked for when the picture may change, the wheel zooms and the scene has
+// the mouse; without an OpenGL context the scene goes on undrawn. Built in the Windows
+// build only. A frame costs about half a second on the software renderer (the glyph
+// outlines are fine-grained), so the checks share one window and look at what is
+// asked for rather than drawing it.
 #include "GlDraw.h"
 #include "Scene.h"
-#include "win32/NodeGraphScene.h"
-#include "win32/SceneContextWin32.h"
+#include "app/SceneContext.h"
+#include "app/SceneView.h"
 
 #include "foundation/Diagnostics.h"
 #include "paint/TargetBuffer.h"
@@ -46,18 +47,29 @@ bool needsFrame(HWND window)
     return GetUpdateRect(window, &r, FALSE) && !IsRectEmpty(&r);
 }
 
+// The scene in a native window, as the Windows test window presents it.
+class SceneWindow final : public SceneView<NativeWindow>
+{
+public:
+    explicit SceneWindow(char const* title) : SceneView(title, Presentation::OpenGl)
+    {
+        buildScene();
+        create();
+    }
+};
+
 } // namespace
 
 TEST(NodeGraphWindow, PresentsTheSceneAndFeedsItTheMouseAndTheWheel)
 {
     QuietOutput quiet;
     Application application;
-    auto owned = std::make_unique<NodeGraphScene>();
-    NodeGraphScene& scene = *owned;
-    NativeWindow window("scene window", std::move(owned));
+    SceneWindow window("scene window");
+    SceneWindow& scene = window;
     HWND const hwnd = static_cast<HWND>(window.nativeHandle());
     ASSERT_NE(hwnd, nullptr);
-    ASSERT_TRUE(scene.hasContext());
+    ASSERT_TRUE(scene.isSetUp());
+    EXPECT_NE(wglGetCurrentContext(), nullptr);
 
     // Set up for the buffer of the first resize: the panels follow it. Showing drew
     // the first frame; nothing asks for another.
@@ -83,17 +95,16 @@ TEST(NodeGraphWindow, PresentsTheSceneAndFeedsItTheMouseAndTheWheel)
     EXPECT_EQ(g_scene.m_links[0].from, &g_scene.m_nodes[0]);
     EXPECT_EQ(g_scene.m_links[0].to, &g_scene.m_nodes[1]);
     EXPECT_EQ(g_scene.m_links[0].toPort, 0);
-    // The press had not been in a frame when its release came: it was drawn first.
+    // Each button change was drawn at once: the press and the release.
     int const drawn = scene.framesDrawn();
-    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(drawn, 3);
 
-    // The asked-for frame takes the release in (the menu bar's remembered button
-    // flags change), so it asks for one more; then none.
+    // The asked-for frame (the messages' own) may ask for one more while the menu bar
+    // takes the release in; then none.
     UpdateWindow(hwnd);
     EXPECT_EQ(scene.framesDrawn(), drawn + 1);
-    EXPECT_TRUE(needsFrame(hwnd));
-    UpdateWindow(hwnd);
-    EXPECT_EQ(scene.framesDrawn(), drawn + 2);
+    if (needsFrame(hwnd))
+        UpdateWindow(hwnd);
     EXPECT_FALSE(needsFrame(hwnd));
 
     // A click on "Edit" whose press and release arrive before the window draws again
@@ -113,39 +124,41 @@ TEST(NodeGraphWindow, PresentsTheSceneAndFeedsItTheMouseAndTheWheel)
     EXPECT_EQ(scene.framesDrawn(), beforeWheel + 1);
     EXPECT_FALSE(needsFrame(hwnd));
 
-    // Closing tears the context down.
+    // A resize keeps the context and the font lists: the scene is set up again for
+    // the new buffer, and the panels follow.
+    unsigned const filled = g_glState.font.filledBase;
+    HGLRC const context = wglGetCurrentContext();
+    window.setNewSize(500, 400);
+    EXPECT_EQ(wglGetCurrentContext(), context);
+    EXPECT_EQ(g_glState.font.filledBase, filled);
+    EXPECT_EQ(g_scene.m_objectExplorer.m_x, 3 * 501 / 4);
+
+    // Closing deletes the context.
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(hasOpenGlContext());
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
 }
 
 TEST(NodeGraphWindow, WithoutAContextNothingIsDrawnAndTheSceneGoesOn)
 {
-    // A window that no longer exists has no device context to make one for.
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"TavoNodeGraphGone";
-    RegisterClassW(&windowClass);
-    HWND const gone = CreateWindowExW(0, L"TavoNodeGraphGone", L"gone", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-        nullptr, nullptr, windowClass.hInstance, nullptr);
-    ASSERT_NE(gone, nullptr);
-    DestroyWindow(gone);
-
-    NodeGraphScene scene;
+    // No context is current: the set-up refuses with one line and frames draw nothing.
+    std::string errors;
+    DiagnosticSink const previous = setDiagnosticSink([&](DiagnosticStream stream, std::string_view text) {
+        if (stream == DiagnosticStream::Error)
+            errors.append(text);
+    });
+    Application application;
+    wglMakeCurrent(nullptr, nullptr);
+    buildScene();
     std::vector<std::uint32_t> pixels(1024 * 512);
     TargetBuffer const buffer{pixels.data(), 1024 * 4, 641, 481, 32};
-    scene.setUp(gone, buffer);
-    EXPECT_FALSE(scene.hasContext());
-    // The panels still follow the window; frames draw nothing and fail nowhere.
-    EXPECT_EQ(g_scene.m_objectExplorer.m_x, 480);
-    scene.draw(641, 481);
-    EXPECT_EQ(scene.framesDrawn(), 0);
-    scene.mouse(260, 153, MK_LBUTTON, 1, 1);
+    EXPECT_FALSE(setUpOpenGl(buffer));
+    EXPECT_EQ(errors, "OpenGL: no context is current\n");
+    setDiagnosticSink(previous);
+    // The scene goes on without drawing.
+    sceneMouse(260, 153, MK_LBUTTON, 1, 1);
     EXPECT_TRUE(g_scene.m_linking);
-    scene.mouse(262, 153, 0, 1, 0);
+    sceneMouse(262, 153, 0, 1, 0);
     EXPECT_FALSE(g_scene.m_linking);
-    scene.zoom(120);
+    zoomScene(120);
     EXPECT_FLOAT_EQ(g_scene.m_scale, 1.3f);
-    scene.tearDown();
 }

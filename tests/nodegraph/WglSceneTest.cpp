@@ -1,11 +1,13 @@
-// The scene through WGL under Wine: a plain window with the set-up of the test
-// window, the glyph metrics from the system's outline fonts, one frame read back, and
-// the teardown. Built in the Windows build only.
+// The scene through WGL under Wine: a plain window with the window layer's context
+// and the scene's set-up, the glyph metrics from the system's outline fonts, one frame
+// read back, and the teardown. Built in the Windows build only.
 #include "GlDraw.h"
 #include "Scene.h"
-#include "win32/SceneContextWin32.h"
+#include "app/SceneContext.h"
 
 #include "paint/TargetBuffer.h"
+#include "platform/win32/WglContext.h"
+#include "widgets/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ protected:
             DestroyWindow(window);
     }
 
+    Application application; // openGlProcAddress() asks its window system
     HWND window = nullptr;
     std::vector<std::uint32_t> pixels;
     TargetBuffer buffer{};
@@ -53,9 +56,10 @@ protected:
 
 TEST_F(WglScene, SetsUpDrawsAFrameAndTearsDown)
 {
-    setUpOpenGl(window, buffer);
-    ASSERT_TRUE(hasOpenGlContext());
+    win32::WglContext context;
+    ASSERT_TRUE(context.create(window));
     EXPECT_NE(wglGetCurrentContext(), nullptr);
+    ASSERT_TRUE(setUpOpenGl(buffer));
     // Glyph metrics from the outline font, in em units.
     EXPECT_GT(textWidth("M"), 0.5f);
     EXPECT_LT(textWidth("M"), 1.5f);
@@ -85,9 +89,19 @@ TEST_F(WglScene, SetsUpDrawsAFrameAndTearsDown)
     EXPECT_GT(bright, 20) << "no menu titles";
     SwapBuffers(wglGetCurrentDC());
 
-    tearDownOpenGl(window);
-    EXPECT_FALSE(hasOpenGlContext());
+    // A set-up again in the same context keeps the font lists and programs as they are.
+    unsigned const filled = g_glState.font.filledBase;
+    unsigned const program = g_glState.first.program;
+    tearDownOpenGl();
+    ASSERT_TRUE(setUpOpenGl(buffer, SceneSetUp::Again));
+    EXPECT_EQ(g_glState.font.filledBase, filled);
+    EXPECT_EQ(g_glState.first.program, program);
+    EXPECT_NE(g_glState.backBufferTexture, 0u);
+    EXPECT_GT(textWidth("M"), 0.5f);
+    tearDownOpenGl();
+
+    context.destroy();
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
-    // Frames without a context draw nothing and do not fail.
-    drawOpenGlScene(401, 301);
+    // Without a context the set-up refuses, with one line.
+    EXPECT_FALSE(setUpOpenGl(buffer));
 }

@@ -181,6 +181,39 @@ TEST(Signal, DelegatesAppendedDuringAPassAreCalledInThatPass)
     EXPECT_EQ(log, expected);
 }
 
+// A signal makes its lists at its first registration, which may come from a delegate
+// of another signal during that one's pass: the new delegate is called as usual.
+TEST(Signal, AFirstDelegateRegisteredDuringAnotherPassIsCalled)
+{
+    std::string log;
+    Property<int> outer;
+    Property<int> inner;
+    Probe probe("inner", log);
+    EXPECT_EQ(inner.delegateCount(), 0u);
+    EXPECT_EQ(inner.voidDelegateCount(), 0u);
+    EXPECT_FALSE(inner.isEmitting());
+    inner.setValue(1); // nobody to notify
+    outer.connect([&](int value) {
+        EXPECT_TRUE(outer.isEmitting());
+        EXPECT_FALSE(inner.isEmitting());
+        inner.connect(&probe, &Probe::received);
+        inner.setValue(value + 1);
+    });
+    outer.setValue(6);
+    EXPECT_EQ(log, "inner=7 ");
+    EXPECT_EQ(inner.get(), 7);
+    EXPECT_EQ(inner.delegateCount(), 1u);
+    EXPECT_FALSE(outer.isEmitting());
+}
+
+// A property that nobody listens to stores its value beside two words (its class and
+// its delegate lists, made by the first registration).
+TEST(Property, APropertyNobodyListensToTakesThreeWords)
+{
+    EXPECT_LE(sizeof(Property<int>), 3 * sizeof(void*));
+    EXPECT_LE(sizeof(Property<unsigned int>), 3 * sizeof(void*));
+}
+
 class Repeater
 {
 public:

@@ -1,14 +1,8 @@
-#include "TestWindow.h"
-#include "widgets/HeadlessWindow.h"
+// The test window on every build, as the test application holds it (ShownTestWindow.h,
+// the build's own); what only one build shows is in the platform's folder beside it.
+#include "ShownTestWindow.h"
 
-#include "support/Golden.h"
-
-#if defined(TAVO_PLATFORM_WIN32)
-#include "Scene.h"
-#include "win32/SceneContextWin32.h"
-
-#include <windows.h>
-#endif
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,47 +14,6 @@
 using namespace Tavo;
 
 namespace {
-
-#if defined(TAVO_PLATFORM_WIN32)
-// The test window as the Windows test application holds it: the top-level native
-// window itself, given an 800 x 600 client area.
-struct Shown
-{
-    explicit Shown(char const* path = TAVO_TESTUI_PATH)
-    {
-        ::testing::internal::CaptureStdout();
-        window = std::make_unique<TestWindow>("Test Window", path);
-        window->setNewSize(800, 600);
-        echo = ::testing::internal::GetCapturedStdout();
-    }
-    int clientWidth() const { return window->clientWidth() - 1; }
-    int clientHeight() const { return window->clientHeight() - 1; }
-
-    Application application;
-    std::unique_ptr<TestWindow> window;
-    std::string echo;
-};
-#else
-// The test window inside a top-level box with a headless window, as the test
-// application holds it (without the scroll bar).
-struct Shown
-{
-    explicit Shown(char const* path = TAVO_TESTUI_PATH)
-    {
-        ::testing::internal::CaptureStdout();
-        window = new TestWindow(&box, "Test Window", path);
-        echo = ::testing::internal::GetCapturedStdout();
-        host = std::make_unique<HeadlessWindow>(box, 800, 600);
-    }
-    int clientWidth() const { return host->clientWidth(); }
-    int clientHeight() const { return host->clientHeight(); }
-
-    HBox box{nullptr};
-    TestWindow* window;
-    std::string echo;
-    std::unique_ptr<HeadlessWindow> host;
-};
-#endif
 
 std::string writeDescription(std::string const& body)
 {
@@ -137,6 +90,27 @@ TEST(TestWindow, ButtonAndRetinaHandlers)
     EXPECT_EQ(s.clientWidth(), 802);
 }
 
+// The window as the test application shows it, resized a thousand times: on Windows
+// each resize sets the scene's OpenGL state up again for the new buffer, in the
+// context that lives as long as the window, with the font lists made once.
+TEST(TestWindow, MemoryStaysFlatOverAThousandResizes)
+{
+    if (!test::residentBytesTellLeaks())
+        GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
+    Shown s;
+    ::testing::internal::CaptureStdout(); // the Windows window's "WM_SIZE" lines
+    long long const growth = test::growthOverAThousandSteps([&](int n) {
+        auto const [width, height] = test::resizeStep(n);
+        s.resize(width, height);
+    });
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_GE(growth, 0) << "the process's memory cannot be read";
+    EXPECT_LT(growth, test::c_flatGrowth) << "grew by " << growth / 1000 << " bytes per resize";
+    auto const [width, height] = test::resizeStep(1199);
+    EXPECT_EQ(s.clientWidth(), width);
+    EXPECT_EQ(s.clientHeight(), height);
+}
+
 TEST(TestWindow, AMissingDescriptionLeavesTheWindowEmpty)
 {
     ::testing::internal::CaptureStderr();
@@ -150,60 +124,3 @@ TEST(TestWindow, AMissingDescriptionLeavesTheWindowEmpty)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "slider val: 3\n");
 }
 
-#if defined(TAVO_PLATFORM_WIN32)
-namespace {
-
-Button* findButton(Object* object)
-{
-    for (Object* child : object->children()) {
-        if (auto* button = dynamic_cast<Button*>(child))
-            return button;
-        if (Button* found = findButton(child))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-// The window shows the node-graph scene, not its widgets; a click where the button is
-// laid out still reaches the widget tree after the scene has seen it.
-TEST(TestWindow, PresentsTheSceneAndGivesTheWidgetsTheMouse)
-{
-    Shown s;
-    ASSERT_TRUE(hasOpenGlContext());
-    Button* const button = findButton(s.window.get());
-    ASSERT_NE(button, nullptr);
-    int const x = button->worldX() + button->width() / 2;
-    int const y = button->worldY() + button->height() / 2;
-    auto* const hwnd = static_cast<HWND__*>(s.window->nativeHandle());
-    ::testing::internal::CaptureStdout();
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "button pressed\n");
-    // The scene had the pointer first, in its own units (scale 1: client pixels).
-    EXPECT_EQ(g_scene.m_mouseX, x);
-    EXPECT_EQ(g_scene.m_mouseY, y);
-}
-#else
-// The whole window as the test application shows it at 800 x 600, with some state set
-// (the golden image holds the text of the fontconfig engine, which Windows has not).
-TEST(TestWindow, LooksAsDesigned)
-{
-    if (!golden::fontsArePinned())
-        GTEST_SKIP() << "the golden image was made with other fonts";
-    Shown s;
-    Property<int> scroll;
-    auto* scrollBar = new ScrollBar(&s.box, scroll);
-    (void)scrollBar;
-    s.window->m_groupBoxTitle.setValue("Options");
-    s.window->m_labelText.setValue("Hello");
-    s.window->m_checkBoxChecked2.setValue(true);
-    s.window->m_radioButtonChecked3.setValue(true);
-    s.window->m_comboValue.setValue(1);
-    s.box.setNewSize(800, 600);
-    s.host->paint();
-    EXPECT_TRUE(golden::matches(s.host->buffer(), {0, 0, 800, 600}, "testapp-window"));
-}
-#endif

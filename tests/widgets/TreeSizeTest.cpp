@@ -155,6 +155,48 @@ TEST(TreeSize, AddingChildrenMeasuresEachOnlyAFewTimes)
     EXPECT_TRUE(window.invalidated().empty()); // the repaint was asked for during the event
 }
 
+// A widget that nobody listens to keeps its properties' delegate lists out of its own
+// storage: a wide tree of plain widgets takes about its widgets' state, not ten cache
+// lines each.
+TEST(TreeSize, AWidgetNobodyListensToStaysSmall)
+{
+    EXPECT_LE(sizeof(Property<int>), 3 * sizeof(void*));
+    EXPECT_LE(sizeof(Widget), 40 * sizeof(void*));
+}
+
+// A box with many children destroys them first to last, each while it is still its
+// parent's first child, the rest of the list behind it in order.
+TEST(TreeSize, AWideBoxDestroysItsChildrenFirstToLast)
+{
+    constexpr int c_count = 1000;
+    struct Noted : Widget
+    {
+        Noted(Widget* parent, int index, std::vector<int>& gone)
+            : Widget(parent, "noted", LayoutHorizontal, 0, 0, 8, 8), m_index(index), m_gone(gone)
+        {
+        }
+        ~Noted() override
+        {
+            Object* const up = parent();
+            bool const first = up && up->children().front() == this;
+            bool const rest = up && up->children().size() == std::size_t(c_count - m_index);
+            m_gone.push_back(first && rest ? m_index : -1);
+        }
+        int m_index;
+        std::vector<int>& m_gone;
+    };
+    std::vector<int> gone;
+    auto* box = new VBox(nullptr);
+    for (int i = 0; i < c_count; ++i)
+        new Noted(box, i, gone);
+    EXPECT_EQ(box->children().size(), std::size_t(c_count));
+    delete box;
+    std::vector<int> expected(c_count);
+    for (int i = 0; i < c_count; ++i)
+        expected[std::size_t(i)] = i;
+    EXPECT_EQ(gone, expected);
+}
+
 // A column of recorders far taller than its window. By default every widget is
 // painted; where the window paints only what shows, the widgets whose views are empty
 // are passed over, and the picture is the same.

@@ -4,7 +4,6 @@
 // loops, the scene hooks, and windows or buffers that cannot be made.
 #include "platform/win32/CoreWindow.h"
 #include "widgets/BackBuffer.h"
-#include "platform/win32/GlScene.h"
 #include "platform/win32/NativeWindow.h"
 #include "platform/win32/Windows.h"
 #include "platform/win32/WindowLayer.h"
@@ -112,10 +111,7 @@ public:
 class RecordingWindow : public NativeWindow
 {
 public:
-    explicit RecordingWindow(char const* title = "recording", std::unique_ptr<GlScene> scene = nullptr)
-        : NativeWindow(title, std::move(scene))
-    {
-    }
+    explicit RecordingWindow(char const* title = "recording") : NativeWindow(title) {}
     void mouseEvent(MouseEvent& e) override { mice.push_back(e); }
     void keyEvent(KeyEvent& e) override { keys.push_back(e); }
     void wheelEvent(WheelEvent& e) override
@@ -588,6 +584,37 @@ TEST_F(NativeWindowTest, GameLoopRepaintsTheMainWindowUntilEscape)
     GetAsyncKeyState(VK_ESCAPE);
 }
 
+// An Escape pressed and released before the loop starts (in another program on the
+// same desktop, say) does not end it: the loop's first test is not "since" anything.
+TEST_F(NativeWindowTest, GameLoopIgnoresAnEscapePressedBeforeItStarted)
+{
+    INPUT earlier[2]{};
+    earlier[0].type = earlier[1].type = INPUT_KEYBOARD;
+    earlier[0].ki.wVk = earlier[1].ki.wVk = VK_ESCAPE;
+    earlier[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, earlier, sizeof(INPUT));
+    ASSERT_TRUE(pumpUntil([] { return GetKeyState(VK_ESCAPE) >= 0; }));
+
+    RecordingWindow window;
+    application.setMainWindow(&window);
+    std::thread presser([&window] {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (window.paintCount.load() <= 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = VK_ESCAPE;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &input[0], sizeof(INPUT));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SendInput(1, &input[1], sizeof(INPUT));
+    });
+    application.gameLoop();
+    presser.join();
+    EXPECT_GT(window.paints.size(), 2u);
+    GetAsyncKeyState(VK_ESCAPE);
+}
+
 TEST_F(NativeWindowTest, GameLoopEndsWhenTheLastWindowHasGone)
 {
     ASSERT_EQ(NativeWindow::openWindowCount(), 0);
@@ -656,35 +683,49 @@ TEST_F(NativeWindowTest, HugeWindowGetsAnEmptyBufferAndGoesOn)
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_classProcedure));
 }
 
-// --- the OpenGL scene's hooks ----------------------------------------------------------------------
+// --- the OpenGL presentation ---------------------------------------------------------------------
 
 namespace {
 
-class RecordingScene : public GlScene
+// Part of the client area waits for WM_PAINT. (Under Wine a swap of buffers leaves an
+// update with an empty rectangle.)
+bool needsFrame(HWND window)
+{
+    RECT r{};
+    return GetUpdateRect(window, &r, FALSE) && !IsRectEmpty(&r);
+}
+
+// A window that presents with OpenGL and writes down where its hooks are called.
+class OpenGlRecordingWindow final : public NativeWindow
 {
 public:
-    explicit RecordingScene(std::vector<std::string>& calls) : m_calls(calls) {}
-    void setUp(void* window, TargetBuffer const& buffer) override
+    explicit OpenGlRecordingWindow(std::vector<std::string>& calls)
+        : NativeWindow("OpenGL", Presentation::OpenGl), m_calls(calls)
     {
-        m_calls.push_back(std::string(window ? "setUp " : "setUp(null) ") + std::to_string(buffer.width) + "x"
-            + std::to_string(buffer.height));
+        create();
     }
-    void tearDown() override { m_calls.push_back("tearDown"); }
-    void draw(int width, int height) override
+    void sizeEvent(SizeEvent& e) override
     {
-        m_calls.push_back("draw " + std::to_string(width) + "x" + std::to_string(height));
-        if (duringDraw)
-            duringDraw();
+        m_calls.push_back(std::string(wglGetCurrentContext() ? "size " : "size(no context) ")
+            + std::to_string(e.newWidth) + "x" + std::to_string(e.newHeight));
     }
-    void zoom(int delta) override { m_calls.push_back("zoom " + std::to_string(delta)); }
-    void mouse(int x, int y, unsigned flags, int button, int action) override
+    void glPaint() override
     {
-        m_calls.push_back("mouse " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(flags) + " "
-            + std::to_string(button) + " " + std::to_string(action));
+        m_calls.push_back(std::string(wglGetCurrentContext() ? "frame " : "frame(no context) ")
+            + std::to_string(width()) + "x" + std::to_string(height()));
+        if (duringFrame)
+            duringFrame();
     }
+    void wheelEvent(WheelEvent& e) override { m_calls.push_back("wheel " + std::to_string(e.delta)); }
+    void mouseEvent(MouseEvent& e) override
+    {
+        m_calls.push_back("mouse " + std::to_string(e.x) + "," + std::to_string(e.y) + " "
+            + std::to_string(e.buttons));
+    }
+    void paintEvent(PaintEvent&) override { m_calls.push_back("paint"); }
 
-    // Called inside every draw().
-    std::function<void()> duringDraw;
+    // Called inside every glPaint().
+    std::function<void()> duringFrame;
 
 private:
     std::vector<std::string>& m_calls;
@@ -692,106 +733,103 @@ private:
 
 } // namespace
 
-TEST_F(NativeWindowTest, SceneIsCalledWhereOpenGlWorkBelongs)
+TEST_F(NativeWindowTest, OpenGlWindowDrawsWhereOpenGlWorkBelongs)
 {
     std::vector<std::string> calls;
+    HGLRC context = nullptr;
     {
-        RecordingWindow window("scene", std::make_unique<RecordingScene>(calls));
+        OpenGlRecordingWindow window(calls);
         HWND const hwnd = handleOf(window);
-        // WM_CREATE (before the window is in the table), then the first WM_SIZE.
-        ASSERT_GE(calls.size(), 3u);
-        // WM_CREATE comes with the buffer of construction, every resize with its own.
-        EXPECT_EQ(calls[0], "setUp 1x1");
-        EXPECT_EQ(calls[1], "tearDown");
-        EXPECT_EQ(calls[2], "setUp " + std::to_string(window.clientWidth()) + "x"
-            + std::to_string(window.clientHeight()));
+        EXPECT_EQ(window.presentation(), NativeWindow::Presentation::OpenGl);
+        // The context exists from WM_CREATE: the first size event has it, then the
+        // first frame.
+        std::string const size = std::to_string(window.clientWidth()) + "x" + std::to_string(window.clientHeight());
+        EXPECT_EQ(calls, (std::vector<std::string>{"size " + size, "frame " + size}));
+        context = wglGetCurrentContext();
+        ASSERT_NE(context, nullptr);
 
+        // A resize keeps the context.
         calls.clear();
         setClientSize(hwnd, 640, 480);
-        EXPECT_EQ(calls, (std::vector<std::string>{"tearDown", "setUp 641x481"}));
+        EXPECT_EQ(calls, std::vector<std::string>{"size 641x481"});
+        EXPECT_EQ(wglGetCurrentContext(), context);
 
-        // The resize asked for a frame; WM_PAINT draws the scene, not the widgets, and
+        // The resize asked for a frame; WM_PAINT draws it, not the widgets, and
         // validates: no frame is drawn again until something asks for one.
-        EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+        EXPECT_TRUE(needsFrame(hwnd));
         calls.clear();
-        window.paints.clear();
         UpdateWindow(hwnd);
-        EXPECT_EQ(calls, (std::vector<std::string>{"draw 641x481"}));
-        EXPECT_TRUE(window.paints.empty());
-        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+        EXPECT_EQ(calls, std::vector<std::string>{"frame 641x481"});
+        EXPECT_FALSE(needsFrame(hwnd));
 
         // A widget's repaint of a part asks for no frame; a repaint of the whole
         // window (as the game loop makes on every pass) does.
         Tavo::Rectangle part{10, 10, 30, 20};
         window.update(part);
-        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+        EXPECT_FALSE(needsFrame(hwnd));
         window.repaint();
-        EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+        EXPECT_TRUE(needsFrame(hwnd));
         calls.clear();
         UpdateWindow(hwnd);
-        EXPECT_EQ(calls, (std::vector<std::string>{"draw 641x481"}));
+        EXPECT_EQ(calls, std::vector<std::string>{"frame 641x481"});
 
+        // The wheel is delivered, then drawn at once.
         calls.clear();
         SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 240), MAKELPARAM(5, 5));
-        EXPECT_EQ(calls, (std::vector<std::string>{"zoom 240", "draw 641x481"}));
-        EXPECT_EQ(window.wheels, std::vector<int>{240});
-        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+        EXPECT_EQ(calls, (std::vector<std::string>{"wheel 240", "frame 641x481"}));
+        EXPECT_FALSE(needsFrame(hwnd));
 
-        // The scene has the mouse before the widgets, then a frame is asked for.
+        // A button change is drawn at once; a move is not.
         calls.clear();
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(7, 9));
         SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 9));
-        EXPECT_EQ(calls, (std::vector<std::string>{"mouse 7,9 2 4 1"}));
-        ASSERT_EQ(window.mice.size(), 1u);
-        EXPECT_EQ(window.mice[0].buttons, RightButton);
-        EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
-        ValidateRect(hwnd, nullptr);
+        EXPECT_EQ(calls, (std::vector<std::string>{"mouse 7,9 0", "mouse 7,9 4", "frame 641x481"}));
 
+        // Closing deletes the context.
         calls.clear();
         SendMessageW(hwnd, WM_CLOSE, 0, 0);
-        EXPECT_EQ(calls, std::vector<std::string>{"tearDown"});
-        calls.clear();
+        EXPECT_EQ(wglGetCurrentContext(), nullptr);
+        EXPECT_FALSE(window.isCreated());
+        EXPECT_TRUE(calls.empty());
     }
-    // Destroyed natively already: the destructor tears nothing down again.
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(NativeWindowTest, ARepaintAskedForWhileTheSceneDrawsIsTheNextFrame)
+TEST_F(NativeWindowTest, ARepaintAskedForWhileAnOpenGlFrameDrawsIsTheNextFrame)
 {
     std::vector<std::string> calls;
-    auto owned = std::make_unique<RecordingScene>(calls);
-    RecordingScene& scene = *owned;
-    RecordingWindow window("scene", std::move(owned));
+    OpenGlRecordingWindow window(calls);
     HWND const hwnd = handleOf(window);
     setClientSize(hwnd, 320, 240);
     UpdateWindow(hwnd);
-    ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    ASSERT_FALSE(needsFrame(hwnd));
 
     // A frame that asks for another (once): WM_PAINT draws it and leaves the window
     // asking, so the next WM_PAINT draws again, and then nothing is asked for.
     int asks = 1;
-    scene.duringDraw = [&] {
+    window.duringFrame = [&] {
         if (asks-- > 0)
             window.repaint();
     };
     calls.clear();
     window.repaint();
     UpdateWindow(hwnd);
-    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
-    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ(calls, std::vector<std::string>{"frame 321x241"});
+    EXPECT_TRUE(needsFrame(hwnd));
     calls.clear();
     UpdateWindow(hwnd);
-    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
-    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ(calls, std::vector<std::string>{"frame 321x241"});
+    EXPECT_FALSE(needsFrame(hwnd));
 
     // The wheel's frame the same way.
     asks = 1;
     calls.clear();
     SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(5, 5));
-    EXPECT_EQ(calls, (std::vector<std::string>{"zoom 120", "draw 321x241"}));
-    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ(calls, (std::vector<std::string>{"wheel 120", "frame 321x241"}));
+    EXPECT_TRUE(needsFrame(hwnd));
     calls.clear();
     UpdateWindow(hwnd);
-    EXPECT_EQ(calls, std::vector<std::string>{"draw 321x241"});
-    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
-    scene.duringDraw = nullptr;
+    EXPECT_EQ(calls, std::vector<std::string>{"frame 321x241"});
+    EXPECT_FALSE(needsFrame(hwnd));
+    window.duringFrame = nullptr;
 }

@@ -27,6 +27,19 @@ thread_local int t_destructionDepth = 0;
 thread_local Object* t_outermost = nullptr;
 thread_local std::vector<Object*> t_handedOver;
 
+// Asks the processor to bring the first few hundred bytes of `object` (a widget's
+// state, all that its destruction reads) into the cache. A parent destroying a long
+// list of children fetches the child a few places ahead: such a list is far larger
+// than the cache by then, and fetching one child while another goes hides the wait.
+constexpr std::size_t c_prefetchDistance = 4;
+void prefetchObject(Object const* object)
+{
+    constexpr int c_lines = 5;
+    char const* const start = reinterpret_cast<char const*>(object);
+    for (int line = 0; line < c_lines; ++line)
+        __builtin_prefetch(start + 64 * line, 1);
+}
+
 } // namespace
 
 Object::~Object()
@@ -40,9 +53,14 @@ Object::~Object()
         }
         m_children.clear();
     }
-    // Each child, as it is destroyed, takes itself out of m_children.
-    while (!m_children.empty())
+    // Each child, as it is destroyed, takes itself out of m_children. A parent with
+    // many children has most of them out of the cache by now: the one a few places
+    // ahead is fetched while this one goes.
+    while (!m_children.empty()) {
+        if (m_children.size() > c_prefetchDistance)
+            prefetchObject(m_children[c_prefetchDistance]);
         delete m_children.front();
+    }
     if (t_destructionDepth == 1) {
         std::vector<Object*> batch;
         while (!t_handedOver.empty()) {

@@ -128,22 +128,26 @@ public:
     // its last element to its first.
     ~Signal()
     {
-        m_anchor.reset(); // links still held by receivers now release nothing
-        details::releaseLastToFirst(m_voidDelegates);
-        details::releaseLastToFirst(m_delegates);
+        if (!m_lists)
+            return;
+        m_lists->anchor.reset(); // links still held by receivers now release nothing
+        details::releaseLastToFirst(m_lists->voidDelegates);
+        details::releaseLastToFirst(m_lists->delegates);
     }
 
     void addDelegate(SharedPtr<Delegate<T>> delegate)
     {
-        m_delegates.push_back(std::move(delegate));
-        if (m_anchor)
-            ++m_anchor->entries;
+        Lists& lists = this->lists();
+        lists.delegates.push_back(std::move(delegate));
+        if (lists.anchor)
+            ++lists.anchor->entries;
     }
     void addVoidDelegate(SharedPtr<Delegate<void>> delegate)
     {
-        m_voidDelegates.push_back(std::move(delegate));
-        if (m_anchor)
-            ++m_anchor->entries;
+        Lists& lists = this->lists();
+        lists.voidDelegates.push_back(std::move(delegate));
+        if (lists.anchor)
+            ++lists.anchor->entries;
     }
 
     // The same, for a receiver that may go before the signal: it releases the link it
@@ -153,14 +157,14 @@ public:
         void const* const key = delegate.get();
         anchor();
         addDelegate(std::move(delegate));
-        return DelegateLink(m_anchor, key, true);
+        return DelegateLink(m_lists->anchor, key, true);
     }
     DelegateLink addTrackedVoidDelegate(SharedPtr<Delegate<void>> delegate)
     {
         void const* const key = delegate.get();
         anchor();
         addVoidDelegate(std::move(delegate));
-        return DelegateLink(m_anchor, key, false);
+        return DelegateLink(m_lists->anchor, key, false);
     }
 
 
@@ -205,66 +209,92 @@ public:
     void emit(T const& value) { notify(value); }
 
     // Registered delegates, not counting released ones a pass under way still holds.
-    std::size_t delegateCount() const { return m_delegates.size() - (m_anchor ? m_anchor->droppedValues : 0); }
+    std::size_t delegateCount() const
+    {
+        if (!m_lists)
+            return 0;
+        return m_lists->delegates.size() - (m_lists->anchor ? m_lists->anchor->droppedValues : 0);
+    }
     std::size_t voidDelegateCount() const
     {
-        return m_voidDelegates.size() - (m_anchor ? m_anchor->dropped.size() - m_anchor->droppedValues : 0);
+        if (!m_lists)
+            return 0;
+        auto const& anchor = m_lists->anchor;
+        return m_lists->voidDelegates.size() - (anchor ? anchor->dropped.size() - anchor->droppedValues : 0);
     }
     // True while the signal is calling its delegates.
-    bool isEmitting() const { return m_emitting; }
+    bool isEmitting() const { return m_lists && m_lists->emitting; }
 
 protected:
-    // The shared steps of emit() and AbstractProperty::setValue().
+    // The shared steps of emit() and AbstractProperty::setValue(). A signal nobody
+    // ever registered with has no lists, and nothing to call.
     void notify(T const& value)
     {
-        if (m_emitting)
+        if (!m_lists || m_lists->emitting)
             return;
-        if (m_anchor && !m_anchor->dropped.empty())
+        Lists& lists = *m_lists;
+        if (lists.anchor && !lists.anchor->dropped.empty())
             sweep(this);
-        setEmitting(true);
-        details::callEach(m_voidDelegates);
-        details::callEach(m_delegates, value);
-        setEmitting(false);
+        setEmitting(lists, true);
+        details::callEach(lists.voidDelegates);
+        details::callEach(lists.delegates, value);
+        setEmitting(lists, false);
     }
 
 private:
-    void setEmitting(bool emitting)
+    // The lists live apart from the signal, made by the first registration: most
+    // signals (the properties every widget has) never get a delegate, and a signal
+    // that stays small keeps the objects holding it small.
+    struct Lists
     {
-        m_emitting = emitting;
-        if (m_anchor)
-            m_anchor->emitting = emitting;
+        std::vector<SharedPtr<Delegate<T>>> delegates;
+        std::vector<SharedPtr<Delegate<void>>> voidDelegates;
+        std::shared_ptr<details::DelegateAnchor> anchor; // made by the first tracked registration
+        bool emitting = false;
+    };
+
+    Lists& lists()
+    {
+        if (!m_lists)
+            m_lists = std::make_unique<Lists>();
+        return *m_lists;
+    }
+
+    static void setEmitting(Lists& lists, bool emitting)
+    {
+        lists.emitting = emitting;
+        if (lists.anchor)
+            lists.anchor->emitting = emitting;
     }
 
     void anchor()
     {
-        if (m_anchor)
+        Lists& lists = this->lists();
+        if (lists.anchor)
             return;
-        m_anchor = std::make_shared<details::DelegateAnchor>();
-        m_anchor->sweep = &Signal::sweep;
-        m_anchor->signal = this;
-        m_anchor->emitting = m_emitting;
-        m_anchor->entries = m_delegates.size() + m_voidDelegates.size();
+        lists.anchor = std::make_shared<details::DelegateAnchor>();
+        lists.anchor->sweep = &Signal::sweep;
+        lists.anchor->signal = this;
+        lists.anchor->emitting = lists.emitting;
+        lists.anchor->entries = lists.delegates.size() + lists.voidDelegates.size();
     }
 
     // Takes every released entry out of the lists in one pass over each.
     static void sweep(void* self)
     {
-        Signal& signal = *static_cast<Signal*>(self);
-        details::DelegateAnchor& anchor = *signal.m_anchor;
+        Lists& lists = *static_cast<Signal*>(self)->m_lists;
+        details::DelegateAnchor& anchor = *lists.anchor;
         std::sort(anchor.dropped.begin(), anchor.dropped.end());
         if (anchor.droppedValues > 0)
-            details::removeDropped(signal.m_delegates, anchor.dropped);
+            details::removeDropped(lists.delegates, anchor.dropped);
         if (anchor.dropped.size() > anchor.droppedValues)
-            details::removeDropped(signal.m_voidDelegates, anchor.dropped);
+            details::removeDropped(lists.voidDelegates, anchor.dropped);
         anchor.dropped.clear();
         anchor.droppedValues = 0;
-        anchor.entries = signal.m_delegates.size() + signal.m_voidDelegates.size();
+        anchor.entries = lists.delegates.size() + lists.voidDelegates.size();
     }
 
-    bool m_emitting = false;
-    std::vector<SharedPtr<Delegate<T>>> m_delegates;
-    std::vector<SharedPtr<Delegate<void>>> m_voidDelegates;
-    std::shared_ptr<details::DelegateAnchor> m_anchor; // made by the first tracked registration
+    std::unique_ptr<Lists> m_lists;
 };
 
 // The signal without a value: one list of no-argument delegates.

@@ -431,8 +431,9 @@ public:
                     continue;
                 }
                 // A widget that arranges its children its own way may leave a noted
-                // descendant alone: that one is laid out by itself afterwards.
-                s_recordLayouts = true;
+                // descendant alone: that one is laid out by itself afterwards. Only
+                // then is it worth recording the widgets each pass reaches.
+                s_recordLayouts = !coveredOnes.empty();
                 for (Widget* widget : uncovered)
                     widget->updateLayout();
                 s_recordLayouts = false;

@@ -81,6 +81,11 @@ void WindowCore::open(std::unique_ptr<NativeSurface> surface, int deviceWidth, i
     m_surface->show();
 }
 
+void WindowCore::adopt(std::unique_ptr<NativeSurface> surface)
+{
+    m_surface = std::move(surface);
+}
+
 void WindowCore::applySize(int width, int height)
 {
     if (!m_widget || m_closed)
@@ -89,6 +94,23 @@ void WindowCore::applySize(int width, int height)
     int const oldWidth = m_target.width;
     int const oldHeight = m_target.height;
     // A new buffer.
+    makeBuffer(width, height);
+    m_dirty.setBounds(width, height);
+    m_dirty.addAll();
+    m_wholeFrame = true;
+    if (m_openGl)
+        m_surface->setViewport(width, height);
+    // Every view recomputed.
+    attachAndLayout();
+    m_surface->requestFrame();
+    // The size event. Sent from inside a size request too, where deferred deletions
+    // must wait for the loop: the widget that asked may be one of them.
+    Event e = Event::makeSize(oldWidth, oldHeight, m_target.width, m_target.height);
+    deliver(e, false);
+}
+
+bool WindowCore::makeBuffer(int width, int height)
+{
     m_deviceWidth = width;
     m_deviceHeight = height;
     BackBufferLayout const layout = backBufferLayout(width, height);
@@ -102,29 +124,25 @@ void WindowCore::applySize(int width, int height)
         = kept ? m_target.pixels : m_layout.bytes() > 0 ? m_surface->allocateBuffer(m_layout) : nullptr;
     if (pixels) {
         m_target = {pixels, m_layout.stride, m_layout.width, m_layout.height, 32};
-    } else {
-        diagOut("error making back buffer\n");
-        m_surface->releaseBuffer();
-        m_layout = {0, 0, 0, 0};
-        m_target = c_noBuffer;
+        return true;
     }
-    m_dirty.setBounds(width, height);
-    m_dirty.addAll();
-    m_wholeFrame = true;
-    if (m_openGl)
-        m_surface->setViewport(width, height);
-    // Every view recomputed.
+    diagOut("error making back buffer\n");
+    m_surface->releaseBuffer();
+    m_layout = {0, 0, 0, 0};
+    m_target = c_noBuffer;
+    return false;
+}
+
+void WindowCore::attachAndLayout()
+{
+    if (!m_widget || m_closed)
+        return;
     if (m_scale != 1.0f || m_treeScaled) {
         m_widget->setTargetScale(m_scale);
         m_treeScaled = m_scale != 1.0f;
     }
     m_widget->attachHost(this, m_target);
     m_widget->updateLayout();
-    m_surface->requestFrame();
-    // The size event. Sent from inside a size request too, where deferred deletions
-    // must wait for the loop: the widget that asked may be one of them.
-    Event e = Event::makeSize(oldWidth, oldHeight, m_target.width, m_target.height);
-    deliver(e, false);
 }
 
 void WindowCore::updateLimits()

@@ -153,6 +153,15 @@ protected:
     void applySize(int width, int height);
     // The size limits of the widget's size options, to the surface.
     void updateLimits();
+    // For a window with a resize protocol of its own: the surface is taken unsized;
+    // makeBuffer() and attachAndLayout() are the protocol's steps.
+    void adopt(std::unique_ptr<NativeSurface> surface);
+    // The buffer for a client area of width x height device pixels, in the layout of
+    // backBufferLayout() (the one in place while stride and rows stay). False when none
+    // can be had: "error making back buffer" is printed and the buffer is empty.
+    bool makeBuffer(int width, int height);
+    // Gives the widget the buffer and recomputes every view.
+    void attachAndLayout();
     TimerQueue& timers() { return m_timers; }
 
 private:

@@ -142,6 +142,10 @@ void Application::gameLoop()
         p.system->quitDone();
         return;
     }
+    // The key state's "pressed since the last test" is the desktop's: an Escape that
+    // another program (or this one, before the loop) saw would end the loop at its
+    // first test. The loop's tests count from here; a key held down still ends it.
+    GetAsyncKeyState(VK_ESCAPE);
     for (;;) {
         // Everything queued. The quit message (the last window has gone) ends the
         // loop too: with no window left there is nothing to repaint or to press

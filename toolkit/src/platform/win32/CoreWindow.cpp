@@ -41,32 +41,6 @@ int buttonsOf(WPARAM flags)
 
 } // namespace
 
-bool gdiCanMake(BackBufferLayout const& layout)
-{
-    return layout.bytes() > 0 && layout.bytes() <= std::size_t(INT32_MAX);
-}
-
-HBITMAP createTopDownSection(long columns, long rows, void*& bits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(columns);
-    info.bmiHeader.biHeight = -LONG(rows); // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bits = nullptr;
-    // Zero-filled by the system.
-    HBITMAP const section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section && !bits) {
-        DeleteObject(section);
-        return nullptr;
-    }
-    if (!section)
-        bits = nullptr;
-    return section;
-}
-
 CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core(core)
 {
     Utf16String const title = utf8ToUtf16(request.title ? request.title : "");
@@ -94,18 +68,7 @@ CoreWindow::CoreWindow(WindowCore& core, SurfaceRequest const& request) : m_core
         return;
     // The context is current before the widget's first size event, which is where a
     // scene sets its OpenGL state up.
-    m_windowDC = GetDC(m_window);
-    PIXELFORMATDESCRIPTOR descriptor{};
-    descriptor.nSize = sizeof descriptor;
-    descriptor.nVersion = 1;
-    descriptor.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
-    descriptor.iPixelType = PFD_TYPE_RGBA;
-    descriptor.cColorBits = 24;
-    descriptor.cDepthBits = 32;
-    int const format = m_windowDC ? ChoosePixelFormat(m_windowDC, &descriptor) : 0;
-    if (format && SetPixelFormat(m_windowDC, format, &descriptor))
-        m_context = wglCreateContext(m_windowDC);
-    if (!m_context || !wglMakeCurrent(m_windowDC, m_context)) {
+    if (!m_gl.create(m_window)) {
         diagErr("OpenGL: no context could be made for the window\n");
         m_failed = true;
         destroy();
@@ -127,33 +90,17 @@ SIZE CoreWindow::outerSize(int width, int height) const
 
 std::uint32_t* CoreWindow::allocateBuffer(BackBufferLayout const& layout)
 {
-    releaseBuffer();
-    if (!gdiCanMake(layout))
-        return nullptr;
-    void* bits = nullptr;
-    m_bitmap = createTopDownSection(layout.stride / 4, layout.rows, bits);
-    if (!m_bitmap) {
-        releaseBuffer();
+    std::uint32_t* const pixels = m_section.make(layout);
+    if (!pixels || !m_section.makeMemoryDC(nullptr)) {
+        m_section.release();
         return nullptr;
     }
-    m_memoryDC = CreateCompatibleDC(nullptr);
-    if (!m_memoryDC) {
-        releaseBuffer();
-        return nullptr;
-    }
-    SelectObject(m_memoryDC, m_bitmap);
-    return static_cast<std::uint32_t*>(bits);
+    return pixels;
 }
 
 void CoreWindow::releaseBuffer()
 {
-    // The context first: a bitmap still selected into one cannot be deleted.
-    if (m_memoryDC)
-        DeleteDC(m_memoryDC);
-    m_memoryDC = nullptr;
-    if (m_bitmap)
-        DeleteObject(m_bitmap);
-    m_bitmap = nullptr;
+    m_section.release();
 }
 
 void CoreWindow::setTitle(char const* utf8)
@@ -193,29 +140,22 @@ void CoreWindow::show()
 
 void CoreWindow::present(Rectangle const& rect)
 {
-    if (!m_window || !m_memoryDC)
-        return;
-    if (HDC const dc = GetDC(m_window)) {
-        BitBlt(dc, rect.x, rect.y, rect.width, rect.height, m_memoryDC, rect.x, rect.y, SRCCOPY);
-        ReleaseDC(m_window, dc);
-    }
+    m_section.copyTo(m_window, rect);
 }
 
 void CoreWindow::makeCurrent()
 {
-    if (m_context && wglGetCurrentContext() != m_context)
-        wglMakeCurrent(m_windowDC, m_context);
+    m_gl.makeCurrent();
 }
 
 void CoreWindow::swapBuffers()
 {
-    if (m_context)
-        SwapBuffers(m_windowDC);
+    m_gl.swapBuffers();
 }
 
 void CoreWindow::setViewport(int width, int height)
 {
-    if (!m_context)
+    if (!m_gl.exists())
         return;
     makeCurrent();
     glViewport(0, 0, width, height);
@@ -233,16 +173,8 @@ Clipboard* CoreWindow::clipboard()
 void CoreWindow::destroy()
 {
     // The context goes before its window.
-    if (m_context) {
-        if (wglGetCurrentContext() == m_context)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(m_context);
-        m_context = nullptr;
-    }
+    m_gl.destroy();
     HWND const window = m_window;
-    if (m_windowDC && window)
-        ReleaseDC(window, m_windowDC);
-    m_windowDC = nullptr;
     if (!window)
         return;
     m_window = nullptr;
@@ -271,15 +203,7 @@ LRESULT CoreWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         // Destroyed by the default handling of a close request: the core closes (the
         // context goes, the window is on its way already).
-        if (m_context) {
-            if (wglGetCurrentContext() == m_context)
-                wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(m_context);
-            m_context = nullptr;
-        }
-        if (m_windowDC)
-            ReleaseDC(m_window, m_windowDC);
-        m_windowDC = nullptr;
+        m_gl.destroy();
         table().erase(m_window);
         m_window = nullptr;
         m_core.close();

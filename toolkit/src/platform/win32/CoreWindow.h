@@ -19,14 +19,17 @@
 //
 // Not supported: mouse capture.
 //
-// The NativeWindow widget (NativeWindow.h) is another kind of window of the
-// same class; the window procedure tells the two apart by their tables.
+// The NativeWindow widget (NativeWindow.h) is another kind of window of the same class
+// over the same core (NativeWindowCore.h); the window procedure tells the two apart by
+// their tables.
 
 #include "platform/WindowBackend.h"
 #include "platform/win32/Windows.h"
 
+#include "platform/win32/DibSection.h"
 #include "platform/win32/InputTranslation.h"
 #include "platform/win32/SystemClipboard.h"
+#include "platform/win32/WglContext.h"
 
 #include <memory>
 #include <optional>
@@ -38,14 +41,6 @@ class WindowSystem;
 }
 
 namespace Tavo::win32 {
-
-// Whether GDI can be asked for a section of the layout: a non-empty layout whose rows
-// and whole size stay below 2^31 bytes.
-bool gdiCanMake(BackBufferLayout const& layout);
-
-// A top-down 32-bit DIB section of columns x rows pixels, zero-filled; null (and
-// `bits` null) when none can be made.
-HBITMAP createTopDownSection(long columns, long rows, void*& bits);
 
 class CoreWindow final : public NativeSurface
 {
@@ -91,15 +86,13 @@ private:
 
     WindowCore& m_core;
     HWND m_window = nullptr;
-    HDC m_memoryDC = nullptr;
-    HBITMAP m_bitmap = nullptr;
+    DibSection m_section;
     WindowLimits m_limits;
     std::unique_ptr<SystemClipboard> m_clipboard;
     // WM_CHAR units that came without a key-down (a surrogate pair waits here).
     TypedText m_stray;
-    // The window's own device context and its OpenGL context (OpenGL windows only).
-    HDC m_windowDC = nullptr;
-    HGLRC m_context = nullptr;
+    // The OpenGL context (OpenGL windows only).
+    WglContext m_gl;
     bool m_resizing = false;
     bool m_dpiChanging = false;
     bool m_failed = false;

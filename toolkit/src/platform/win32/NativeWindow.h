@@ -6,40 +6,52 @@
 // InvalidateRect, timers SetTimer, size requests a resized window, and its size
 // options (plus the window frame) bound the size the user can drag it to.
 //
+// It is a window of the same core as every other (widgets/WindowCore.h): the buffer's
+// layout, its attachment to the tree, the delivery of events and the detachment when
+// the window goes are the core's; the message handling is in NativeWindowCore.h.
+//
 // Supported: title in UTF-16, the back buffer as a power-of-two DIB section one pixel
 // larger than the client area, WM_SIZE / WM_SIZING / WM_PAINT (software presentation
-// of the widget tree, or an OpenGL scene, see GlScene.h), keys as virtual-key codes
-// (WM_CHAR is not translated), the three buttons (no mouse capture: outside the client
-// area no moves arrive), the wheel, timers, the arrow cursor everywhere, closing.
+// of the widget tree, or OpenGL frames of the widget's glPaint()), keys as virtual-key
+// codes (WM_CHAR is not translated), the three buttons (no mouse capture: outside the
+// client area no moves arrive), the wheel, timers, the arrow cursor everywhere,
+// closing.
 // Not supported: input methods, horizontal wheel, per-monitor scaling.
 //
 // Native handles never cross this header: it needs no Windows header.
 
 #include "widgets/Widget.h"
-#include "widgets/WindowHost.h"
 
 #include <memory>
 
 namespace Tavo {
 
-class GlScene;
+namespace win32 {
+class NativeWindowCore;
+}
 
-class NativeWindow : public Widget, private WindowHost
+class NativeWindow : public Widget
 {
 public:
-    // Creates and shows the window; the first WM_SIZE makes the real back buffer, lays
-    // the tree out and sends the first size event. The Application must exist. A
-    // window that cannot be created leaves a null handle (one line on standard error
-    // says so); the object stays usable and every native call on it does nothing.
-    // With a `scene` the window presents it with OpenGL instead of the widget tree.
-    explicit NativeWindow(char const* title, std::unique_ptr<GlScene> scene = nullptr);
-    // Destroys the native window if it still exists (without OpenGL teardown and
-    // without posting the quit message), then the widget part.
+    // How the window shows itself: its widget tree copied to the window on WM_PAINT,
+    // or OpenGL frames (a WGL context from WM_CREATE until WM_DESTROY, kept across
+    // resizes; each frame is the widget's glPaint() with the context current, then
+    // the buffers swapped; the widgets are laid out and given the input, not shown).
+    enum class Presentation { Software, OpenGl };
+
+    // Creates and shows the window, presenting its widget tree; the first WM_SIZE makes
+    // the real back buffer, lays the tree out and sends the first size event. The
+    // Application must exist. A window that cannot be created leaves a null handle
+    // (one line on standard error says so); the object stays usable and every native
+    // call on it does nothing.
+    explicit NativeWindow(char const* title);
+    // Destroys the native window if it still exists (without posting the quit
+    // message), then the widget part.
     ~NativeWindow() override;
 
     // --- Widget ------------------------------------------------------------------
-    // InvalidateRect of (x, y) to (x + width - 1, y + height - 1), no erasing. A
-    // window with a scene takes only a request for the whole window (see GlScene.h).
+    // InvalidateRect of (x, y) to (x + width - 1, y + height - 1), no erasing. An
+    // OpenGL window takes only a request for the whole window.
     void update(Rectangle& rect) override;
     // SetTimer with the next id (from 1, never reused); the id, or 0 on failure.
     unsigned long startTimer(int interval) override;
@@ -60,25 +72,27 @@ public:
     // of two), 0 x 0 when none could be made.
     int sectionWidth() const;
     int sectionHeight() const;
+    Presentation presentation() const;
 
     // Copies the widget tree to the screen: a paint event for the update rectangle,
     // BitBlt of the back buffer, then the rectangle validated. WM_PAINT does this for a
-    // window without a scene.
+    // window that presents its widgets.
     void presentSoftware();
 
     // How many NativeWindow objects exist and have not been destroyed natively.
     static int openWindowCount();
 
-    // The window procedure's work for a message of this window.
-    struct Platform;
+protected:
+    // For a subclass whose handlers (size event, glPaint(), input) must be in place
+    // when the window first sizes and draws: nothing native is made here; the subclass
+    // calls create() at the end of its constructor.
+    NativeWindow(char const* title, Presentation presentation);
+    // Creates and shows the window (once).
+    void create();
 
 private:
-    // --- WindowHost: requests that arrive through Widget's base operations --------
-    void invalidate(Rectangle const& rect) override;
-    void resize(int width, int height) override;
-    void widgetDestroyed() override {}
-
-    std::unique_ptr<Platform> m_platform;
+    std::unique_ptr<win32::NativeWindowCore> m_core;
+    bool m_createAsked = false;
 };
 
 } // namespace Tavo

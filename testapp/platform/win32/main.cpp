@@ -19,7 +19,7 @@ int main()
 
     // The application, the window (its construction shows it), the loop.
     Application application;
-    TestWindow window("Test Window", TAVO_TESTUI_PATH);
+    TestWindow window(nullptr, "Test Window", TAVO_TESTUI_PATH);
     application.exec();
 
     // The window, then the application, are destroyed.
