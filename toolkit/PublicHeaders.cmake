@@ -21,11 +21,13 @@ set(tavo_private_headers
     net/ChunkedReceive.h
     net/HttpResponseFraming.h
     paint/Inflate.h
+    paint/PaintClip.h
     paint/PainterScale.h
     paint/PixelRows.h
     widgets/DirtyRegion.h
     widgets/HeadlessWindow.h
     widgets/PostQueue.h
+    widgets/Prefetch.h
     widgets/TargetScale.h
     widgets/TimerQueue.h
     widgets/WindowCore.h)

@@ -1,15 +1,19 @@
-// Resizing a top-level window under Xvfb, each step a new client size followed by a
-// frame on the screen (XSync: the server has done the work too). The sizes cycle
-// through 200 widths and heights, so most steps stay within the back buffer's
-// power-of-two layout and some cross it.
+// Resizing and exposing a top-level window under Xvfb, each step followed by a frame
+// on the screen (XSync: the server has done the work too). The sizes cycle through 200
+// widths and heights, so most steps stay within the back buffer's power-of-two layout
+// and some cross it.
 //
 //   resize/tavo         a Tavo window of a button, a label and a line edit:
 //                       setNewSize, the events that follow, a frame painted and
 //                       presented
 //   resize/peer_fltk    an FLTK window of the same widgets: size(), Fl::flush()
+//   expose/tavo         the Tavo window at 400 x 300 exposed whole by the server
+//                       (XClearArea with exposures): the Expose read, the frame
+//                       painted and presented
+//   expose/peer_fltk    the FLTK window the same way: the Expose read and drawn
 //
-// Compare the CPU times per resize (this process's; the server's work is the same
-// kind for both).
+// Compare the counter "app_server_us": this process's CPU time plus the X server's
+// (from /proc) per step, in microseconds; "server_us" is the server's part.
 #include <Tavo.h>
 
 #include "platform/WindowBackend.h"
@@ -27,8 +31,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +49,57 @@ test::XvfbDisplay& display()
     (void)s_exported;
     return s_display;
 }
+
+// CPU seconds of this process and of the X server so far.
+struct CpuTimes
+{
+    double app = 0;
+    double server = 0;
+};
+
+CpuTimes cpuTimes()
+{
+    CpuTimes times;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    times.app = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    std::string const path = "/proc/" + std::to_string(display().pid()) + "/stat";
+    if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+        char line[1024] = {};
+        std::size_t const n = std::fread(line, 1, sizeof line - 1, file);
+        std::fclose(file);
+        line[n] = 0;
+        // After the command's closing parenthesis: state, then fields 4 to 15 of which
+        // utime and stime are the last two.
+        if (char const* rest = std::strrchr(line, ')')) {
+            unsigned long long utime = 0, stime = 0;
+            if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) == 2)
+                times.server = double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+        }
+    }
+    return times;
+}
+
+// Measures the CPU of the timed loop that follows, for the counters.
+class CpuCounters
+{
+public:
+    explicit CpuCounters(benchmark::State& state) : m_state(state), m_start(cpuTimes()) {}
+    ~CpuCounters()
+    {
+        if (m_state.iterations() == 0)
+            return;
+        CpuTimes const end = cpuTimes();
+        double const steps = double(m_state.iterations());
+        double const server = (end.server - m_start.server) * 1e6 / steps;
+        m_state.counters["server_us"] = server;
+        m_state.counters["app_server_us"] = (end.app - m_start.app) * 1e6 / steps + server;
+    }
+
+private:
+    benchmark::State& m_state;
+    CpuTimes m_start;
+};
 
 int sizeAt(int step, int base)
 {
@@ -69,26 +130,36 @@ struct TavoScene
     Tavo::WindowCore* core = nullptr;
 };
 
-void tavoResize(benchmark::State& state)
+// The scene every Tavo benchmark here uses, or null (the benchmark skipped).
+TavoScene* tavoScene(benchmark::State& state)
 {
     if (!display().isRunning()) {
         state.SkipWithError("no Xvfb");
-        return;
+        return nullptr;
     }
     static TavoScene* const s_scene = new TavoScene;
-    Tavo::WindowSystem* const system = s_scene->system;
-    Tavo::WindowCore* const core = s_scene->core;
-    Tavo::Widget& window = s_scene->window;
-    if (!system || !core) {
+    if (!s_scene->system || !s_scene->core) {
         state.SkipWithError("no window");
-        return;
+        return nullptr;
     }
+    return s_scene;
+}
+
+void tavoResize(benchmark::State& state)
+{
+    TavoScene* const scene = tavoScene(state);
+    if (!scene)
+        return;
+    Tavo::WindowSystem* const system = scene->system;
+    Tavo::WindowCore* const core = scene->core;
+    Tavo::Widget& window = scene->window;
     // Mapped and the first frame read.
     for (int i = 0; i < 100 && !core->canPaint(); ++i) {
         system->backend().pollEvents();
         system->backend().waitForEvents(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
     }
     int step = 0;
+    CpuCounters const cpu(state);
     for (auto _ : state) {
         window.setNewSize(sizeAt(step, 300), sizeAt(step, 200));
         ++step;
@@ -105,14 +176,11 @@ void tavoResize(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void fltkResize(benchmark::State& state)
+Fl_Window* fltkWindow()
 {
-    if (!display().isRunning()) {
-        state.SkipWithError("no Xvfb");
-        return;
-    }
     static Fl_Window* const s_window = [] {
-        auto* const window = new Fl_Window(400, 300, "resize");
+        // Beside the Tavo window (at the origin, at most 499 wide), never over it.
+        auto* const window = new Fl_Window(520, 0, 400, 300, "resize");
         new Fl_Button(10, 10, 120, 24, "Button");
         new Fl_Box(10, 40, 120, 24, "Label");
         auto* const input = new Fl_Input(10, 70, 200, 24);
@@ -125,7 +193,18 @@ void fltkResize(benchmark::State& state)
         Fl::flush();
         return window;
     }();
+    return s_window;
+}
+
+void fltkResize(benchmark::State& state)
+{
+    if (!display().isRunning()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    Fl_Window* const s_window = fltkWindow();
     int step = 0;
+    CpuCounters const cpu(state);
     for (auto _ : state) {
         s_window->size(sizeAt(step, 300), sizeAt(step, 200));
         ++step;
@@ -136,9 +215,75 @@ void fltkResize(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Asks the server to expose the whole of `window`: it clears nothing (the windows keep
+// no background) and sends an Expose for the client area.
+void exposeWhole(Display* display, Window window)
+{
+    XClearArea(display, window, 0, 0, 0, 0, True);
+    XSync(display, False);
+}
+
+void tavoExpose(benchmark::State& state)
+{
+    TavoScene* const scene = tavoScene(state);
+    if (!scene)
+        return;
+    Tavo::WindowSystem* const system = scene->system;
+    Tavo::WindowCore* const core = scene->core;
+    scene->window.setNewSize(400, 300);
+    auto* const native = static_cast<Tavo::x11::NativeWindow*>(core->surface());
+    auto settle = [&] {
+        for (int i = 0; i < 100 && (core->isDirty() || !native->canPresent()); ++i) {
+            system->backend().pollEvents();
+            if (core->canPaint())
+                core->frame();
+            else
+                system->backend().waitForEvents(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+            XSync(native->display(), False);
+        }
+    };
+    settle();
+    CpuCounters const cpu(state);
+    for (auto _ : state) {
+        exposeWhole(native->display(), native->id());
+        system->backend().pollEvents();
+        while (core->isDirty() && !core->canPaint()) {
+            system->backend().waitForEvents(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+            system->backend().pollEvents();
+        }
+        core->frame();
+        XSync(native->display(), False);
+        system->backend().pollEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void fltkExpose(benchmark::State& state)
+{
+    if (!display().isRunning()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    Fl_Window* const window = fltkWindow();
+    window->size(400, 300);
+    Fl::flush();
+    XSync(fl_display, False);
+    Fl::check();
+    CpuCounters const cpu(state);
+    for (auto _ : state) {
+        exposeWhole(fl_display, fl_xid(window));
+        Fl::check();
+        Fl::flush();
+        XSync(fl_display, False);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(tavoResize)->Name("resize/tavo")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(fltkResize)->Name("resize/peer_fltk")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(tavoExpose)->Name("expose/tavo")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(fltkExpose)->Name("expose/peer_fltk")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 // ratio to expat's time per element. The widgets are destroyed outside the timing
 // (BM_DestroyButtons measures that on its own). BM_BuildButtons/n/1 gives every
 // button a name, beside expat on the same named description (BM_ExpatButtons/n/1).
+// BM_LayoutButtons times the layout pass alone over the built tree, BM_LayoutCode the
+// same pass over buttons made in code; both should be flat from 10,000 to 100,000.
 #include "widgets/HeadlessWindow.h"
 
 #include <Tavo.h>
@@ -89,15 +91,43 @@ BENCHMARK(BM_DestroyButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 // One layout pass of the built tree alone (what the build ends with): the part of the
 // build whose time per button follows the size of the tree in memory.
+// The second argument 1 lays out the named description's tree.
 void BM_LayoutButtons(benchmark::State& state)
 {
-    std::string const xml = buttons(int(state.range(0)));
+    std::string const xml = buttons(int(state.range(0)), state.range(1) != 0);
     std::unique_ptr<Scene> scene = build(xml);
     for (auto _ : state)
         scene->root.updateLayout();
     setPerWidget(state);
 }
-BENCHMARK(BM_LayoutButtons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutButtons)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same layout pass over buttons made in code: in a VBox under the root as the
+// description has them, or (second argument 1) straight under the root.
+void BM_LayoutCode(benchmark::State& state)
+{
+    auto scene = std::make_unique<Scene>();
+    {
+        Tavo::DeferredLayout building;
+        auto* all = new Tavo::VBox(&scene->root);
+        for (int i = 0; i < state.range(0); ++i)
+            new Tavo::Button(state.range(1) ? &scene->root : all, "OK");
+    }
+    for (auto _ : state)
+        scene->root.updateLayout();
+    setPerWidget(state);
+}
+BENCHMARK(BM_LayoutCode)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The peer: expat on the same bytes, counting elements and attributes; the second
 // argument 1 reads the named description.

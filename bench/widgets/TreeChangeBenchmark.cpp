@@ -2,7 +2,8 @@
 // and destroying a box with n children, and repainting a window of fixed size over a
 // tree that grows far past it. The counter "per_child" (or "per_widget") is the time
 // per widget; it should stay flat as n grows. A window that paints only what shows
-// repaints in the same time whatever n is.
+// repaints in the same time whatever n is, and an expose of part of it (the window
+// system asking for a rectangle again) paints only that part.
 #include "Cell.h"
 #include "widgets/HeadlessWindow.h"
 
@@ -72,25 +73,44 @@ void destroyChildren(benchmark::State& state)
     setPerItem(state, "per_child");
 }
 
+// n cells in rows of 10 under `root`.
+void addRows(Tavo::VBox& root, int n)
+{
+    Tavo::DeferredLayout building;
+    for (int made = 0; made < n; made += 10) {
+        auto* row = new Tavo::HBox(&root);
+        for (int i = 0; i < 10; ++i)
+            new Cell(row);
+    }
+}
+
 // Rows of 10 cells in a column, in a 600 x 600 window: from 1,000 widgets on, the rows
 // reach past the window's bottom edge, so the visible part is the same for every n.
 void repaintFixedWindow(benchmark::State& state, bool onlyWhatShows)
 {
-    int const n = int(state.range(0));
     Tavo::VBox root(nullptr);
-    {
-        Tavo::DeferredLayout building;
-        for (int made = 0; made < n; made += 10) {
-            auto* row = new Tavo::HBox(&root);
-            for (int i = 0; i < 10; ++i)
-                new Cell(row);
-        }
-    }
+    addRows(root, int(state.range(0)));
     Tavo::HeadlessWindow window(root, 600, 600);
     if (onlyWhatShows)
         Tavo::paintOnlyWhatShows(root);
     for (auto _ : state)
         window.paint();
+    setPerItem(state, "per_widget");
+}
+
+// The same window, which paints only what shows, exposed in a 200 x 150 rectangle
+// across its middle: the part painted and presented.
+void exposePartOfFixedWindow(benchmark::State& state)
+{
+    Tavo::VBox root(nullptr);
+    addRows(root, int(state.range(0)));
+    Tavo::HeadlessWindow window(root, 600, 600);
+    Tavo::paintOnlyWhatShows(root);
+    window.frame();
+    for (auto _ : state) {
+        window.expose({200, 225, 200, 150});
+        window.frame();
+    }
     setPerItem(state, "per_widget");
 }
 
@@ -111,6 +131,7 @@ BENCHMARK(addChildrenNotShown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 BENCHMARK(destroyChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintFixedWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(repaintFixedWindowShowing)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exposePartOfFixedWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // Each iteration frees the whole tree it built. Left to itself the allocator then

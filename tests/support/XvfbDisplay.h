@@ -48,6 +48,8 @@ public:
     bool isRunning() const { return !m_name.empty(); }
     // ":N"
     std::string const& name() const { return m_name; }
+    // The server's process (its CPU time is in /proc), or -1.
+    pid_t pid() const { return m_pid; }
     // DISPLAY=name() (plus `more`), for programs to run on this display.
     Environment environment(Environment more = {}) const;
 

@@ -7,6 +7,7 @@
 #include "paint/Painter.h"
 
 #include "paint/Colour.h"
+#include "paint/PaintClip.h"
 #include "paint/PainterScale.h"
 #include "paint/PixelRows.h"
 
@@ -25,6 +26,12 @@ Painter::Painter(PaintTargetInterface* target)
     if (!target)
         return;
     m_buffer = target->targetBuffer();
+    // While a window repaints part of itself, a view into its back buffer is cut to
+    // that part; the drawing's coordinates stay those of the whole view.
+    if (paint::PaintClip const* clip = paint::PaintClip::current(); clip && m_buffer && m_buffer->pixels) {
+        m_clipped = *m_buffer;
+        m_buffer = clip->cut(m_clipped) ? &m_clipped : nullptr;
+    }
     if (m_buffer && (!m_buffer->pixels || m_buffer->width <= 0 || m_buffer->height <= 0))
         m_buffer = nullptr;
     if (m_buffer) {
@@ -76,17 +83,22 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
 {
     if (!m_buffer)
         return;
-    std::int64_t const sx1 = paint::scaleCoord(m_scale, x1) - m_originX;
-    std::int64_t const sy1 = paint::scaleCoord(m_scale, y1) - m_originY;
-    std::int64_t const sx2 = paint::scaleCoord(m_scale, x2) - m_originX;
-    std::int64_t const sy2 = paint::scaleCoord(m_scale, y2) - m_originY;
+    // The steps are worked out in the whole target's pixels, where a view cut off at
+    // its corner (originX, originY) has its first pixel: the same line lands on the
+    // same pixels however much of the target the view shows.
+    std::int64_t const sx1 = paint::scaleCoord(m_scale, x1);
+    std::int64_t const sy1 = paint::scaleCoord(m_scale, y1);
+    std::int64_t const sx2 = paint::scaleCoord(m_scale, x2);
+    std::int64_t const sy2 = paint::scaleCoord(m_scale, y2);
     TargetBuffer const& buffer = *m_buffer;
 
     std::int64_t const dx = sx2 - sx1;
     std::int64_t const dy = sy2 - sy1;
     if (dx == 0 && dy == 0) {
-        if (sx1 >= 0 && sy1 >= 0 && sx1 < buffer.width && sy1 < buffer.height)
-            buffer.at(static_cast<int>(sx1), static_cast<int>(sy1)) = m_pen;
+        std::int64_t const px = sx1 - m_originX;
+        std::int64_t const py = sy1 - m_originY;
+        if (px >= 0 && py >= 0 && px < buffer.width && py < buffer.height)
+            buffer.at(static_cast<int>(px), static_cast<int>(py)) = m_pen;
         return;
     }
 
@@ -103,13 +115,20 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
     }
     std::int64_t const major1 = xMajor ? sx1 : sy1;
     std::int64_t const minor1 = xMajor ? sy1 : sx1;
+    // The view's pixels along each axis: [origin, origin + size).
+    std::int64_t const majorOrigin = xMajor ? m_originX : m_originY;
+    std::int64_t const minorOrigin = xMajor ? m_originY : m_originX;
     std::int64_t const majorSize = xMajor ? buffer.width : buffer.height;
     std::int64_t const minorSize = xMajor ? buffer.height : buffer.width;
+    std::int64_t const majorEnd = majorOrigin + majorSize;
+    std::int64_t const minorEnd = minorOrigin + minorSize;
     auto plot = [&](std::int64_t major, std::int64_t minor) {
+        int const a = static_cast<int>(major - majorOrigin);
+        int const b = static_cast<int>(minor - minorOrigin);
         if (xMajor)
-            buffer.at(static_cast<int>(major), static_cast<int>(minor)) = m_pen;
+            buffer.at(a, b) = m_pen;
         else
-            buffer.at(static_cast<int>(minor), static_cast<int>(major)) = m_pen;
+            buffer.at(b, a) = m_pen;
     };
 
     float majorSum = 0.0f;
@@ -125,7 +144,7 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
         for (std::int64_t i = 0; i < count; ++i) {
             std::int64_t const major = static_cast<std::int64_t>(majorStart + majorSum);
             std::int64_t const minor = static_cast<std::int64_t>(minorStart + minorSum);
-            if (major >= 0 && major < majorSize && minor >= 0 && minor < minorSize)
+            if (major >= majorOrigin && major < majorEnd && minor >= minorOrigin && minor < minorEnd)
                 plot(major, minor);
             float const nextMajor = majorSum + majorStep;
             float const nextMinor = minorSum + minorStep;
@@ -141,11 +160,11 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
     std::int64_t first = 0;
     std::int64_t last = count; // excluded
     if (majorStep > 0) {
-        first = std::max<std::int64_t>(first, -major1);
-        last = std::min<std::int64_t>(last, majorSize - major1);
+        first = std::max<std::int64_t>(first, majorOrigin - major1);
+        last = std::min<std::int64_t>(last, majorEnd - major1);
     } else {
-        first = std::max<std::int64_t>(first, major1 - (majorSize - 1));
-        last = std::min<std::int64_t>(last, major1 + 1);
+        first = std::max<std::int64_t>(first, major1 - (majorEnd - 1));
+        last = std::min<std::int64_t>(last, major1 - majorOrigin + 1);
     }
     if (first >= last)
         return;
@@ -162,12 +181,12 @@ void Painter::drawLine(int x1, int y1, int x2, int y2)
     bool const minorRising = minorStep > 0;
     for (; i < last; ++i, majorSum += majorStep, minorSum += minorStep) {
         std::int64_t const minor = minorAt();
-        if (minorRising ? minor >= 0 : minor < minorSize)
+        if (minorRising ? minor >= minorOrigin : minor < minorEnd)
             break;
     }
     for (; i < last; ++i, majorSum += majorStep, minorSum += minorStep) {
         std::int64_t const minor = minorAt();
-        if (minor < 0 || minor >= minorSize)
+        if (minor < minorOrigin || minor >= minorEnd)
             break;
         plot(static_cast<std::int64_t>(majorStart + majorSum), minor);
     }

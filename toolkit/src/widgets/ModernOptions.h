@@ -14,7 +14,8 @@
 //     and usual width (wider windows still widen them), so the widgets beside them
 //     stay in the window;
 //   - painting only what shows (paintOnlyWhatShows in widgets/Widget.h): the same
-//     pixels, without calling paintEvent for widgets outside the window.
+//     pixels, without calling paintEvent for widgets outside the window; an expose
+//     of part of the window paints and presents that part alone.
 // A window without the call keeps the toolkit's base behaviour. Turning keyboard
 // focus off (enableKeyboardFocus(window, false)) turns the whole set off.
 

@@ -1,10 +1,12 @@
 #include "widgets/Widget.h"
 
 #include "widgets/Focus.h"
+#include "widgets/Prefetch.h"
 #include "widgets/WindowFilter.h"
 #include "widgets/WindowHost.h"
 
 #include "object/Reflection.h"
+#include "paint/PaintClip.h"
 
 #include <algorithm>
 #include <climits>
@@ -263,6 +265,7 @@ public:
             }
             // Place the next child; its own layout runs before the one after it.
             std::size_t const i = level.next++;
+            details::prefetchAhead(widget.children(), i, level.count);
             std::int64_t const size = s_layoutStack[level.base + i].size;
             std::int64_t const position = level.position;
             level.position = position + size + widget.m_spacing.get();
@@ -357,8 +360,14 @@ public:
     {
         if (child.m_overlay)
             return true;
-        if (!s_paintOnlyWhatShows || (child.m_target.width > 0 && child.m_target.height > 0))
+        if (!s_paintOnlyWhatShows)
             return false;
+        if (child.m_target.width > 0 && child.m_target.height > 0) {
+            // Outside the part of the window being repainted: its view, and its
+            // children's inside it, keep their pixels.
+            paint::PaintClip const* const clip = paint::PaintClip::current();
+            return clip && clip->excludes(child.m_target);
+        }
         if (parent.m_childrenInOrder && parent.m_targetScale == 1.0f && !child.m_clippedView) {
             bool const vertical = parent.m_layoutPolicy == LayoutVertical;
             int const start = vertical ? child.m_y : child.m_x;
@@ -743,6 +752,14 @@ void paintOnlyWhatShows(Widget& widget, bool enabled)
     top->m_paintsOnlyWhatShows = enabled;
 }
 
+bool paintsOnlyWhatShows(Widget const& widget)
+{
+    Widget const* top = &widget;
+    while (Widget const* up = top->parentWidget())
+        top = up;
+    return top->m_paintsOnlyWhatShows;
+}
+
 void runPendingLayouts()
 {
     if (s_deferredLayoutScopes == 0 && s_constructing == 0 && !s_runningPending)
@@ -937,7 +954,9 @@ void Widget::sizeOptions(SizeOptions& options)
     bool const vertical = m_layoutPolicy == LayoutVertical;
     std::int64_t mainMin = 0, mainPreferred = 0, mainMax = 0;
     std::int64_t crossMin = 0, crossPreferred = 0, crossMax = c_noSizeLimit;
+    std::size_t at = 0;
     for (Object* object : children()) {
+        details::prefetchAhead(children(), at++, n);
         Widget* const child = arrangedWidget(object);
         if (!child)
             continue;
@@ -1011,6 +1030,7 @@ std::size_t Widget::shareOut()
     // Every child's options, once, and their sums.
     std::int64_t sumMin = 0, sumPreferred = 0, sumMax = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        details::prefetchAhead(children(), i, n);
         SizeOptions options{0, 0, 0, 0, 0, 0};
         if (Widget* child = arrangedWidget(children()[i]))
             child->sizeOptions(options);

@@ -211,6 +211,7 @@ protected:
 private:
     friend class WidgetTree;
     friend void paintOnlyWhatShows(Widget& widget, bool enabled);
+    friend bool paintsOnlyWhatShows(Widget const& widget);
 
     static void settleLayout()
     {
@@ -259,7 +260,15 @@ bool isDeliveringEvent();
 // same; what changes is that such widgets' paintEvent is not called, so a tree far
 // larger than its window repaints in the time its visible part takes. Off by default,
 // where every widget's paintEvent runs on every paint event.
+//
+// The window then also answers an expose of part of it (the window system asking for
+// a rectangle it lost) with that part alone: only widgets whose views meet it are
+// painted, their drawing is cut to it, the rest of the back buffer keeps its pixels
+// and only that rectangle is presented. Repaints the tree asked for (repaint(),
+// update()) still paint and present the whole window.
 void paintOnlyWhatShows(Widget& widget, bool enabled = true);
+// Whether the window of `widget` paints only what shows.
+bool paintsOnlyWhatShows(Widget const& widget);
 
 // Building a tree in one go (the UI builder uses it for a whole description): while
 // one of these exists, the layout and repaint requests that adding children makes

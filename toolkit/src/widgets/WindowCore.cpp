@@ -2,6 +2,7 @@
 #include "platform/WindowBackend.h"
 
 #include "foundation/Diagnostics.h"
+#include "paint/PaintClip.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/TargetScale.h"
@@ -96,6 +97,7 @@ void WindowCore::applySize(int width, int height)
     makeBuffer(width, height);
     m_dirty.setBounds(width, height);
     m_dirty.addAll();
+    m_wholeFrame = true;
     if (m_openGl)
         m_surface->setViewport(width, height);
     // Every view recomputed.
@@ -280,16 +282,27 @@ void WindowCore::frame()
         runDeferredDeletions();
         return;
     }
-    Event e = Event::makePaint(toLogical(m_dirty.take()));
-    deliver(e, false);
-    // A paint event repaints the whole tree, and not every change asks for a repaint
-    // of its own (the other buttons of a one-of-many set are cleared silently; a
-    // drop-down appears outside the widget that asked): the whole frame is presented,
-    // so the screen never keeps pixels the buffer no longer has. Presented before the
-    // deferred deletions run: a widget that deleted itself while painting still leaves
-    // its last frame on the screen.
+    Rectangle const area = m_dirty.take();
+    // Only the window system lost pixels (an expose of part of the window), and the
+    // window paints only what shows: that part alone is painted and presented, the
+    // rest of the buffer is what the screen shows already.
+    bool const partial = !m_wholeFrame && paintsOnlyWhatShows(*m_widget);
+    m_wholeFrame = false;
+    Event e = Event::makePaint(toLogical(area));
+    if (partial) {
+        paint::PaintClip const clip(m_target, area.x, area.y, area.width, area.height);
+        deliver(e, false);
+    } else {
+        deliver(e, false);
+    }
+    // A paint event otherwise repaints the whole tree, and not every change asks for a
+    // repaint of its own (the other buttons of a one-of-many set are cleared silently;
+    // a drop-down appears outside the widget that asked): the whole frame is
+    // presented, so the screen never keeps pixels the buffer no longer has. Presented
+    // before the deferred deletions run: a widget that deleted itself while painting
+    // still leaves its last frame on the screen.
     if (!m_closed && m_target.width > 0 && m_target.height > 0)
-        m_surface->present({0, 0, m_target.width, m_target.height});
+        m_surface->present(partial ? area : Rectangle{0, 0, m_target.width, m_target.height});
     runDeferredDeletions();
 }
 
@@ -300,6 +313,7 @@ void WindowCore::invalidate(Rectangle const& rect)
     // The loop paints whatever is dirty before it waits again: every request made
     // while an event is handled is seen without a wake-up of its own.
     m_dirty.add(toDevice(rect));
+    m_wholeFrame = true;
     if (m_surface && !m_dirty.isEmpty())
         m_surface->requestFrame();
 }

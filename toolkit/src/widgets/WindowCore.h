@@ -174,6 +174,9 @@ private:
     TargetBuffer m_target{nullptr, 0, 0, 0, 32};
     BackBufferLayout m_layout{0, 0, 0, 0};
     DirtyRegion m_dirty;
+    // The tree asked for a repaint (or the buffer is new) since the last frame: the
+    // next frame paints and presents the whole window.
+    bool m_wholeFrame = true;
     TimerQueue m_timers;
     float m_scale = 1.0f;
     int m_deviceWidth = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/WindowBackend.h"
 #include "widgets/BackBuffer.h"
+#include "widgets/Rectangle.h"
 
 namespace Tavo::headless {
 
@@ -17,10 +18,14 @@ public:
     void setTitle(char const*) override {}
     void setLimits(WindowLimits const&) override {}
     void setClientSize(int, int) override {}
-    void present(Rectangle const&) override {}
+    void present(Rectangle const& rect) override { m_presented = rect; }
     void destroy() override {}
 
+    // The rectangle the last frame presented (empty before the first).
+    Rectangle const& presented() const { return m_presented; }
+
 private:
+    Rectangle m_presented{0, 0, 0, 0};
     BackBuffer m_buffer;
 };
 
