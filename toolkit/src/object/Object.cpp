@@ -36,8 +36,12 @@ void prefetchObject(Object const* object)
 {
     constexpr int c_lines = 5;
     char const* const start = reinterpret_cast<char const*>(object);
+#if defined(__GNUC__) || defined(__clang__)
     for (int line = 0; line < c_lines; ++line)
         __builtin_prefetch(start + 64 * line, 1);
+#else
+    (void)start; // a compiler without the hint destroys without it
+#endif
 }
 
 } // namespace

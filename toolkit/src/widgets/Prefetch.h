@@ -19,6 +19,7 @@ constexpr std::size_t c_prefetchBytes = 1024;
 
 // The first c_prefetchBytes at `at`, on their way into the cache. Out of line: the
 // walks over short lists only pay for the test below.
+#if defined(__GNUC__) || defined(__clang__)
 [[gnu::noinline]] inline void prefetchBytes(char const* at)
 {
     for (std::size_t offset = 0; offset < c_prefetchBytes; offset += 64)
@@ -27,6 +28,16 @@ constexpr std::size_t c_prefetchBytes = 1024;
     // counts as pure and its calls are dropped; this empty statement keeps them.
     asm volatile("" : : "r"(at));
 }
+#else
+// A compiler without the hint walks without it.
+inline void prefetchBytes(char const*) {}
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define TAVO_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#else
+#define TAVO_UNLIKELY(condition) (condition)
+#endif
 
 // Child i + c_prefetchAhead of `children`, a list of n, when the list is long: only
 // a hint, it changes nothing and reads nothing.
@@ -34,7 +45,7 @@ template <typename Children>
 inline void prefetchAhead(Children const& children, std::size_t i, std::size_t n)
 {
     // n is the length the walk began with; the list may have changed since.
-    if (__builtin_expect(n >= c_prefetchFrom && i + c_prefetchAhead < n, 0) && i + c_prefetchAhead < children.size())
+    if (TAVO_UNLIKELY(n >= c_prefetchFrom && i + c_prefetchAhead < n) && i + c_prefetchAhead < children.size())
         prefetchBytes(reinterpret_cast<char const*>(children[i + c_prefetchAhead]));
 }
 
