@@ -88,8 +88,5 @@ TEST(BackendContract, CocoaDrawRectShowsTheLastFrameAgain)
     EXPECT_EQ(probe.paints, paints);
     EXPECT_FALSE(core->isDirty());
     test::Screenshot const shot = cocoatest::display().screenshot();
-    EXPECT_EQ(shot.pixel(at.left + 10, at.top + 10), c_left);
-    EXPECT_EQ(shot.pixel(at.left + c_width / 2 - 5, at.top + c_height - 10), c_left);
-    EXPECT_EQ(shot.pixel(at.left + c_width / 2 + 5, at.top + 10), c_right);
-    EXPECT_EQ(shot.pixel(at.left + c_width - 10, at.top + c_height - 10), c_right);
+    expectProbeHalves([&](int x, int y) { return shot.pixel(at.left + x, at.top + y); }, c_width, c_height);
 }

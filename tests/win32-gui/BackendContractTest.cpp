@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 using namespace contract;
@@ -28,6 +29,15 @@ void pump()
         system.fireTimers();
         system.paintDirtyWindows();
     }
+}
+
+// The window's pixel at a client position, as 0xRRGGBB.
+std::uint32_t windowPixel(HWND window, int x, int y)
+{
+    HDC const dc = GetDC(window);
+    COLORREF const c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
 
 } // namespace
@@ -70,12 +80,7 @@ TEST(BackendContract, Win32)
     expectPointerContract(probe);
     expectWheelAndKeyContract(probe);
     expectResizeContract(probe);
-    HDC const dc = GetDC(window);
-    expectPresentedContract([&](int x, int y) {
-        COLORREF const c = GetPixel(dc, x, y);
-        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-    });
-    ReleaseDC(window, dc);
+    expectPresentedContract([&](int x, int y) { return windowPixel(window, x, y); });
 
     // A close request.
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -102,12 +107,7 @@ TEST(BackendContract, Win32ExposeShowsTheLastFrameAgain)
     pump();
     ASSERT_GT(probe.paints, 0);
 
-    auto pixel = [&](int x, int y) {
-        HDC const dc = GetDC(window);
-        COLORREF const c = GetPixel(dc, x, y);
-        ReleaseDC(window, dc);
-        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-    };
+    auto pixel = [&](int x, int y) { return windowPixel(window, x, y); };
     HDC const dc = GetDC(window);
     HBRUSH const green = CreateSolidBrush(RGB(0, 255, 0));
     RECT const all{0, 0, c_width, c_height};
@@ -120,10 +120,7 @@ TEST(BackendContract, Win32ExposeShowsTheLastFrameAgain)
     InvalidateRect(window, &all, FALSE);
     pump();
     EXPECT_EQ(probe.paints, paints);
-    EXPECT_EQ(pixel(10, 10), c_left);
-    EXPECT_EQ(pixel(c_width / 2 - 5, c_height - 10), c_left);
-    EXPECT_EQ(pixel(c_width / 2 + 5, 10), c_right);
-    EXPECT_EQ(pixel(c_width - 10, c_height - 10), c_right);
+    expectProbeHalves(pixel, c_width, c_height);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     pump();

@@ -123,8 +123,5 @@ TEST(BackendContract, X11ExposeShowsTheLastFrameAgain)
     }));
     EXPECT_EQ(probe.paints, paints);
     test::Screenshot const shot = display.screenshot();
-    EXPECT_EQ(shot.pixel(left + 10, top + 10), c_left);
-    EXPECT_EQ(shot.pixel(left + c_width / 2 - 5, top + c_height - 10), c_left);
-    EXPECT_EQ(shot.pixel(left + c_width / 2 + 5, top + 10), c_right);
-    EXPECT_EQ(shot.pixel(left + c_width - 10, top + c_height - 10), c_right);
+    expectProbeHalves([&](int x, int y) { return shot.pixel(left + x, top + y); }, c_width, c_height);
 }
