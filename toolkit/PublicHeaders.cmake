@@ -21,7 +21,6 @@ set(tavo_private_headers
     net/ChunkedReceive.h
     net/HttpResponseFraming.h
     paint/Inflate.h
-    paint/PaintClip.h
     paint/PainterScale.h
     paint/PixelRows.h
     widgets/DirtyRegion.h

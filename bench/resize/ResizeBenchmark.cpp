@@ -1,7 +1,8 @@
 // Resizing and exposing a top-level window under Xvfb, each step followed by a frame
 // on the screen (XSync: the server has done the work too). The sizes cycle through 200
 // widths and heights, so most steps stay within the back buffer's power-of-two layout
-// and some cross it.
+// and some cross it. The Tavo window paints only what shows (paintOnlyWhatShows), as a
+// program with the modern options does.
 //
 //   resize/tavo         a Tavo window of a button, a label and a line edit:
 //                       setNewSize, the events that follow, a frame painted and
@@ -9,7 +10,7 @@
 //   resize/peer_fltk    an FLTK window of the same widgets: size(), Fl::flush()
 //   expose/tavo         the Tavo window at 400 x 300 exposed whole by the server
 //                       (XClearArea with exposures): the Expose read, the frame
-//                       painted and presented
+//                       presented from the back buffer
 //   expose/peer_fltk    the FLTK window the same way: the Expose read and drawn
 //
 // Compare the counter "app_server_us": this process's CPU time plus the X server's
@@ -117,6 +118,7 @@ struct TavoScene
         new Tavo::Button(&window, "Button");
         new Tavo::Label(&window, text);
         new Tavo::LineEdit(&window, edit);
+        Tavo::paintOnlyWhatShows(window);
         window.setNewSize(400, 300);
         system = Tavo::WindowSystem::current();
         core = static_cast<Tavo::WindowCore*>(window.host());

@@ -3,7 +3,7 @@
 // tree that grows far past it. The counter "per_child" (or "per_widget") is the time
 // per widget; it should stay flat as n grows. A window that paints only what shows
 // repaints in the same time whatever n is, and an expose of part of it (the window
-// system asking for a rectangle again) paints only that part.
+// system asking for a rectangle again) presents that part of its last frame.
 #include "Cell.h"
 #include "widgets/HeadlessWindow.h"
 
@@ -99,7 +99,7 @@ void repaintFixedWindow(benchmark::State& state, bool onlyWhatShows)
 }
 
 // The same window, which paints only what shows, exposed in a 200 x 150 rectangle
-// across its middle: the part painted and presented.
+// across its middle: the part presented from the last frame.
 void exposePartOfFixedWindow(benchmark::State& state)
 {
     Tavo::VBox root(nullptr);

@@ -65,3 +65,28 @@ TEST(BackendContract, Cocoa)
     EXPECT_FALSE(Tavo::cocoa::hasOpenWindows());
     EXPECT_EQ(probe.host(), nullptr);
 }
+
+// A window that paints only what shows, asked by Cocoa to draw its view again with
+// nothing changed, shows its last frame from the buffer without a paint event.
+TEST(BackendContract, CocoaDrawRectShowsTheLastFrameAgain)
+{
+    ASSERT_TRUE(cocoatest::display().isRunning());
+    cocoatest::application();
+    Probe probe("TavoKeptFrame");
+    Tavo::paintOnlyWhatShows(probe);
+    probe.setNewSize(c_width, c_height);
+    cocoatest::Placement const at = cocoatest::locate("TavoKeptFrame");
+    ASSERT_TRUE(at.found);
+    cocoatest::pump(200ms);
+    auto* const core = static_cast<Tavo::WindowCore*>(probe.host());
+    ASSERT_NE(core, nullptr);
+    ASSERT_GT(probe.paints, 0);
+
+    int const paints = probe.paints;
+    static_cast<Tavo::cocoa::CocoaWindow*>(core->surface())->requestFrame();
+    cocoatest::pump(300ms);
+    EXPECT_EQ(probe.paints, paints);
+    EXPECT_FALSE(core->isDirty());
+    test::Screenshot const shot = cocoatest::display().screenshot();
+    expectProbeHalves([&](int x, int y) { return shot.pixel(at.left + x, at.top + y); }, c_width, c_height);
+}

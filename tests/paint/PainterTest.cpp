@@ -420,6 +420,66 @@ TEST(Painter, ViewIntoALargerBufferStaysInside)
     EXPECT_EQ(whole.changedPixels(0xFF000000), expected);
 }
 
+// A view whose corner is cut off (a widget scrolled partly out of sight, or clipped by
+// its parent): a line drawn in the widget's coordinates lands on the pixels the same
+// line takes in the uncut view, and on no others.
+TEST(Painter, LinesInAViewCutAtItsCornerKeepTheirPixels)
+{
+    struct Line
+    {
+        int x1, y1, x2, y2;
+    };
+    struct Cut
+    {
+        int x, y; // the view's first pixel in the whole view
+    };
+    Line const lines[] = {{0, 0, 31, 23}, {31, 0, 0, 23}, {2, 21, 29, 1}, {0, 0, 9, 23}, {30, 22, 3, 1},
+        {-7, 3, 40, 17}, {5, -9, 11, 40}, {0, 11, 31, 12}, {17, 0, 16, 23}};
+    Cut const cuts[] = {{1, 1}, {5, 3}, {13, 7}, {3, 11}, {20, 20}};
+    float const scales[] = {1.0f, 1.5f};
+    for (float scale : scales) {
+        for (Line const& line : lines) {
+            for (Cut const& cut : cuts) {
+                SCOPED_TRACE("scale " + std::to_string(scale) + " line " + std::to_string(line.x1) + ","
+                             + std::to_string(line.y1) + "-" + std::to_string(line.x2) + ","
+                             + std::to_string(line.y2) + " cut at " + std::to_string(cut.x) + ","
+                             + std::to_string(cut.y));
+                PixelCanvas uncut(48, 36, 0xFF000000, scale);
+                Painter whole(&uncut);
+                whole.setPen(0xFFFFFFFF);
+                whole.drawLine(line.x1, line.y1, line.x2, line.y2);
+
+                PixelCanvas canvas(48, 36, 0xFF000000, scale);
+                struct View : Tavo::PaintTargetInterface
+                {
+                    Tavo::TargetBuffer buffer;
+                    float scale = 1.0f;
+                    Tavo::TargetBuffer* targetBuffer() override { return &buffer; }
+                    float targetScale() override { return scale; }
+                } view;
+                view.scale = scale;
+                view.buffer = canvas.buffer();
+                view.buffer.pixels = &canvas.buffer().at(cut.x, cut.y);
+                view.buffer.width = canvas.width() - cut.x;
+                view.buffer.height = canvas.height() - cut.y;
+                view.buffer.originX = cut.x;
+                view.buffer.originY = cut.y;
+                Painter part(&view);
+                part.setPen(0xFFFFFFFF);
+                part.drawLine(line.x1, line.y1, line.x2, line.y2);
+
+                Points expected;
+                for (tavo_test::Point const& p : uncut.changedPixels(0xFF000000)) {
+                    if (p.first >= cut.x && p.second >= cut.y)
+                        expected.push_back(p);
+                }
+                EXPECT_EQ(canvas.changedPixels(0xFF000000), expected);
+                EXPECT_TRUE(canvas.guardsIntact());
+            }
+        }
+    }
+}
+
 TEST(Painter, ScaleMultipliesPositionsAndSizes)
 {
     PixelCanvas canvas(12, 12, 0xFF000000, 2.0f);

@@ -142,15 +142,22 @@ inline void expectResizeContract(Probe& probe)
     EXPECT_EQ(probe.height(), c_resizedHeight + 1);
 }
 
-// Steps 7 and 8 as presented: `pixel(x, y)` (0xRRGGBB at a client position) shows
-// the probe's two halves of the resized window.
+// `pixel(x, y)` (0xRRGGBB at a client position) shows the probe's two halves of a
+// client area of width x height.
+template <typename Pixel>
+void expectProbeHalves(Pixel const& pixel, int width, int height)
+{
+    EXPECT_EQ(pixel(10, 10), c_left);
+    EXPECT_EQ(pixel(width / 2 - 5, height - 10), c_left);
+    EXPECT_EQ(pixel(width / 2 + 5, 10), c_right);
+    EXPECT_EQ(pixel(width - 10, height - 10), c_right);
+}
+
+// Steps 7 and 8 as presented: the probe's two halves of the resized window.
 template <typename Pixel>
 void expectPresentedContract(Pixel const& pixel)
 {
-    EXPECT_EQ(pixel(10, 10), c_left);
-    EXPECT_EQ(pixel(c_resizedWidth / 2 - 5, c_resizedHeight - 10), c_left);
-    EXPECT_EQ(pixel(c_resizedWidth / 2 + 5, 10), c_right);
-    EXPECT_EQ(pixel(c_resizedWidth - 10, c_resizedHeight - 10), c_right);
+    expectProbeHalves(pixel, c_resizedWidth, c_resizedHeight);
 }
 
 } // namespace contract

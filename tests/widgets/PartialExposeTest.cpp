@@ -1,5 +1,6 @@
-// A window that paints only what shows answers an expose of part of it with that
-// part alone; any other window, and any repaint the tree asks for, paints the whole.
+// A window that paints only what shows answers an expose that no repaint request
+// accompanies from its last frame, painting nothing; any other window, and any frame
+// after a repaint the tree asks for, paints and presents the whole.
 #include "WidgetTestSupport.h"
 
 #include "platform/headless/MemorySurface.h"
@@ -17,7 +18,8 @@ using Log = std::vector<std::string>;
 namespace {
 
 // A tile that draws with every kind of painter operation across its whole view, so
-// that a cut through it shows any drawing that depends on where the cut lies.
+// that pixels shown from an old frame differ from a fresh repaint's wherever the old
+// frame is stale.
 class Tile : public test::Recorder
 {
 public:
@@ -27,6 +29,11 @@ public:
         m_backgroundColour.setValue(colour);
     }
     void sizeOptions(SizeOptions& options) override { options = {10, 10, 37, 23, 37, 23}; }
+    void setColour(unsigned colour)
+    {
+        m_colour = colour;
+        m_backgroundColour.setValue(colour);
+    }
     void paintEvent(PaintEvent& e) override
     {
         Recorder::paintEvent(e);
@@ -77,12 +84,6 @@ struct Form
                 all.push_back(b.at(x, y));
         return all;
     }
-    void fill(std::uint32_t colour)
-    {
-        TargetBuffer const& b = window.buffer();
-        for (int y = 0; y < b.height; ++y)
-            std::fill(b.row(y), b.row(y) + b.width, colour);
-    }
     Rectangle presented() const { return static_cast<headless::MemorySurface*>(window.surface())->presented(); }
 
     Log log;
@@ -92,24 +93,12 @@ struct Form
     Button* button = nullptr;
 };
 
-bool inside(Rectangle const& r, int x, int y)
-{
-    return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
-}
-
-bool meets(Rectangle const& a, Rectangle const& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-constexpr std::uint32_t c_marker = 0xFF13579B;
-
 } // namespace
 
-// With the option, the pixels inside the exposed rectangle are those a whole repaint
-// gives, the pixels outside are left as they were, only the tiles whose views meet the
-// rectangle are painted (in tree order), and only the rectangle is presented.
-TEST(PartialExpose, PaintsAndPresentsOnlyTheExposedPart)
+// With the option, an expose of part or all of the window after a painted frame
+// calls no widget's paintEvent, leaves the buffer as that frame left it, and presents
+// exactly the exposed part (cut to the window); those pixels are a whole repaint's.
+TEST(PartialExpose, PresentsTheLastFrameWithoutPainting)
 {
     struct Case
     {
@@ -117,48 +106,33 @@ TEST(PartialExpose, PaintsAndPresentsOnlyTheExposedPart)
         Rectangle exposed; // device pixels
     };
     for (Case const& c : {Case{1.0f, {30, 20, 50, 33}}, Case{1.0f, {0, 0, 1, 1}}, Case{1.0f, {150, 100, 200, 200}},
-             Case{2.0f, {61, 41, 97, 67}}}) {
+             Case{1.0f, {0, 0, 200, 130}}, Case{2.0f, {61, 41, 97, 67}}}) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) + " at " + std::to_string(c.exposed.x) + ","
-                     + std::to_string(c.exposed.y));
+                     + std::to_string(c.exposed.y) + " size " + std::to_string(c.exposed.width));
         Form form(c.scale);
         paintOnlyWhatShows(form.top);
         form.window.frame();
-        std::vector<std::uint32_t> const whole = form.pixels();
+        std::vector<std::uint32_t> const painted = form.pixels();
         ASSERT_EQ(form.log.size(), form.tiles.size());
 
-        form.fill(c_marker);
         form.log.clear();
         form.window.expose(c.exposed);
+        ASSERT_TRUE(form.window.canPaint());
         form.window.frame();
-
+        EXPECT_EQ(form.log, Log{});
+        EXPECT_EQ(form.pixels(), painted);
+        EXPECT_FALSE(form.window.isDirty());
         int const w = form.window.deviceWidth();
         int const h = form.window.deviceHeight();
-        std::vector<std::uint32_t> const after = form.pixels();
-        int wrongInside = 0, wrongOutside = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                if (inside(c.exposed, x, y))
-                    wrongInside += after[i] != whole[i];
-                else
-                    wrongOutside += after[i] != c_marker;
-            }
-        }
-        EXPECT_EQ(wrongInside, 0);
-        EXPECT_EQ(wrongOutside, 0);
-
-        Log expected;
-        for (Tile* tile : form.tiles) {
-            Rectangle const world = tile->worldGeometry();
-            Rectangle const device = form.window.toDevice(Rectangle{world.x, world.y, tile->width(), tile->height()});
-            if (meets(device, c.exposed))
-                expected.push_back(std::string(tile->name().c_str()) + ":paint");
-        }
-        EXPECT_EQ(form.log, expected);
-        EXPECT_LT(form.log.size(), form.tiles.size());
         Rectangle const cut{c.exposed.x, c.exposed.y, std::min(c.exposed.width, w - c.exposed.x),
             std::min(c.exposed.height, h - c.exposed.y)};
         EXPECT_EQ(form.presented(), cut);
+
+        // What a whole repaint gives now is what was presented.
+        form.top.repaint();
+        form.window.frame();
+        EXPECT_EQ(form.log.size(), form.tiles.size());
+        EXPECT_EQ(form.pixels(), painted);
     }
 }
 
@@ -173,7 +147,6 @@ TEST(PartialExpose, WholeWindowOtherwise)
             enableModernOptions(form.top);
         form.window.frame();
         std::vector<std::uint32_t> const whole = form.pixels();
-        form.fill(c_marker);
         form.log.clear();
         if (option)
             form.tiles[0]->repaint();
@@ -187,22 +160,66 @@ TEST(PartialExpose, WholeWindowOtherwise)
     }
 }
 
-// An expose with a repaint request before the frame: the request wins.
+// An expose with a repaint request before the frame: the request wins, and the frame
+// paints the change; the expose after it shows that frame again without painting.
 TEST(PartialExpose, RequestBeforeTheFrameMakesItWhole)
 {
     Form form(1.0f);
     paintOnlyWhatShows(form.top);
     form.window.frame();
+    std::vector<std::uint32_t> const before = form.pixels();
     Rectangle const first = form.tiles[0]->worldGeometry();
     Rectangle const corner{first.x + 1, first.y + 1, 3, 3};
     form.log.clear();
     form.window.expose(corner);
+    form.tiles[15]->setColour(0xFF204060);
     form.tiles[15]->repaint();
     form.window.frame();
     EXPECT_EQ(form.log.size(), form.tiles.size());
+    TargetBuffer const& b = form.window.buffer();
+    EXPECT_EQ(form.presented(), (Rectangle{0, 0, b.width, b.height}));
+    std::vector<std::uint32_t> const changed = form.pixels();
+    EXPECT_NE(changed, before);
+
     form.log.clear();
     form.window.expose(corner);
     form.window.frame();
-    EXPECT_EQ(form.log, (Log{"t00:paint"}));
+    EXPECT_EQ(form.log, Log{});
+    EXPECT_EQ(form.pixels(), changed);
     EXPECT_EQ(form.presented(), corner);
+}
+
+// A child added after a frame leaves its repaint pending until something runs it: the
+// next frame runs it and paints whole, so the new child shows.
+TEST(PartialExpose, PendingRepaintOfANewChildMakesItWhole)
+{
+    Form form(1.0f);
+    paintOnlyWhatShows(form.top);
+    form.window.frame();
+    form.log.clear();
+    new Tile(form.tiles[0]->parentWidget(), "added", form.log, 0xFF336699);
+    form.window.expose({0, 0, 1, 1});
+    form.window.frame();
+    EXPECT_NE(std::find(form.log.begin(), form.log.end(), "added:paint"), form.log.end());
+    TargetBuffer const& b = form.window.buffer();
+    EXPECT_EQ(form.presented(), (Rectangle{0, 0, b.width, b.height}));
+}
+
+// A new buffer (the window resized) is painted whole even when the frame that follows
+// was asked for by the window system alone.
+TEST(PartialExpose, NewBufferPaintsWhole)
+{
+    Form form(1.0f);
+    paintOnlyWhatShows(form.top);
+    form.window.frame();
+    form.log.clear();
+    form.window.resized(240, 150);
+    form.window.expose({0, 0, 1, 1});
+    form.window.frame();
+    EXPECT_EQ(std::count_if(form.log.begin(), form.log.end(),
+                  [](std::string const& entry) { return entry.ends_with(":paint"); }),
+        std::ptrdiff_t(form.tiles.size()));
+    TargetBuffer const& b = form.window.buffer();
+    EXPECT_GE(b.width, 240);
+    EXPECT_EQ(form.presented(), (Rectangle{0, 0, b.width, b.height}));
 }

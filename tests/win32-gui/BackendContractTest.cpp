@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 using namespace contract;
@@ -28,6 +29,15 @@ void pump()
         system.fireTimers();
         system.paintDirtyWindows();
     }
+}
+
+// The window's pixel at a client position, as 0xRRGGBB.
+std::uint32_t windowPixel(HWND window, int x, int y)
+{
+    HDC const dc = GetDC(window);
+    COLORREF const c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
 
 } // namespace
@@ -70,17 +80,49 @@ TEST(BackendContract, Win32)
     expectPointerContract(probe);
     expectWheelAndKeyContract(probe);
     expectResizeContract(probe);
-    HDC const dc = GetDC(window);
-    expectPresentedContract([&](int x, int y) {
-        COLORREF const c = GetPixel(dc, x, y);
-        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-    });
-    ReleaseDC(window, dc);
+    expectPresentedContract([&](int x, int y) { return windowPixel(window, x, y); });
 
     // A close request.
     PostMessageW(window, WM_CLOSE, 0, 0);
     pump();
     EXPECT_FALSE(Tavo::WindowSystem::current()->hasOpenWindows());
     EXPECT_EQ(probe.host(), nullptr);
+    Tavo::setDiagnosticSink(previous);
+}
+
+// A window that paints only what shows answers WM_PAINT from its last frame: the
+// window's pixels are painted over with GDI, the part invalidated, and the probe's
+// halves come back without a paint event.
+TEST(BackendContract, Win32ExposeShowsTheLastFrameAgain)
+{
+    Tavo::DiagnosticSink const previous = Tavo::setDiagnosticSink([](Tavo::DiagnosticStream, std::string_view) {});
+    Tavo::Application application;
+    Probe probe("Tavo kept frame");
+    Tavo::paintOnlyWhatShows(probe);
+    probe.setNewSize(c_width, c_height);
+    auto* const core = static_cast<Tavo::WindowCore*>(probe.host());
+    ASSERT_NE(core, nullptr);
+    HWND const window = static_cast<Tavo::win32::CoreWindow*>(core->surface())->handle();
+    ASSERT_NE(window, nullptr);
+    pump();
+    ASSERT_GT(probe.paints, 0);
+
+    auto pixel = [&](int x, int y) { return windowPixel(window, x, y); };
+    HDC const dc = GetDC(window);
+    HBRUSH const green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT const all{0, 0, c_width, c_height};
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    ReleaseDC(window, dc);
+    ASSERT_EQ(pixel(10, 10), 0x00FF00u);
+
+    int const paints = probe.paints;
+    InvalidateRect(window, &all, FALSE);
+    pump();
+    EXPECT_EQ(probe.paints, paints);
+    expectProbeHalves(pixel, c_width, c_height);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    pump();
     Tavo::setDiagnosticSink(previous);
 }

@@ -7,6 +7,7 @@
 #include "support/PumpEvents.h"
 #include "support/XvfbDisplay.h"
 #include "widgets/Application.h"
+#include "widgets/Widget.h"
 #include "widgets/WindowCore.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+
+// Last: Xlib's macros would clash with names in the headers above.
+#include "platform/x11/NativeWindow.h"
 
 using namespace contract;
 using namespace std::chrono_literals;
@@ -77,4 +81,47 @@ TEST(BackendContract, X11)
     ASSERT_EQ(display.run({TAVO_CLOSE_WINDOW, window}).status, 0);
     EXPECT_TRUE(pumpUntil([&] { return !Tavo::WindowSystem::current()->hasOpenWindows(); }));
     EXPECT_EQ(probe.host(), nullptr);
+}
+
+// A window that paints only what shows answers an expose from its last frame: the
+// server's copy is scribbled over, the whole window exposed, and the probe's halves
+// come back on the screen without a paint event.
+TEST(BackendContract, X11ExposeShowsTheLastFrameAgain)
+{
+    test::XvfbDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    setenv("DISPLAY", display.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    Tavo::Application application;
+    Probe probe("Tavo kept frame");
+    Tavo::paintOnlyWhatShows(probe);
+    probe.setNewSize(c_width, c_height);
+    auto* const core = static_cast<Tavo::WindowCore*>(probe.host());
+    ASSERT_NE(core, nullptr);
+    auto* const native = static_cast<Tavo::x11::NativeWindow*>(core->surface());
+    ASSERT_TRUE(pumpUntil([&] { return probe.paints > 0 && !core->isDirty() && core->surface()->canPresent(); }));
+
+    Display* const x = native->display();
+    GC const gc = XCreateGC(x, native->id(), 0, nullptr);
+    XSetForeground(x, gc, 0x00FF00);
+    XFillRectangle(x, native->id(), gc, 0, 0, c_width, c_height);
+    XFreeGC(x, gc);
+    XSync(x, False);
+    test::Screenshot const scribbled = display.screenshot();
+    auto const geometry = test::shellValues(
+        display.run({"xdotool", "getwindowgeometry", "--shell", std::to_string(native->id())}).out);
+    int const left = std::stoi(geometry.at("X"));
+    int const top = std::stoi(geometry.at("Y"));
+    ASSERT_EQ(scribbled.pixel(left + 10, top + 10), 0x00FF00u);
+
+    int const paints = probe.paints;
+    XClearArea(x, native->id(), 0, 0, 0, 0, True);
+    XSync(x, False);
+    ASSERT_TRUE(pumpUntil([&] {
+        XSync(x, False);
+        return display.screenshot().pixel(left + 10, top + 10) == c_left;
+    }));
+    EXPECT_EQ(probe.paints, paints);
+    test::Screenshot const shot = display.screenshot();
+    expectProbeHalves([&](int x, int y) { return shot.pixel(left + x, top + y); }, c_width, c_height);
 }

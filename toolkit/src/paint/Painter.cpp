@@ -7,7 +7,6 @@
 #include "paint/Painter.h"
 
 #include "paint/Colour.h"
-#include "paint/PaintClip.h"
 #include "paint/PainterScale.h"
 #include "paint/PixelRows.h"
 
@@ -26,12 +25,6 @@ Painter::Painter(PaintTargetInterface* target)
     if (!target)
         return;
     m_buffer = target->targetBuffer();
-    // While a window repaints part of itself, a view into its back buffer is cut to
-    // that part; the drawing's coordinates stay those of the whole view.
-    if (paint::PaintClip const* clip = paint::PaintClip::current(); clip && m_buffer && m_buffer->pixels) {
-        m_clipped = *m_buffer;
-        m_buffer = clip->cut(m_clipped) ? &m_clipped : nullptr;
-    }
     if (m_buffer && (!m_buffer->pixels || m_buffer->width <= 0 || m_buffer->height <= 0))
         m_buffer = nullptr;
     if (m_buffer) {

@@ -110,7 +110,6 @@ public:
 
 private:
     TargetBuffer* m_buffer = nullptr; // null: drawing changes nothing
-    TargetBuffer m_clipped; // the target's view cut to a PaintClip (set only then)
     float m_scale = 1.0f;             // target pixels per logical unit
     // The buffer's originX and originY: subtracted from every scaled position.
     std::int64_t m_originX = 0;

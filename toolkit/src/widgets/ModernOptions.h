@@ -15,7 +15,8 @@
 //     stay in the window;
 //   - painting only what shows (paintOnlyWhatShows in widgets/Widget.h): the same
 //     pixels, without calling paintEvent for widgets outside the window; an expose
-//     of part of the window paints and presents that part alone.
+//     that no repaint request accompanies presents the last frame again, painting
+//     nothing.
 // A window without the call keeps the toolkit's base behaviour. Turning keyboard
 // focus off (enableKeyboardFocus(window, false)) turns the whole set off.
 

@@ -6,7 +6,6 @@
 #include "widgets/WindowHost.h"
 
 #include "object/Reflection.h"
-#include "paint/PaintClip.h"
 
 #include <algorithm>
 #include <climits>
@@ -360,14 +359,8 @@ public:
     {
         if (child.m_overlay)
             return true;
-        if (!s_paintOnlyWhatShows)
+        if (!s_paintOnlyWhatShows || (child.m_target.width > 0 && child.m_target.height > 0))
             return false;
-        if (child.m_target.width > 0 && child.m_target.height > 0) {
-            // Outside the part of the window being repainted: its view, and its
-            // children's inside it, keep their pixels.
-            paint::PaintClip const* const clip = paint::PaintClip::current();
-            return clip && clip->excludes(child.m_target);
-        }
         if (parent.m_childrenInOrder && parent.m_targetScale == 1.0f && !child.m_clippedView) {
             bool const vertical = parent.m_layoutPolicy == LayoutVertical;
             int const start = vertical ? child.m_y : child.m_x;

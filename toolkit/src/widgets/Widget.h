@@ -261,11 +261,12 @@ bool isDeliveringEvent();
 // larger than its window repaints in the time its visible part takes. Off by default,
 // where every widget's paintEvent runs on every paint event.
 //
-// The window then also answers an expose of part of it (the window system asking for
-// a rectangle it lost) with that part alone: only widgets whose views meet it are
-// painted, their drawing is cut to it, the rest of the back buffer keeps its pixels
-// and only that rectangle is presented. Repaints the tree asked for (repaint(),
-// update()) still paint and present the whole window.
+// The window then also keeps its last frame: when only the window system asks for
+// pixels again (an expose of part or all of the window) and nothing in the tree asked
+// for a repaint since that frame, the asked-for part is presented from the back
+// buffer and no widget's paintEvent is called. So a widget whose look changes must
+// ask for a repaint (repaint(), update()); the next frame after such a request, a
+// new buffer or a new scale paints and presents the whole window.
 void paintOnlyWhatShows(Widget& widget, bool enabled = true);
 // Whether the window of `widget` paints only what shows.
 bool paintsOnlyWhatShows(Widget const& widget);

@@ -2,7 +2,6 @@
 #include "platform/WindowBackend.h"
 
 #include "foundation/Diagnostics.h"
-#include "paint/PaintClip.h"
 #include "widgets/KeyCodes.h"
 #include "widgets/SizeOptions.h"
 #include "widgets/TargetScale.h"
@@ -282,27 +281,32 @@ void WindowCore::frame()
         runDeferredDeletions();
         return;
     }
+    bool const retained = !m_wholeFrame && paintsOnlyWhatShows(*m_widget);
+    // A repaint that adding children left pending is a request from the tree.
+    if (retained)
+        runPendingLayouts();
     Rectangle const area = m_dirty.take();
-    // Only the window system lost pixels (an expose of part of the window), and the
-    // window paints only what shows: that part alone is painted and presented, the
-    // rest of the buffer is what the screen shows already.
-    bool const partial = !m_wholeFrame && paintsOnlyWhatShows(*m_widget);
+    if (retained && !m_wholeFrame) {
+        // Only the window system lost pixels since the last frame, and the window
+        // paints only what shows: the buffer holds that frame still (nothing in the
+        // tree asked for a repaint, no new buffer, no new scale), so the part asked
+        // for is presented from it and no widget paints.
+        if (!m_closed && m_target.width > 0 && m_target.height > 0)
+            m_surface->present(area);
+        runDeferredDeletions();
+        return;
+    }
     m_wholeFrame = false;
     Event e = Event::makePaint(toLogical(area));
-    if (partial) {
-        paint::PaintClip const clip(m_target, area.x, area.y, area.width, area.height);
-        deliver(e, false);
-    } else {
-        deliver(e, false);
-    }
-    // A paint event otherwise repaints the whole tree, and not every change asks for a
-    // repaint of its own (the other buttons of a one-of-many set are cleared silently;
-    // a drop-down appears outside the widget that asked): the whole frame is
-    // presented, so the screen never keeps pixels the buffer no longer has. Presented
-    // before the deferred deletions run: a widget that deleted itself while painting
-    // still leaves its last frame on the screen.
+    deliver(e, false);
+    // A paint event repaints the whole tree, and not every change asks for a repaint
+    // of its own (the other buttons of a one-of-many set are cleared silently; a
+    // drop-down appears outside the widget that asked): the whole frame is presented,
+    // so the screen never keeps pixels the buffer no longer has. Presented before the
+    // deferred deletions run: a widget that deleted itself while painting still leaves
+    // its last frame on the screen.
     if (!m_closed && m_target.width > 0 && m_target.height > 0)
-        m_surface->present(partial ? area : Rectangle{0, 0, m_target.width, m_target.height});
+        m_surface->present({0, 0, m_target.width, m_target.height});
     runDeferredDeletions();
 }
 

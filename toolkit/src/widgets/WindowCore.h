@@ -94,7 +94,9 @@ public:
     // window system that settles on another client area reports it through resized().
     virtual void changeScale(float scale);
     // One frame: a paint event for the dirty rectangle (or glPaint() for an OpenGL
-    // window), then the frame presented (or the buffers swapped).
+    // window), then the frame presented (or the buffers swapped). A window that paints
+    // only what shows, asked only by the window system, presents the dirty rectangle
+    // from its buffer without a paint event.
     void frame();
     // Delivers a timer event for every timer due at `now`.
     void fireTimers(TimerQueue::Clock::time_point now);
@@ -174,8 +176,9 @@ private:
     TargetBuffer m_target{nullptr, 0, 0, 0, 32};
     BackBufferLayout m_layout{0, 0, 0, 0};
     DirtyRegion m_dirty;
-    // The tree asked for a repaint (or the buffer is new) since the last frame: the
-    // next frame paints and presents the whole window.
+    // The tree asked for a repaint (or the buffer or scale is new) since the last
+    // frame: the next frame paints and presents the whole window. Otherwise the buffer
+    // holds the last frame, which a window that paints only what shows presents again.
     bool m_wholeFrame = true;
     TimerQueue m_timers;
     float m_scale = 1.0f;
